@@ -11,7 +11,7 @@ namespace mf {
 // key reads as the caller's default. Each single set is durable on its own; a group of sets made
 // between BeginBatch and CommitBatch lands all together or not at all.
 class KeyValueStore {
-public:
+  public:
     enum class Type { Int, Float, Text };
     struct Entry {
         std::string key;

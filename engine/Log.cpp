@@ -26,9 +26,15 @@ std::vector<std::string> Log::Drain() {
     return out;
 }
 
-const std::vector<std::string>& Log::Buffered() { return g_lines; }
-void Log::SetEcho(bool echo) { g_echo = echo; }
-void Log::Clear() { g_lines.clear(); }
+const std::vector<std::string>& Log::Buffered() {
+    return g_lines;
+}
+void Log::SetEcho(bool echo) {
+    g_echo = echo;
+}
+void Log::Clear() {
+    g_lines.clear();
+}
 
 std::string& Log::Scratch() {
     static std::string s;

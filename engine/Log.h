@@ -8,7 +8,7 @@ namespace mf {
 // Diagnostic log: every line goes to standard error (unless muted) and into a buffer that the
 // headless driver drains with its `log` op and tests read back.
 class Log {
-public:
+  public:
     // Writes one diagnostic line.
     static void Line(std::string_view text);
     // Writes one line built from several pieces, without a temporary string per piece.
@@ -27,7 +27,7 @@ public:
     static void SetEcho(bool echo);
     static void Clear();
 
-private:
+  private:
     static std::string& Scratch();
     static void Append(std::string& s, std::string_view v) { s.append(v); }
     static void Append(std::string& s, const char* v) { s.append(v); }

@@ -6,7 +6,7 @@ namespace mf {
 // The one seedable random source of the game (PCG32). Every draw in the game goes through the
 // scene's instance, so a fixed `--seed` replays a session exactly.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
 
     void Seed(std::uint64_t seed) {
@@ -42,7 +42,7 @@ public:
         return minInclusive + (maxInclusive - minInclusive) * Value();
     }
 
-private:
+  private:
     static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
     std::uint64_t state_ = 0;
 };

@@ -1,0 +1,385 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/UI.h"
+
+namespace mf {
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+
+bool SameName(const char* a, const char* b) {
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+}  // namespace
+
+Scene::Scene(Services services) : services_(services) {
+    root_ = std::make_unique<GameObject>(*this, "Root");
+    root_->activeInHierarchy_ = true;
+    events_.SetScene(this);
+    components_.reserve(1024);
+    invokes_.reserve(256);
+    routines_.reserve(256);
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    events_.Reset();
+    tweens_.KillAll();
+    // Components hear OnDisable and OnDestroy as when their objects are destroyed.
+    while (root_->childCount() > 0) DestroyNow(root_->child(root_->childCount() - 1));
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    root_.reset();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    if (!parent) parent = root_.get();
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(object));
+    return raw;
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object == root_.get() || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    pendingObjectDestroys_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    for (Component* c : pendingComponentDestroys_)
+        if (c == component) return;
+    pendingComponentDestroys_.push_back(component);
+}
+
+namespace {
+GameObject* FindIn(GameObject& node, std::string_view name, bool activeOnly) {
+    for (int i = 0; i < node.childCount(); ++i) {
+        GameObject* c = node.child(i);
+        if (c->name == name && (!activeOnly || c->activeInHierarchy())) return c;
+        if (GameObject* found = FindIn(*c, name, activeOnly)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::FindByName(std::string_view name) const {
+    if (GameObject* active = FindIn(*root_, name, true)) return active;
+    return FindIn(*root_, name, false);
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+    return root_->Find(path);
+}
+
+void Scene::RegisterComponent(Component* component) {
+    component->sceneIndex_ = components_.size();
+    components_.push_back(component);
+}
+
+void Scene::OnObjectActivated(GameObject& object) {
+    auto& comps = object.components_;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->destroyed_ || !c->enabled_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enableCalled_ && object.activeInHierarchy_) {
+            c->enableCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Scene::OnObjectDeactivated(GameObject& object) {
+    auto& comps = object.components_;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->destroyed_) continue;
+        // Routines stop with their object; invokes keep running.
+        StopRoutines(c);
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void Scene::Frame(float unscaledSeconds) {
+    float dt = std::clamp(unscaledSeconds, 0.0f, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    time_.timeSinceLevelLoad += time_.deltaTime;
+    ++time_.frameCount;
+
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    RunInvokes();
+    RunRoutines();
+    tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+    n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    for (std::size_t i = 0; i < layouts_.size(); ++i)
+        if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->Layout();
+    FinishDestroys();
+    if (needsCompact_) Compact();
+}
+
+void Scene::ApplicationPause(bool paused) {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Scene::ApplicationQuit() {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+void Scene::AddInvoke(Component* owner, const char* name, float delay, float rate, std::function<void()> fn,
+                      bool realtime) {
+    double now = realtime ? time_.unscaledTime : time_.time;
+    invokes_.push_back({owner, name, now + std::max(0.0f, delay), rate, realtime, true, std::move(fn)});
+}
+
+void Scene::CancelInvokes(const Component* owner, const char* name) {
+    for (auto& inv : invokes_)
+        if (inv.alive && inv.owner == owner && (!name || SameName(inv.name, name))) {
+            inv.alive = false;
+            needsCompact_ = true;
+        }
+}
+
+bool Scene::HasInvoke(const Component* owner, const char* name) const {
+    for (auto& inv : invokes_)
+        if (inv.alive && inv.owner == owner && (!name || SameName(inv.name, name))) return true;
+    return false;
+}
+
+void Scene::RunInvokes() {
+    std::size_t n = invokes_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Invocation& inv = invokes_[i];
+        if (!inv.alive) continue;
+        double now = inv.realtime ? time_.unscaledTime : time_.time;
+        if (now + kTimeEpsilon < inv.due) continue;
+        if (inv.rate < 0) {
+            inv.alive = false;
+            needsCompact_ = true;
+            auto fn = std::move(inv.fn);
+            if (fn) fn();
+        } else {
+            inv.due += inv.rate;
+            auto fn = std::move(inv.fn);
+            if (fn) fn();
+            // The call may have cancelled itself or grown the list.
+            if (invokes_[i].alive) invokes_[i].fn = std::move(fn);
+        }
+    }
+}
+
+RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner || !owner->gameObject().activeInHierarchy() || owner->destroyed_) {
+        Log::Write("Coroutine couldn't be started because the game object '",
+                   owner ? owner->gameObject().name : std::string("?"), "' is inactive!");
+        h.destroy();
+        return {};
+    }
+    h.promise().scene = this;
+    unsigned long id = nextRoutineId_++;
+    routines_.push_back({owner, h, id, true});
+    Resume(routines_.size() - 1);
+    return {id};
+}
+
+void Scene::StartChildRoutine(Routine::Handle parent, Routine::Handle child) {
+    Component* owner = nullptr;
+    for (auto& r : routines_)
+        if (r.handle == parent) owner = r.owner;
+    child.promise().scene = this;
+    unsigned long id = nextRoutineId_++;
+    parent.promise().wait = WaitKind::Child;
+    parent.promise().childId = id;
+    routines_.push_back({owner, child, id, true});
+    Resume(routines_.size() - 1);
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.alive && r.id == id.value) {
+            r.alive = false;
+            needsCompact_ = true;
+        }
+}
+
+void Scene::StopRoutines(const Component* owner) {
+    for (auto& r : routines_)
+        if (r.alive && r.owner == owner) {
+            r.alive = false;
+            needsCompact_ = true;
+        }
+}
+
+bool Scene::RoutineReady(Routine::promise_type& p) const {
+    switch (p.wait) {
+        case WaitKind::NextFrame:
+            return time_.frameCount >= p.readyFrame;
+        case WaitKind::GameTime:
+            return time_.frameCount >= p.readyFrame && time_.time + kTimeEpsilon >= p.until;
+        case WaitKind::RealTime:
+            return time_.frameCount >= p.readyFrame && time_.unscaledTime + kTimeEpsilon >= p.until;
+        case WaitKind::Until:
+            return time_.frameCount >= p.readyFrame && (!p.predicate || p.predicate());
+        case WaitKind::Child:
+            for (auto& r : routines_)
+                if (r.alive && r.id == p.childId) return false;
+            return true;
+    }
+    return true;
+}
+
+void Scene::Resume(std::size_t entryIndex) {
+    Routine::Handle h = routines_[entryIndex].handle;
+    h.resume();
+    if (h.promise().done) {
+        // The list may have grown while the routine ran.
+        routines_[entryIndex].alive = false;
+        needsCompact_ = true;
+    }
+}
+
+void Scene::RunRoutines() {
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = routines_[i];
+        if (!r.alive || r.handle.promise().done) continue;
+        if (RoutineReady(r.handle.promise())) Resume(i);
+    }
+}
+
+void Scene::RegisterLayout(GridLayoutGroup* layout) {
+    layouts_.push_back(layout);
+}
+
+void Scene::UnregisterLayout(GridLayoutGroup* layout) {
+    layouts_.erase(std::remove(layouts_.begin(), layouts_.end(), layout), layouts_.end());
+}
+
+void Scene::ForgetComponent(Component* c) {
+    c->destroyed_ = true;
+    if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c)
+        components_[c->sceneIndex_] = nullptr;
+    for (auto& inv : invokes_)
+        if (inv.owner == c) inv.alive = false;
+    for (auto& r : routines_)
+        if (r.owner == c) r.alive = false;
+    needsCompact_ = true;
+}
+
+namespace {
+void CollectDestroyHooks(GameObject& object, std::vector<Component*>& out) {
+    for (auto& c : object.components()) out.push_back(c.get());
+    for (int i = 0; i < object.childCount(); ++i) CollectDestroyHooks(*object.child(i), out);
+}
+}  // namespace
+
+void Scene::DestroyNow(GameObject* object) {
+    std::vector<Component*> comps;
+    CollectDestroyHooks(*object, comps);
+    for (Component* c : comps)
+        if (!c->destroyed_ && c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        if (c->awoken_) c->OnDestroy();
+        ForgetComponent(c);
+    }
+    std::unique_ptr<GameObject> owned;
+    object->Detach(owned);
+}
+
+void Scene::FinishDestroys() {
+    while (!pendingComponentDestroys_.empty() || !pendingObjectDestroys_.empty()) {
+        if (!pendingComponentDestroys_.empty()) {
+            std::vector<Component*> comps;
+            comps.swap(pendingComponentDestroys_);
+            for (Component* c : comps) {
+                if (c->destroyed_) continue;
+                if (c->enableCalled_) {
+                    c->enableCalled_ = false;
+                    c->OnDisable();
+                }
+                if (c->awoken_) c->OnDestroy();
+                ForgetComponent(c);
+                auto& list = c->gameObject_->components_;
+                for (auto it = list.begin(); it != list.end(); ++it)
+                    if (it->get() == c) {
+                        list.erase(it);
+                        break;
+                    }
+            }
+        }
+        if (!pendingObjectDestroys_.empty()) {
+            // Handles, not pointers: a parent destroyed first takes its pending children with it.
+            std::vector<Ref<GameObject>> objects;
+            objects.swap(pendingObjectDestroys_);
+            for (auto& ref : objects)
+                if (GameObject* o = ref.Get()) DestroyNow(o);
+        }
+    }
+}
+
+void Scene::Compact() {
+    needsCompact_ = false;
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[i]->sceneIndex_ = w;
+        components_[w++] = components_[i];
+    }
+    components_.resize(w);
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) { return !i.alive; }),
+        invokes_.end());
+    for (auto& r : routines_)
+        if (!r.alive && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.alive; }),
+        routines_.end());
+}
+
+}  // namespace mf

@@ -1,0 +1,122 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Services.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+namespace mf {
+
+class GridLayoutGroup;
+
+// A scene: the object tree, the frame loop and everything that runs on it (delayed and repeating
+// calls, routines, tweens, input). One frame runs: Start of new components, Update, due invokes,
+// due routines, tweens, LateUpdate, layout, and last the destroys asked for during the frame.
+class Scene {
+  public:
+    explicit Scene(Services services = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The invisible root every object hangs under.
+    GameObject& Root() { return *root_; }
+    // Size of the reference canvas in canvas units (portrait).
+    Vec2 canvasSize{720, 1280};
+    // Creates an empty object as the last child of parent (the root when null).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destroys an object at the end of the current frame; until then it stays in its parent.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // First object of that name, preferring active ones (depth-first in drawing order).
+    GameObject* FindByName(std::string_view name) const;
+    // Finds by slash-separated path from the root ("Canvas/TopBar/TotalCoinsText").
+    GameObject* FindByPath(std::string_view path) const;
+
+    // Runs one frame of `unscaledSeconds` real time.
+    void Frame(float unscaledSeconds);
+    // Tells every component the app went to the background (true) or came back (false).
+    void ApplicationPause(bool paused);
+    // Tells every component the app is quitting.
+    void ApplicationQuit();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Services& services() { return services_; }
+    EventSystem& events() { return events_; }
+    Tweens& tweens() { return tweens_; }
+
+    // Every live component, in creation order (for tools like the `tree` op).
+    template <class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (Component* c : components_)
+            if (c && !c->destroyed_) fn(*c);
+    }
+
+    // Scheduling, used through Component.
+    void AddInvoke(Component* owner, const char* name, float delay, float rate, std::function<void()> fn,
+                   bool realtime);
+    void CancelInvokes(const Component* owner, const char* name);
+    bool HasInvoke(const Component* owner, const char* name) const;
+    RoutineId StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component* owner);
+    // Starts a child routine for a waiting parent (routine nesting).
+    void StartChildRoutine(Routine::Handle parent, Routine::Handle child);
+
+    void RegisterLayout(GridLayoutGroup* layout);
+    void UnregisterLayout(GridLayoutGroup* layout);
+
+  private:
+    friend class GameObject;
+    struct Invocation {
+        Component* owner;
+        const char* name;
+        double due;
+        float rate;  // below zero: once
+        bool realtime;
+        bool alive;
+        std::function<void()> fn;
+    };
+    struct RoutineEntry {
+        Component* owner;
+        Routine::Handle handle;
+        unsigned long id;
+        bool alive;
+    };
+
+    void RegisterComponent(Component* component);
+    void OnObjectActivated(GameObject& object);
+    void OnObjectDeactivated(GameObject& object);
+    void RunInvokes();
+    void RunRoutines();
+    bool RoutineReady(Routine::promise_type& p) const;
+    void Resume(std::size_t entryIndex);
+    void FinishDestroys();
+    void DestroyNow(GameObject* object);
+    void ForgetComponent(Component* component);
+    void Compact();
+
+    Services services_;
+    Time time_;
+    EventSystem events_;
+    Tweens tweens_;
+    std::unique_ptr<GameObject> root_;
+    std::vector<Component*> components_;
+    std::vector<Invocation> invokes_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<Ref<GameObject>> pendingObjectDestroys_;
+    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<GridLayoutGroup*> layouts_;
+    unsigned long nextRoutineId_ = 1;
+    bool needsCompact_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace mf

@@ -1,0 +1,451 @@
+#include "engine/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/UI.h"
+
+namespace mf {
+
+float EaseValue(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    constexpr float kBack = 1.70158f;
+    constexpr float kPi = 3.14159265358979f;
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic: {
+            float u = t - 1;
+            return u * u * u + 1;
+        }
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
+        case Ease::OutBack: {
+            float u = t - 1;
+            return u * u * ((kBack + 1) * u + kBack) + 1;
+        }
+        case Ease::OutBounce: {
+            if (t < 1 / 2.75f) return 7.5625f * t * t;
+            if (t < 2 / 2.75f) {
+                t -= 1.5f / 2.75f;
+                return 7.5625f * t * t + 0.75f;
+            }
+            if (t < 2.5f / 2.75f) {
+                t -= 2.25f / 2.75f;
+                return 7.5625f * t * t + 0.9375f;
+            }
+            t -= 2.625f / 2.75f;
+            return 7.5625f * t * t + 0.984375f;
+        }
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::OutElastic: {
+            if (t <= 0 || t >= 1) return t;
+            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+        }
+    }
+    return t;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    if (auto* d = owner_ ? owner_->Resolve(index_, generation_) : nullptr) d->ease = ease;
+    return *this;
+}
+TweenHandle& TweenHandle::SetDelay(float seconds) {
+    if (auto* d = owner_ ? owner_->Resolve(index_, generation_) : nullptr) d->delay = std::max(0.0f, seconds);
+    return *this;
+}
+TweenHandle& TweenHandle::SetRealtime(bool realtime) {
+    if (auto* d = owner_ ? owner_->Resolve(index_, generation_) : nullptr) d->realtime = realtime;
+    return *this;
+}
+TweenHandle& TweenHandle::SetLoops(int loops, bool yoyo) {
+    if (auto* d = owner_ ? owner_->Resolve(index_, generation_) : nullptr) {
+        d->loops = loops == 0 ? 1 : loops;
+        d->yoyo = yoyo;
+    }
+    return *this;
+}
+TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+    if (auto* d = owner_ ? owner_->Resolve(index_, generation_) : nullptr) d->onComplete = std::move(fn);
+    return *this;
+}
+void TweenHandle::Kill(bool complete) {
+    if (owner_ && owner_->Resolve(index_, generation_)) owner_->Finish(index_, complete);
+}
+bool TweenHandle::IsActive() const {
+    return owner_ && owner_->Resolve(index_, generation_) != nullptr;
+}
+float TweenHandle::Duration() const {
+    auto* d = owner_ ? owner_->Resolve(index_, generation_) : nullptr;
+    return d ? owner_->TotalDuration(*d) : 0;
+}
+
+TweenHandle& TweenHandle::Insert(float at, TweenHandle tween) {
+    auto* seq = owner_ ? owner_->Resolve(index_, generation_) : nullptr;
+    auto* child =
+        tween.owner_ == owner_ && owner_ ? owner_->Resolve(tween.index_, tween.generation_) : nullptr;
+    if (!seq || !child || seq->kind != Tweens::Kind::Sequence || child == seq) return *this;
+    child->inSequence = true;
+    seq->steps.push_back({at, tween.index_, {}, false});
+    seq->duration = std::max(seq->duration, at + owner_->TotalDuration(*child));
+    return *this;
+}
+TweenHandle& TweenHandle::Append(TweenHandle tween) {
+    auto* seq = owner_ ? owner_->Resolve(index_, generation_) : nullptr;
+    if (!seq) return *this;
+    float at = seq->duration;
+    seq->lastAppendStart = at;
+    return Insert(at, tween);
+}
+TweenHandle& TweenHandle::Join(TweenHandle tween) {
+    auto* seq = owner_ ? owner_->Resolve(index_, generation_) : nullptr;
+    if (!seq) return *this;
+    return Insert(seq->lastAppendStart, tween);
+}
+TweenHandle& TweenHandle::AppendInterval(float seconds) {
+    if (auto* seq = owner_ ? owner_->Resolve(index_, generation_) : nullptr)
+        seq->duration += std::max(0.0f, seconds);
+    return *this;
+}
+TweenHandle& TweenHandle::AppendCallback(std::function<void()> fn) {
+    if (auto* seq = owner_ ? owner_->Resolve(index_, generation_) : nullptr)
+        seq->steps.push_back({seq->duration, Tweens::kNone, std::move(fn), false});
+    return *this;
+}
+
+Tweens::Data* Tweens::Resolve(std::uint32_t index, std::uint32_t generation) {
+    if (index >= pool_.size()) return nullptr;
+    Data& d = pool_[index];
+    return d.alive && d.generation == generation ? &d : nullptr;
+}
+
+TweenHandle Tweens::Create(Kind kind, GameObject* target, Vec2 to, float duration) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(pool_.size());
+        pool_.emplace_back();
+    }
+    Data& d = pool_[index];
+    std::uint32_t generation = d.generation;
+    std::vector<Step> steps = std::move(d.steps);
+    steps.clear();
+    d = Data{};
+    d.steps = std::move(steps);
+    d.generation = generation;
+    d.alive = true;
+    d.kind = kind;
+    d.target = target;
+    d.hasTarget = target != nullptr;
+    d.to = to;
+    d.duration = std::max(0.0f, duration);
+    return TweenHandle(this, index, generation);
+}
+
+TweenHandle Tweens::Move(GameObject* t, Vec2 p, float s) {
+    return Create(Kind::Move, t, p, s);
+}
+TweenHandle Tweens::MoveAnchored(GameObject* t, Vec2 p, float s) {
+    return Create(Kind::Anchored, t, p, s);
+}
+TweenHandle Tweens::MoveAnchoredX(GameObject* t, float x, float s) {
+    return Create(Kind::AnchoredX, t, {x, 0}, s);
+}
+TweenHandle Tweens::MoveAnchoredY(GameObject* t, float y, float s) {
+    return Create(Kind::AnchoredY, t, {0, y}, s);
+}
+TweenHandle Tweens::Scale(GameObject* t, Vec2 v, float s) {
+    return Create(Kind::Scale, t, v, s);
+}
+TweenHandle Tweens::Rotate(GameObject* t, float deg, float s) {
+    return Create(Kind::Rotate, t, {deg, 0}, s);
+}
+TweenHandle Tweens::Fade(GameObject* t, float a, float s) {
+    return Create(Kind::Fade, t, {a, 0}, s);
+}
+TweenHandle Tweens::Fill(GameObject* t, float a, float s) {
+    return Create(Kind::Fill, t, {a, 0}, s);
+}
+
+TweenHandle Tweens::Value(GameObject* owner, float from, float to, float duration,
+                          std::function<void(float)> apply) {
+    TweenHandle h = Create(Kind::Value, owner, {to, 0}, duration);
+    Data& d = pool_[h.index()];
+    d.from = {from, 0};
+    d.apply = std::move(apply);
+    d.ease = Ease::Linear;
+    return h;
+}
+
+TweenHandle Tweens::PunchScale(GameObject* t, Vec2 punch, float s, int vibrato, float elasticity) {
+    TweenHandle h = Create(Kind::PunchScale, t, punch, s);
+    pool_[h.index()].vibrato = std::max(1, vibrato);
+    pool_[h.index()].elasticity = elasticity;
+    return h;
+}
+
+TweenHandle Tweens::PunchPosition(GameObject* t, Vec2 punch, float s, int vibrato, float elasticity) {
+    TweenHandle h = Create(Kind::PunchPosition, t, punch, s);
+    pool_[h.index()].vibrato = std::max(1, vibrato);
+    pool_[h.index()].elasticity = elasticity;
+    return h;
+}
+
+TweenHandle Tweens::ShakePosition(GameObject* t, float strength, float s, int vibrato) {
+    TweenHandle h = Create(Kind::Shake, t, {strength, strength}, s);
+    pool_[h.index()].vibrato = std::max(1, vibrato);
+    return h;
+}
+
+TweenHandle Tweens::Sequence(GameObject* owner) {
+    TweenHandle h = Create(Kind::Sequence, owner, {}, 0);
+    pool_[h.index()].ease = Ease::Linear;
+    return h;
+}
+
+float Tweens::TotalDuration(const Data& d) const {
+    return d.delay + d.duration;
+}
+
+namespace {
+float AlphaOf(GameObject& o) {
+    if (auto* g = o.GetComponent<CanvasGroup>()) return g->alpha;
+    if (auto* i = o.GetComponent<Image>()) return i->color.a;
+    if (auto* l = o.GetComponent<Label>()) return l->color.a;
+    return 1;
+}
+void SetAlpha(GameObject& o, float a) {
+    if (auto* g = o.GetComponent<CanvasGroup>()) {
+        g->alpha = a;
+        return;
+    }
+    if (auto* i = o.GetComponent<Image>()) i->color.a = a;
+    if (auto* l = o.GetComponent<Label>()) l->color.a = a;
+}
+}  // namespace
+
+void Tweens::Start(Data& d) {
+    d.started = true;
+    GameObject* o = d.target.Get();
+    if (!o) return;
+    switch (d.kind) {
+        case Kind::Move:
+            d.from = o->WorldPosition();
+            break;
+        case Kind::Anchored:
+        case Kind::AnchoredX:
+        case Kind::AnchoredY:
+        case Kind::PunchPosition:
+        case Kind::Shake:
+            d.from = o->rect.anchoredPosition;
+            break;
+        case Kind::Scale:
+        case Kind::PunchScale:
+            d.from = o->rect.scale;
+            break;
+        case Kind::Rotate:
+            d.from = {o->rect.rotation, 0};
+            break;
+        case Kind::Fade:
+            d.from = {AlphaOf(*o), 0};
+            break;
+        case Kind::Fill:
+            if (auto* i = o->GetComponent<Image>()) d.from = {i->fillAmount, 0};
+            break;
+        case Kind::Value:
+        case Kind::Sequence:
+            break;
+    }
+}
+
+void Tweens::ApplyAt(Data& d, float f) {
+    if (d.kind == Kind::Value) {
+        if (d.apply) d.apply(Lerp(d.from.x, d.to.x, EaseValue(d.ease, f)));
+        return;
+    }
+    GameObject* o = d.target.Get();
+    if (!o) return;
+    float e = EaseValue(d.ease, f);
+    switch (d.kind) {
+        case Kind::Move:
+            o->SetWorldPosition(Lerp(d.from, d.to, e));
+            break;
+        case Kind::Anchored:
+            o->rect.anchoredPosition = Lerp(d.from, d.to, e);
+            break;
+        case Kind::AnchoredX:
+            o->rect.anchoredPosition.x = Lerp(d.from.x, d.to.x, e);
+            break;
+        case Kind::AnchoredY:
+            o->rect.anchoredPosition.y = Lerp(d.from.y, d.to.y, e);
+            break;
+        case Kind::Scale:
+            o->rect.scale = Lerp(d.from, d.to, e);
+            break;
+        case Kind::Rotate:
+            o->rect.rotation = Lerp(d.from.x, d.to.x, e);
+            break;
+        case Kind::Fade:
+            SetAlpha(*o, Lerp(d.from.x, d.to.x, e));
+            break;
+        case Kind::Fill:
+            if (auto* i = o->GetComponent<Image>()) i->fillAmount = Lerp(d.from.x, d.to.x, e);
+            break;
+        case Kind::PunchScale:
+        case Kind::PunchPosition: {
+            // A damped spring: full punch early, oscillating back to rest by the end.
+            constexpr float kPi = 3.14159265358979f;
+            float wave = std::sin(f * kPi * static_cast<float>(d.vibrato) * 0.5f) * (1 - f) *
+                         std::min(1.0f, d.elasticity + 0.5f);
+            Vec2 v = d.from + d.to * (f >= 1 ? 0 : wave);
+            if (d.kind == Kind::PunchScale) {
+                o->rect.scale = v;
+            } else {
+                o->rect.anchoredPosition = v;
+            }
+            break;
+        }
+        case Kind::Shake: {
+            float amp = (1 - f) * d.to.x;
+            float phase = f * static_cast<float>(d.vibrato) * 6.2831853f;
+            o->rect.anchoredPosition =
+                f >= 1 ? d.from : d.from + Vec2{std::sin(phase) * amp, std::cos(phase * 1.3f) * amp};
+            break;
+        }
+        case Kind::Value:
+        case Kind::Sequence:
+            break;
+    }
+}
+
+bool Tweens::Drive(std::uint32_t index, float t) {
+    Data& d = pool_[index];
+    if (d.hasTarget && !d.target) return true;
+    float local = t - d.delay;
+    if (local < 0) return false;
+    if (!d.started) Start(pool_[index]);
+    Data& dd = pool_[index];
+    if (dd.kind == Kind::Sequence) {
+        for (std::size_t s = 0; s < pool_[index].steps.size(); ++s) {
+            Step& step = pool_[index].steps[s];
+            if (step.fired) continue;
+            if (step.tween == kNone) {
+                if (local + 1e-6f >= step.start) {
+                    step.fired = true;
+                    auto fn = step.callback;
+                    if (fn) fn();
+                }
+            } else if (local >= step.start) {
+                std::uint32_t child = step.tween;
+                if (pool_[child].alive && Drive(child, local - step.start)) {
+                    pool_[index].steps[s].fired = true;
+                    Finish(child, true);
+                }
+            }
+        }
+        return local >= pool_[index].duration;
+    }
+    float dur = dd.duration;
+    float f = dur <= 0 ? 1 : std::min(1.0f, local / dur);
+    bool backwards = dd.yoyo && (dd.loopsDone % 2 == 1);
+    ApplyAt(pool_[index], backwards ? 1 - f : f);
+    return f >= 1;
+}
+
+void Tweens::Finish(std::uint32_t index, bool runCompletion) {
+    Data& d = pool_[index];
+    if (!d.alive) return;
+    if (runCompletion && !d.completed) {
+        if (!d.started) Start(d);
+        if (d.kind == Kind::Sequence) {
+            for (std::size_t s = 0; s < pool_[index].steps.size(); ++s) {
+                Step step = pool_[index].steps[s];
+                if (step.fired) continue;
+                pool_[index].steps[s].fired = true;
+                if (step.tween == kNone) {
+                    if (step.callback) step.callback();
+                } else {
+                    Finish(step.tween, true);
+                }
+            }
+        } else {
+            ApplyAt(pool_[index], 1);
+        }
+        pool_[index].completed = true;
+        auto fn = std::move(pool_[index].onComplete);
+        if (fn && (!pool_[index].hasTarget || pool_[index].target)) fn();
+    }
+    if (!pool_[index].alive) return;
+    // Children of a sequence go with it.
+    if (pool_[index].kind == Kind::Sequence)
+        for (std::size_t s = 0; s < pool_[index].steps.size(); ++s)
+            if (pool_[index].steps[s].tween != kNone) Finish(pool_[index].steps[s].tween, false);
+    Release(index);
+}
+
+void Tweens::Release(std::uint32_t index) {
+    Data& d = pool_[index];
+    if (!d.alive) return;
+    d.alive = false;
+    ++d.generation;
+    d.onComplete = nullptr;
+    d.apply = nullptr;
+    for (auto& s : d.steps) s.callback = nullptr;
+    free_.push_back(index);
+}
+
+void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
+    std::size_t n = pool_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Data& d = pool_[i];
+        if (!d.alive || d.inSequence) continue;
+        if (d.hasTarget && !d.target) {
+            Release(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        d.elapsed += d.realtime ? unscaledDeltaTime : deltaTime;
+        if (!Drive(static_cast<std::uint32_t>(i), pool_[i].elapsed)) continue;
+        Data& done = pool_[i];
+        ++done.loopsDone;
+        if (done.loops < 0 || done.loopsDone < done.loops) {
+            done.elapsed = done.delay;
+            if (!done.yoyo && done.kind != Kind::Sequence) ApplyAt(done, 0);
+            for (auto& s : done.steps) s.fired = false;
+            continue;
+        }
+        Finish(static_cast<std::uint32_t>(i), true);
+    }
+}
+
+void Tweens::Kill(GameObject* target, bool complete) {
+    for (std::size_t i = 0; i < pool_.size(); ++i)
+        if (pool_[i].alive && pool_[i].hasTarget && pool_[i].target == target)
+            Finish(static_cast<std::uint32_t>(i), complete);
+}
+
+void Tweens::KillAll() {
+    for (std::size_t i = 0; i < pool_.size(); ++i)
+        if (pool_[i].alive) Release(static_cast<std::uint32_t>(i));
+}
+
+int Tweens::ActiveCount() const {
+    int n = 0;
+    for (auto& d : pool_) n += d.alive ? 1 : 0;
+    return n;
+}
+
+}  // namespace mf

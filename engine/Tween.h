@@ -1,0 +1,164 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace mf {
+
+class GameObject;
+class Tweens;
+
+// Easing curves of tweens.
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    OutBounce,
+    InOutSine,
+    OutElastic
+};
+
+// The eased fraction for a linear fraction t in [0, 1].
+float EaseValue(Ease ease, float t);
+
+// A handle to a running tween or sequence; reads as inactive once the tween ended or was killed.
+class TweenHandle {
+  public:
+    TweenHandle() = default;
+    TweenHandle(Tweens* owner, std::uint32_t index, std::uint32_t generation)
+        : owner_(owner), index_(index), generation_(generation) {}
+
+    TweenHandle& SetEase(Ease ease);
+    TweenHandle& SetDelay(float seconds);
+    // Runs on real time instead of game time.
+    TweenHandle& SetRealtime(bool realtime = true);
+    // Repeats; -1 loops for ever. Yoyo plays every other loop backwards.
+    TweenHandle& SetLoops(int loops, bool yoyo = false);
+    TweenHandle& OnComplete(std::function<void()> fn);
+    // Stops the tween; with `complete`, jumps to its end and runs its completion first.
+    void Kill(bool complete = false);
+    bool IsActive() const;
+    float Duration() const;
+
+    // Sequences: Append places a tween after everything so far, Join alongside the last appended one,
+    // Insert at a given time.
+    TweenHandle& Append(TweenHandle tween);
+    TweenHandle& Join(TweenHandle tween);
+    TweenHandle& Insert(float at, TweenHandle tween);
+    TweenHandle& AppendInterval(float seconds);
+    TweenHandle& AppendCallback(std::function<void()> fn);
+
+    std::uint32_t index() const { return index_; }
+
+  private:
+    Tweens* owner_ = nullptr;
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+// The tween runner of a scene: moves, anchored X/Y, scale, rotation, fade, fill, punches, shakes,
+// float values and sequences. A tween dies with its target object.
+class Tweens {
+  public:
+    // Moves the object's pivot to a world position.
+    TweenHandle Move(GameObject* target, Vec2 worldPosition, float duration);
+    TweenHandle MoveAnchored(GameObject* target, Vec2 anchoredPosition, float duration);
+    TweenHandle MoveAnchoredX(GameObject* target, float x, float duration);
+    TweenHandle MoveAnchoredY(GameObject* target, float y, float duration);
+    TweenHandle Scale(GameObject* target, Vec2 scale, float duration);
+    TweenHandle Rotate(GameObject* target, float degrees, float duration);
+    // Fades the object's Image, Label or CanvasGroup alpha.
+    TweenHandle Fade(GameObject* target, float alpha, float duration);
+    // Tweens the fill amount of the object's Image.
+    TweenHandle Fill(GameObject* target, float amount, float duration);
+    // Tweens a value from `from` to `to`, handing each step to `apply`; dies with `owner`.
+    TweenHandle Value(GameObject* owner, float from, float to, float duration,
+                      std::function<void(float)> apply);
+    // Punches the scale by `punch` and springs back.
+    TweenHandle PunchScale(GameObject* target, Vec2 punch, float duration, int vibrato = 10,
+                           float elasticity = 1);
+    TweenHandle PunchPosition(GameObject* target, Vec2 punch, float duration, int vibrato = 10,
+                              float elasticity = 1);
+    // Shakes the anchored position by up to `strength` units, ending where it started.
+    TweenHandle ShakePosition(GameObject* target, float strength, float duration, int vibrato = 10);
+    // An empty sequence (owned by `owner` when given) to Append / Join tweens into.
+    TweenHandle Sequence(GameObject* owner = nullptr);
+
+    // Kills every tween of a target; with `complete`, each jumps to its end first.
+    void Kill(GameObject* target, bool complete = false);
+    void KillAll();
+    // Advances every tween by the frame's game and real time.
+    void Update(float deltaTime, float unscaledDeltaTime);
+    int ActiveCount() const;
+
+  private:
+    friend class TweenHandle;
+    enum class Kind {
+        Move,
+        Anchored,
+        AnchoredX,
+        AnchoredY,
+        Scale,
+        Rotate,
+        Fade,
+        Fill,
+        Value,
+        PunchScale,
+        PunchPosition,
+        Shake,
+        Sequence
+    };
+    struct Step {
+        float start;
+        std::uint32_t tween;  // index of a child tween, or kNone for a callback
+        std::function<void()> callback;
+        bool fired;
+    };
+    struct Data {
+        Kind kind = Kind::Move;
+        std::uint32_t generation = 1;
+        bool alive = false;
+        bool inSequence = false;
+        bool started = false;
+        bool completed = false;
+        bool realtime = false;
+        bool yoyo = false;
+        Ref<GameObject> target;
+        bool hasTarget = false;
+        Vec2 from{}, to{};
+        float duration = 0, delay = 0, elapsed = 0;
+        int loops = 1, loopsDone = 0, vibrato = 10;
+        float elasticity = 1;
+        Ease ease = Ease::OutQuad;
+        std::function<void()> onComplete;
+        std::function<void(float)> apply;
+        std::vector<Step> steps;
+        float lastAppendStart = 0;
+        float seqElapsed = 0;
+    };
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    TweenHandle Create(Kind kind, GameObject* target, Vec2 to, float duration);
+    Data* Resolve(std::uint32_t index, std::uint32_t generation);
+    void Start(Data& d);
+    void ApplyAt(Data& d, float fraction);
+    // Drives a tween to local time t (seconds since its start); true when it finished.
+    bool Drive(std::uint32_t index, float t);
+    void Finish(std::uint32_t index, bool runCompletion);
+    void Release(std::uint32_t index);
+    float TotalDuration(const Data& d) const;
+
+    std::vector<Data> pool_;
+    std::vector<std::uint32_t> free_;
+};
+
+}  // namespace mf

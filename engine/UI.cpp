@@ -1,0 +1,119 @@
+#include "engine/UI.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+
+namespace mf {
+
+bool Button::IsClickable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+bool Button::Click() {
+    if (!IsClickable()) return false;
+    // Copy: the handler may rebind the button.
+    auto fn = onClick;
+    if (fn) fn();
+    return true;
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
+
+void Button::OnPointerDown(PointerEventData&) {
+    if (!IsClickable()) return;
+    pressed = true;
+    if (onDown) onDown();
+}
+
+void Button::OnPointerUp(PointerEventData&) {
+    if (!pressed) return;
+    pressed = false;
+    if (onUp) onUp();
+}
+
+void Button::OnDisable() {
+    if (pressed && onUp) onUp();
+    pressed = false;
+}
+
+void Toggle::SetIsOn(bool on, bool notify) {
+    isOn = on;
+    if (checkmark) checkmark->SetActive(on);
+    if (notify && onValueChanged) onValueChanged(on);
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+    if (!interactable || !isActiveAndEnabled()) return;
+    SetIsOn(!isOn);
+}
+
+float ScrollView::NormalizedPosition() const {
+    if (!content) return 0;
+    float overflow = content->WorldRect().h - gameObject().WorldRect().h;
+    if (overflow <= 0) return 0;
+    return std::clamp(content->rect.anchoredPosition.y / overflow, 0.0f, 1.0f);
+}
+
+void ScrollView::SetNormalizedPosition(float position) {
+    if (!content) return;
+    float overflow = std::max(0.0f, content->WorldRect().h - gameObject().WorldRect().h);
+    content->rect.anchoredPosition.y = std::clamp(position, 0.0f, 1.0f) * overflow;
+}
+
+void ScrollView::ScrollBy(Vec2 delta) {
+    if (!content) return;
+    Rect view = gameObject().WorldRect();
+    Rect c = content->WorldRect();
+    if (vertical) {
+        float overflow = std::max(0.0f, c.h - view.h);
+        content->rect.anchoredPosition.y =
+            std::clamp(content->rect.anchoredPosition.y + delta.y, 0.0f, overflow);
+    }
+    if (horizontal) {
+        float overflow = std::max(0.0f, c.w - view.w);
+        content->rect.anchoredPosition.x =
+            std::clamp(content->rect.anchoredPosition.x + delta.x, -overflow, 0.0f);
+    }
+}
+
+void ScrollView::OnBeginDrag(PointerEventData&) {}
+void ScrollView::OnDrag(PointerEventData& e) {
+    ScrollBy(e.delta);
+}
+void ScrollView::OnEndDrag(PointerEventData&) {}
+void ScrollView::OnScroll(PointerEventData&, float amount) {
+    ScrollBy({0, -amount * 60});
+}
+
+void GridLayoutGroup::Awake() {
+    scene().RegisterLayout(this);
+}
+void GridLayoutGroup::OnDestroy() {
+    scene().UnregisterLayout(this);
+}
+
+void GridLayoutGroup::Layout() {
+    GameObject& self = gameObject();
+    int slot = 0;
+    int cols = std::max(1, columns);
+    for (int i = 0; i < self.childCount(); ++i) {
+        GameObject* c = self.child(i);
+        if (!c->activeSelf()) continue;
+        int row = slot / cols;
+        int col = slot % cols;
+        ++slot;
+        c->rect.anchorMin = c->rect.anchorMax = {0, 1};
+        c->rect.pivot = {0.5f, 0.5f};
+        c->rect.sizeDelta = cellSize;
+        c->rect.anchoredPosition = {paddingLeft + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
+                                    -(paddingTop + row * (cellSize.y + spacing.y) + cellSize.y * 0.5f)};
+    }
+}
+
+}  // namespace mf

@@ -1,0 +1,147 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
+#include "engine/Sprites.h"
+
+namespace mf {
+
+// A picture or a flat colour filling the object's rectangle, optionally cut by a fill amount.
+class Image : public Component {
+  public:
+    enum class FillMethod { None, Horizontal, Vertical, Radial };
+    SpriteId sprite = 0;
+    Color color{};
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool raycastTarget = true;
+    bool preserveAspect = false;
+
+    const char* TypeName() const override { return "Image"; }
+    bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
+};
+
+// A text. Colour tags `<color=#RRGGBB>...</color>` inside the text colour parts of it.
+class Label : public Component {
+  public:
+    enum class Align { Left, Center, Right };
+    std::string text;
+    Color color{};
+    float fontSize = 32;
+    Align align = Align::Center;
+    bool bold = false;
+    bool raycastTarget = false;
+
+    // Sets the text, reusing the label's storage.
+    void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
+    const char* TypeName() const override { return "Label"; }
+    bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
+};
+
+// Alpha and hit testing for a whole subtree.
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+    const char* TypeName() const override { return "CanvasGroup"; }
+    bool BlocksRaycasts() const override { return blocksRaycasts || !enabled(); }
+};
+
+// Clips its children to its rectangle.
+class Mask : public Component {
+  public:
+    const char* TypeName() const override { return "Mask"; }
+    bool ClipsChildren() const override { return enabled(); }
+};
+
+// A button: a click runs the action bound by name ("Shop.OnClick_Shop") while interactable.
+class Button : public Component,
+               public IPointerClickHandler,
+               public IPointerDownHandler,
+               public IPointerUpHandler {
+  public:
+    bool interactable = true;
+    std::string action;             // the bound handler's name, for scripts and tools
+    std::function<void()> onClick;  // what the action does
+    std::function<void()> onDown;   // pointer down on the button (hold-to-repeat)
+    std::function<void()> onUp;     // pointer released or cancelled
+    Color disabledTint{0.6f, 0.6f, 0.6f, 1};
+    bool pressed = false;
+
+    // Binds the action.
+    void Bind(std::string name, std::function<void()> fn) {
+        action = std::move(name);
+        onClick = std::move(fn);
+    }
+    // Clicks the button as a tap would: nothing when not interactable or not active.
+    bool Click();
+    bool IsClickable() const;
+
+    void OnPointerClick(PointerEventData& e) override;
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnDisable() override;
+    const char* TypeName() const override { return "Button"; }
+};
+
+// An on/off switch; a click flips it and tells onValueChanged.
+class Toggle : public Component, public IPointerClickHandler {
+  public:
+    bool isOn = false;
+    bool interactable = true;
+    std::string action;
+    std::function<void(bool)> onValueChanged;
+    GameObject* checkmark = nullptr;
+
+    void SetIsOn(bool on, bool notify = true);
+    void OnPointerClick(PointerEventData& e) override;
+    const char* TypeName() const override { return "Toggle"; }
+};
+
+// A vertically scrolling view: its `content` child moves with drags and the wheel, clipped to
+// the view's rectangle.
+class ScrollView : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
+  public:
+    GameObject* content = nullptr;
+    bool vertical = true;
+    bool horizontal = false;
+
+    // 0 is the top, 1 the bottom of the content.
+    float NormalizedPosition() const;
+    void SetNormalizedPosition(float position);
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e, float amount) override;
+    bool ClipsChildren() const override { return enabled(); }
+    const char* TypeName() const override { return "ScrollView"; }
+
+  private:
+    void ScrollBy(Vec2 delta);
+};
+
+// Places the active children in a grid by sibling order, while enabled. Cells run left to right
+// and then downwards from the top-left corner inside the padding.
+class GridLayoutGroup : public Component {
+  public:
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{};
+    float paddingLeft = 0;
+    float paddingTop = 0;
+    int columns = 4;
+
+    // Lays the children out now (the scene also does it at the end of every frame while enabled).
+    void Layout();
+    void Awake() override;
+    void OnDestroy() override;
+    const char* TypeName() const override { return "GridLayoutGroup"; }
+};
+
+}  // namespace mf

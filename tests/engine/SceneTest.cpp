@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+namespace mf {
+namespace {
+
+constexpr float kFrame = 1.0f / 40.0f;
+
+void RunSeconds(Scene& scene, double seconds) {
+    int frames = static_cast<int>(seconds * 40 + 0.5);
+    for (int i = 0; i < frames; ++i) scene.Frame(kFrame);
+}
+
+struct Recorder : Component {
+    std::vector<std::string>* log = nullptr;
+    void Awake() override { log->push_back("Awake"); }
+    void OnEnable() override { log->push_back("OnEnable"); }
+    void Start() override { log->push_back("Start"); }
+    void OnDisable() override { log->push_back("OnDisable"); }
+    void OnDestroy() override { log->push_back("OnDestroy"); }
+};
+
+TEST(Scene, LifecycleHooksRunInOrder) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* o = scene.CreateObject("o");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>();
+    r->log = &log;
+    EXPECT_TRUE(log.empty()) << "an inactive object's component is not awoken";
+    o->SetActive(true);
+    scene.Frame(kFrame);
+    scene.Destroy(o);
+    scene.Frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+}
+
+TEST(Scene, DestroyedObjectStaysAChildUntilTheFrameEndsThenHandlesReadNull) {
+    Scene scene;
+    GameObject* cell = scene.CreateObject("Cell");
+    for (int i = 0; i < 4; ++i) scene.CreateObject("fixed", cell);
+    GameObject* piece = scene.CreateObject("Piece", cell);
+    auto* comp = piece->AddComponent<Image>();
+    Ref<GameObject> pieceRef = piece;
+    Ref<Image> compRef = comp;
+
+    struct Destroyer : Component {
+        Ref<GameObject> victim;
+        int childCountAfterDestroy = -1;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject* parent = victim->parent();
+            scene().Destroy(victim.Get());
+            childCountAfterDestroy = parent->childCount();
+        }
+    };
+    auto* d = scene.CreateObject("d")->AddComponent<Destroyer>();
+    d->victim = piece;
+    scene.Frame(kFrame);
+    EXPECT_EQ(d->childCountAfterDestroy, 5);
+    EXPECT_FALSE(pieceRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(cell->childCount(), 4);
+}
+
+struct Waiter : Component {
+    std::vector<std::string> steps;
+    Routine GameTimeThenRealTime() {
+        steps.push_back("begin");
+        co_await WaitForSeconds{1.0f};
+        steps.push_back("game 1s at " + std::to_string(static_cast<int>(time().unscaledTime * 1000 + 0.5)));
+        co_await WaitForSecondsRealtime{1.0f};
+        steps.push_back("real 1s at " + std::to_string(static_cast<int>(time().unscaledTime * 1000 + 0.5)));
+    }
+    Routine Child() {
+        co_await WaitForSeconds{0.5f};
+        steps.push_back("child");
+    }
+    Routine Parent() {
+        co_await Child();
+        steps.push_back("parent after child");
+    }
+    Routine ZeroDelay() {
+        long frame = time().frameCount;
+        co_await WaitForSeconds{0};
+        steps.push_back(time().frameCount > frame ? "next frame" : "same frame");
+    }
+};
+
+TEST(Scene, RoutinesWaitOnGameOrRealTimeAsAsked) {
+    Scene scene;
+    auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    scene.time().timeScale = 2;
+    w->StartCoroutine(w->GameTimeThenRealTime());
+    EXPECT_EQ(w->steps.size(), 1u) << "a routine runs at once up to its first wait";
+    RunSeconds(scene, 3);
+    // At time scale 2 one second of game time is half a second of real time.
+    ASSERT_EQ(w->steps.size(), 3u);
+    EXPECT_EQ(w->steps[1], "game 1s at 500");
+    EXPECT_EQ(w->steps[2], "real 1s at 1500");
+}
+
+TEST(Scene, TimeScaleZeroFreezesGameTimeButNotRealTime) {
+    Scene scene;
+    auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    scene.time().timeScale = 0;
+    w->StartCoroutine(w->GameTimeThenRealTime());
+    RunSeconds(scene, 5);
+    EXPECT_EQ(w->steps.size(), 1u);
+    EXPECT_DOUBLE_EQ(scene.time().time, 0);
+    scene.time().timeScale = 1;
+    RunSeconds(scene, 1.05);
+    EXPECT_EQ(w->steps.size(), 2u);
+}
+
+TEST(Scene, NestedRoutineAndZeroDelayWaitForTheNextFrame) {
+    Scene scene;
+    auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Parent());
+    w->StartCoroutine(w->ZeroDelay());
+    RunSeconds(scene, 1);
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"next frame", "child", "parent after child"}));
+}
+
+TEST(Scene, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
+    Scene scene;
+    auto* a = scene.CreateObject("a")->AddComponent<Waiter>();
+    auto* b = scene.CreateObject("b")->AddComponent<Waiter>();
+    a->StartCoroutine(a->GameTimeThenRealTime());
+    b->StartCoroutine(b->GameTimeThenRealTime());
+    a->gameObject().SetActive(false);
+    scene.Destroy(&b->gameObject());
+    RunSeconds(scene, 3);
+    a->gameObject().SetActive(true);
+    RunSeconds(scene, 3);
+    EXPECT_EQ(a->steps.size(), 1u);
+}
+
+TEST(Scene, InvokeRepeatingInvokeAndCancel) {
+    Scene scene;
+    auto* c = scene.CreateObject("c")->AddComponent<Component>();
+    int once = 0, repeats = 0, cancelled = 0;
+    c->Invoke("Once", 1.0f, [&] { ++once; });
+    c->InvokeRepeating("Tick", 2.0f, 2.0f, [&] { ++repeats; });
+    c->Invoke("Never", 0.5f, [&] { ++cancelled; });
+    EXPECT_TRUE(c->IsInvoking("Never"));
+    c->CancelInvoke("Never");
+    EXPECT_FALSE(c->IsInvoking("Never"));
+    RunSeconds(scene, 1.975);
+    EXPECT_EQ(repeats, 0) << "the first tick is 2 s after the call";
+    RunSeconds(scene, 0.025);
+    EXPECT_EQ(repeats, 1);
+    // Invokes keep running while the object is hidden.
+    c->gameObject().SetActive(false);
+    RunSeconds(scene, 8);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(repeats, 5);
+    EXPECT_EQ(cancelled, 0);
+    c->CancelInvoke();
+    RunSeconds(scene, 4);
+    EXPECT_EQ(repeats, 5);
+}
+
+TEST(Scene, InvokeFollowsTimeScale) {
+    Scene scene;
+    auto* c = scene.CreateObject("c")->AddComponent<Component>();
+    int game = 0, real = 0;
+    scene.time().timeScale = 2;
+    c->Invoke("Game", 2.0f, [&] { ++game; });
+    c->Invoke(
+        "Real", 2.0f, [&] { ++real; }, true);
+    RunSeconds(scene, 1.0);
+    EXPECT_EQ(game, 1);
+    EXPECT_EQ(real, 0);
+    RunSeconds(scene, 1.0);
+    EXPECT_EQ(real, 1);
+}
+
+// A piece that can be dragged and a cell that takes drops, recording the order of events.
+struct DragPiece : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    std::vector<std::string>* log;
+    void OnBeginDrag(PointerEventData&) override {
+        log->push_back("begin");
+        gameObject().GetComponent<CanvasGroup>()->blocksRaycasts = false;
+    }
+    void OnDrag(PointerEventData& e) override { gameObject().SetWorldPosition(e.position); }
+    void OnEndDrag(PointerEventData&) override {
+        log->push_back("end");
+        gameObject().GetComponent<CanvasGroup>()->blocksRaycasts = true;
+    }
+};
+struct DropCell : Component, IDropHandler {
+    std::vector<std::string>* log;
+    void OnDrop(PointerEventData&) override { log->push_back("drop on " + gameObject().name); }
+};
+
+GameObject* Box(Scene& scene, const char* name, Vec2 pos, GameObject* parent = nullptr) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->rect.anchorMin = o->rect.anchorMax = {0, 0};
+    o->rect.anchoredPosition = pos;
+    o->rect.sizeDelta = {100, 100};
+    o->AddComponent<Image>();
+    return o;
+}
+
+TEST(EventSystem, DropHandlerRunsBeforeTheEndOfTheDrag) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* a = Box(scene, "CellA", {100, 100});
+    GameObject* b = Box(scene, "CellB", {300, 100});
+    a->AddComponent<DropCell>()->log = &log;
+    b->AddComponent<DropCell>()->log = &log;
+    GameObject* piece = Box(scene, "Piece", {50, 50}, a);
+    piece->AddComponent<CanvasGroup>();
+    piece->AddComponent<DragPiece>()->log = &log;
+    auto& ev = scene.events();
+    ev.PointerDown(0, {100, 100});
+    EXPECT_EQ(ev.TouchCount(), 1);
+    ev.PointerMove(0, {200, 100});
+    ev.PointerMove(0, {300, 100});
+    ev.PointerUp(0, {300, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"begin", "drop on CellB", "end"}));
+    EXPECT_EQ(ev.TouchCount(), 0);
+}
+
+TEST(EventSystem, TopmostHitTargetReceivesThePointerAndNonTargetsAreSkipped) {
+    Scene scene;
+    int bottom = 0, top = 0;
+    GameObject* under = Box(scene, "Under", {100, 100});
+    under->AddComponent<Button>()->onClick = [&] { ++bottom; };
+    GameObject* over = Box(scene, "Over", {100, 100});
+    over->AddComponent<Button>()->onClick = [&] { ++top; };
+    // A later sibling that is not a hit target does not catch the pointer.
+    GameObject* glass = Box(scene, "Glass", {100, 100});
+    glass->GetComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(scene.events().Raycast({100, 100}), over);
+    scene.events().PointerDown(0, {100, 100});
+    scene.events().PointerUp(0, {100, 100});
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 0);
+    over->SetActive(false);
+    scene.events().PointerDown(0, {100, 100});
+    scene.events().PointerUp(0, {100, 100});
+    EXPECT_EQ(bottom, 1);
+}
+
+TEST(GridLayout, PlacesChildrenBySiblingOrderOnlyWhileEnabled) {
+    Scene scene;
+    GameObject* grid = scene.CreateObject("grid");
+    grid->rect.sizeDelta = {400, 400};
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->cellSize = {100, 100};
+    layout->spacing = {10, 10};
+    layout->columns = 2;
+    GameObject* c0 = scene.CreateObject("c0", grid);
+    GameObject* c1 = scene.CreateObject("c1", grid);
+    GameObject* c2 = scene.CreateObject("c2", grid);
+    scene.Frame(kFrame);
+    EXPECT_EQ(c1->rect.anchoredPosition, (Vec2{160, -50}));
+    EXPECT_EQ(c2->rect.anchoredPosition, (Vec2{50, -160}));
+    layout->SetEnabled(false);
+    c0->SetAsLastSibling();
+    scene.Frame(kFrame);
+    EXPECT_EQ(c0->rect.anchoredPosition, (Vec2{50, -50})) << "a disabled layout moves nothing";
+    layout->SetEnabled(true);
+    scene.Frame(kFrame);
+    EXPECT_EQ(c0->rect.anchoredPosition, (Vec2{50, -160}));
+    EXPECT_EQ(c1->rect.anchoredPosition, (Vec2{50, -50}));
+}
+
+TEST(Tweens, MoveFadeAndSequenceCallbacksRunInOrder) {
+    Scene scene;
+    GameObject* o = Box(scene, "o", {0, 0});
+    std::vector<std::string> log;
+    auto seq = scene.tweens().Sequence(o);
+    seq.Append(scene.tweens().MoveAnchoredY(o, 30, 1.0f).SetEase(Ease::Linear));
+    seq.Join(scene.tweens().Fade(o, 0, 0.5f));
+    seq.AppendCallback([&] { log.push_back("after move"); });
+    seq.OnComplete([&] { log.push_back("complete"); });
+    RunSeconds(scene, 0.5);
+    EXPECT_NEAR(o->rect.anchoredPosition.y, 15, 0.5);
+    EXPECT_NEAR(o->GetComponent<Image>()->color.a, 0, 1e-4);
+    RunSeconds(scene, 0.6);
+    EXPECT_FLOAT_EQ(o->rect.anchoredPosition.y, 30);
+    EXPECT_EQ(log, (std::vector<std::string>{"after move", "complete"}));
+    EXPECT_EQ(scene.tweens().ActiveCount(), 0);
+}
+
+TEST(Tweens, DieWithTheirTarget) {
+    Scene scene;
+    GameObject* o = Box(scene, "o", {0, 0});
+    bool completed = false;
+    scene.tweens().Scale(o, {2, 2}, 1.0f).OnComplete([&] { completed = true; });
+    scene.Destroy(o);
+    RunSeconds(scene, 2);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(scene.tweens().ActiveCount(), 0);
+}
+
+TEST(Animator, RecordsTriggersAndKnowsClipLengths) {
+    Scene scene;
+    auto* anim = scene.CreateObject("a")->AddComponent<Animator>();
+    int played = 0;
+    anim->AddClip("Start", 0.4f, [&](GameObject&) { ++played; });
+    anim->SetTrigger("Start");
+    anim->SetTrigger("Back");
+    EXPECT_EQ(played, 1);
+    EXPECT_FLOAT_EQ(anim->ClipLength("Start"), 0.4f);
+    EXPECT_EQ(anim->LastTrigger(), "Back");
+    EXPECT_EQ(anim->History(), (std::vector<std::string>{"Start", "Back"}));
+}
+
+}  // namespace
+}  // namespace mf
