@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/Sprites.h"
+
+namespace mf {
+
+// How the app is started: from the command line of the window or the headless driver.
+struct AppOptions {
+    std::string dataDir;           // where the store and the SDK files live; empty: memory only
+    std::uint64_t seed = 1;        // the random source's seed
+    bool realClock = false;        // the window uses the wall clock; headless a test clock moved by frames
+    std::string now;               // device clock start, local time "2026-12-23T10:00:00" (headless)
+    std::string tz;                // device time zone "+02:00"
+    std::vector<std::string> deviceArgs;  // --device/--screen/--dpi/--lang/--region ... as given
+    bool adsFill = true;
+    std::string contentDir;        // content/ folder; empty: next to the sources
+};
+
+// The composition root: owns the platform services and the main scene, builds the scene, and
+// runs the app's life (frames, background, foreground, quit, restart) for the window and the
+// headless driver alike.
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    // Builds the services and the main scene.
+    void Start();
+    // Runs one frame of `seconds` real time: the platform is pumped first, then the scene.
+    void Frame(float seconds);
+    // The app goes to the background / comes back.
+    void Background();
+    void Foreground();
+    // Quits as the app would (the scene hears the quit and is torn down).
+    void Quit();
+    // Quits as the system would quit it and starts again on the same data folder.
+    void Restart();
+    // Moves the device clock only (time away, clock changes).
+    void MoveClock(double seconds);
+
+    Scene& scene() { return *scene_; }
+    Services& services() { return services_; }
+    SpriteRegistry& sprites() { return sprites_; }
+    const AppOptions& options() const { return options_; }
+    bool running() const { return scene_ != nullptr; }
+
+    // Lets the window put in its own audio backend before Start.
+    std::function<void(Services&)> configurePlatform;
+
+private:
+    void BuildScene();
+    void TearDownScene();
+
+    AppOptions options_;
+    Services services_;
+    SpriteRegistry sprites_;
+    Random random_;
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace mf
