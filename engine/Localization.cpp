@@ -1,0 +1,84 @@
+#include "engine/Localization.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace mf {
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Only a plain code may become part of a file name, so a hostile value cannot reach another folder.
+bool IsTwoLetterCode(std::string_view text) {
+    return text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) {
+               char lower = LowerAscii(c);
+               return lower >= 'a' && lower <= 'z';
+           });
+}
+
+}  // namespace
+
+std::string Localization::LanguageFor(std::string_view deviceLanguage) {
+    if (!IsTwoLetterCode(deviceLanguage)) return std::string(kDefaultLanguage);
+    return {LowerAscii(deviceLanguage[0]), LowerAscii(deviceLanguage[1])};
+}
+
+bool Localization::ReadTable(const std::filesystem::path& file, Table& table) {
+    table.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Write("l10n: cannot read ", file.string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Write("l10n: ", file.string(), " is not a JSON object of term -> text; not used");
+        return false;
+    }
+    int skipped = 0;
+    for (const auto& [term, value] : json.items()) {
+        if (!value.is_string()) {
+            ++skipped;
+            continue;
+        }
+        table.emplace(term, value.get<std::string>());
+    }
+    // One bad entry should not cost the player every other translation of the file.
+    if (skipped > 0) Log::Write("l10n: ", file.string(), ": ", skipped, " entries are not text; skipped");
+    return true;
+}
+
+void Localization::Load(const std::filesystem::path& contentDir, std::string_view language) {
+    std::filesystem::path folder = contentDir / "l10n";
+    std::string code = LanguageFor(language);
+    if (!IsTwoLetterCode(language)) {
+        Log::Write("l10n: language \"", language, "\" is not a two-letter code; using ", kDefaultLanguage);
+    }
+    chosen_.clear();
+    language_ = std::string(kDefaultLanguage);
+    if (!ReadTable(folder / (std::string(kDefaultLanguage) + ".json"), english_)) {
+        Log::Line("l10n: no English texts; terms show as they are");
+    }
+    if (code == kDefaultLanguage) return;
+    if (ReadTable(folder / (code + ".json"), chosen_)) {
+        language_ = code;
+    } else {
+        Log::Write("l10n: falling back to ", kDefaultLanguage, " for ", code);
+    }
+}
+
+std::string Localization::Localize(std::string_view term) const {
+    if (auto it = chosen_.find(term); it != chosen_.end()) return it->second;
+    if (auto it = english_.find(term); it != english_.end()) return it->second;
+    return std::string(term);
+}
+
+}  // namespace mf
