@@ -65,8 +65,11 @@ struct Mark {
     std::size_t size = 0;
 
     std::string_view View() const { return {bytes.data(), size}; }
+    // The text may be this mark's own view (conventions set back from GetNumberConventions).
     void Assign(std::string_view text) {
-        std::copy(text.begin(), text.end(), bytes.begin());
+        std::array<char, NumberConventions::kMaxSeparatorBytes> copy{};
+        std::copy(text.begin(), text.end(), copy.begin());
+        bytes = copy;
         size = text.size();
     }
 };

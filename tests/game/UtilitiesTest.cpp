@@ -174,7 +174,8 @@ TEST_F(UtilitiesTest, UnusableSeparatorsAreLoggedAndReplacedByTheDefaults) {
         Utilities::SetNumberConventions({group, "."});
     }
     EXPECT_EQ(Utilities::NiceCurrencyFormat(999999, 2), "1'000.00 K");
-    EXPECT_EQ(Utilities::GetNumberConventions().groupSeparator, "'");
+    Utilities::SetNumberConventions(Utilities::GetNumberConventions());
+    EXPECT_EQ(Utilities::NiceCurrencyFormat(999999, 2), "1'000.00 K");
 }
 
 struct ClockCase {
