@@ -1,0 +1,403 @@
+#include "game/core/Utilities.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "engine/Log.h"
+
+namespace mf {
+namespace {
+
+constexpr int kSuffixCount = 120;
+constexpr int kMaxRoundDecimals = 15;
+
+// The suffix list with the smallest double at or above 10^DecimalValue for each entry, so that
+// finding the suffix is a comparison of the amount itself rather than of a logarithm, whose last bit
+// differs between C libraries.
+struct SuffixTable {
+    std::array<std::array<char, 3>, kSuffixCount> names{};
+    std::array<Utilities::SuffixPair, kSuffixCount> pairs{};
+    std::array<double, kSuffixCount> thresholds{};
+};
+
+SuffixTable FillList() {
+    SuffixTable table;
+    int i = 0;
+    auto add = [&table, &i](int power, char first, char second) {
+        table.names[i] = {first, second, '\0'};
+        table.pairs[i] = {power, std::string_view(table.names[i].data())};
+        // Parsing "1e<power>" gives the double nearest to the exact power; past 308 it is infinity.
+        char text[8] = {'1', 'e'};
+        auto written = std::to_chars(text + 2, text + sizeof text, power);
+        double value = HUGE_VAL;
+        std::from_chars(text, written.ptr, value);
+        table.thresholds[i] = value;
+        ++i;
+    };
+    // The "e" letters follow the "d" series directly: "ea" is 10^309.
+    for (int letter = 16; letter >= 0; --letter) add(309 + 3 * letter, 'e', static_cast<char>('a' + letter));
+    // Two letters xy stand for 10^(15 + 3 * (26 * x + y)); the "d" series stops at "dt".
+    for (int index = 26 * 3 + 19; index >= 0; --index) {
+        add(15 + 3 * index, static_cast<char>('a' + index / 26), static_cast<char>('a' + index % 26));
+    }
+    add(12, 'T', '\0');
+    add(9, 'B', '\0');
+    add(6, 'M', '\0');
+    add(3, 'K', '\0');
+    add(0, '\0', '\0');
+    return table;
+}
+
+const SuffixTable& Table() {
+    static const SuffixTable table = FillList();
+    return table;
+}
+
+// One separator mark kept by value, so the conventions never point at a caller's string.
+struct Mark {
+    std::array<char, NumberConventions::kMaxSeparatorBytes> bytes{};
+    std::size_t size = 0;
+
+    std::string_view View() const { return {bytes.data(), size}; }
+    // The text may be this mark's own view (conventions set back from GetNumberConventions).
+    void Assign(std::string_view text) {
+        std::array<char, NumberConventions::kMaxSeparatorBytes> copy{};
+        std::copy(text.begin(), text.end(), copy.begin());
+        bytes = copy;
+        size = text.size();
+    }
+};
+
+struct Conventions {
+    Mark group;
+    Mark decimal;
+    Conventions() {
+        group.Assign(",");
+        decimal.Assign(".");
+    }
+};
+
+Conventions& CurrentConventions() {
+    static Conventions conventions;
+    return conventions;
+}
+
+// Appends into a fixed buffer and remembers whether anything did not fit.
+class Writer {
+  public:
+    Writer(char* out, std::size_t cap) : out_(out), cap_(cap) {}
+
+    void Put(char c) {
+        if (size_ < cap_) out_[size_] = c;
+        ++size_;
+    }
+    void Put(std::string_view text) {
+        if (size_ + text.size() <= cap_) std::memcpy(out_ + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    // Writes a whole number of at least `minDigits` digits.
+    void PutWhole(std::uint64_t value, int minDigits) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        for (auto count = static_cast<int>(end - digits); count < minDigits; ++count) Put('0');
+        Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    // Ends the text with a NUL; a text that did not fit, NUL included, is replaced by an empty one.
+    std::size_t Finish() {
+        if (size_ < cap_) {
+            out_[size_] = '\0';
+            return size_;
+        }
+        if (cap_ > 0) out_[0] = '\0';
+        return 0;
+    }
+
+  private:
+    char* out_;
+    std::size_t cap_;
+    std::size_t size_ = 0;
+};
+
+double RoundToDecimals(double value, int decimals) {
+    // From 1e16 on a double has no fraction digits left, and scaling it up could overflow to infinity.
+    if (!(std::fabs(value) < 1e16)) return value;
+    static constexpr std::array<double, kMaxRoundDecimals + 1> kScale{
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double scale = kScale[static_cast<std::size_t>(decimals)];
+    return std::nearbyint(value * scale) / scale;
+}
+
+std::size_t FormatAmount(double value, int round, char* out, std::size_t cap) {
+    Writer writer(out, cap);
+    // Infinity would be divided by the infinite power of the top "e" suffix; show it as the largest
+    // amount a double can hold instead of "NaN".
+    if (value == HUGE_VAL) value = DBL_MAX;
+    value = RoundToDecimals(value, std::clamp(round, 0, kMaxRoundDecimals));
+    if (!(value >= 1.0)) {
+        writer.Put('0');
+        return writer.Finish();
+    }
+    if (value <= 1000.0) {
+        writer.PutWhole(static_cast<std::uint64_t>(std::nearbyint(value)), 1);
+        return writer.Finish();
+    }
+    const SuffixTable& table = Table();
+    // The thresholds fall from the top, so the first one the amount reaches is found by bisection.
+    auto reached = std::partition_point(table.thresholds.begin(), table.thresholds.end(),
+                                        [value](double threshold) { return threshold > value; });
+    auto index = static_cast<std::size_t>(reached - table.thresholds.begin());
+    double mantissa = value / table.thresholds[index];
+
+    // The mantissa is below 1000.01, so at most four digits precede the decimals.
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, mantissa, std::chars_format::fixed, 2).ptr;
+    auto point = static_cast<std::size_t>(end - digits) - 3;
+    const Conventions& conventions = CurrentConventions();
+    for (std::size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0) writer.Put(conventions.group.View());
+        writer.Put(digits[i]);
+    }
+    writer.Put(conventions.decimal.View());
+    writer.Put(std::string_view(digits + point + 1, 2));
+    writer.Put(' ');
+    writer.Put(table.pairs[index].SuffixName);
+    return writer.Finish();
+}
+
+std::string ToString(std::size_t (*format)(double, int, char*, std::size_t), double value, int round) {
+    char text[Utilities::kNiceCurrencyCapacity];
+    return std::string(text, format(value, round, text, sizeof text));
+}
+
+// The parts of a span as a clock shows them; a negative span (a countdown already over, a clock set
+// back) shows as zero rather than as parts that each carry a minus sign.
+struct ClockParts {
+    std::uint64_t totalHours;
+    std::uint64_t days;
+    std::uint64_t hours;
+    std::uint64_t minutes;
+    std::uint64_t seconds;
+
+    explicit ClockParts(std::chrono::seconds t) {
+        auto total = static_cast<std::uint64_t>(std::max<std::chrono::seconds::rep>(t.count(), 0));
+        totalHours = total / 3600;
+        days = total / 86400;
+        hours = totalHours % 24;
+        minutes = total / 60 % 60;
+        seconds = total % 60;
+    }
+};
+
+// Clock texts are short; this is room for the longest, with hours of a 64-bit count of seconds.
+constexpr std::size_t kClockCapacity = 48;
+
+// One stopwatch format: the leading field (minutes, or seconds in the seconds-only formats) with its
+// least digit count, whether seconds follow it, and the fraction's digit count (0 for none).
+struct StopwatchFormat {
+    std::string_view name;
+    bool minutes;
+    int leadingDigits;
+    int fractionDigits;
+};
+
+constexpr std::array<StopwatchFormat, 13> kStopwatchFormats{{
+    {"0:00.0", true, 1, 1},
+    {"0:00.00", true, 1, 2},
+    {"0:00.000", true, 1, 3},
+    {"#0:00.0", true, 1, 1},
+    {"#0:00.00", true, 1, 2},
+    {"#0:00.000", true, 1, 3},
+    {"00.0", false, 2, 1},
+    {"00.00", false, 2, 2},
+    {"00.000", false, 2, 3},
+    {"#0.0", false, 1, 1},
+    {"#00.000", false, 2, 3},
+    {"#0:00", true, 1, 0},
+    {"#00:00", true, 2, 0},
+}};
+
+// Writes a non-negative whole float of any size.
+void PutWholeFloat(Writer& writer, float value, int minDigits) {
+    if (value < 1e18f) {
+        writer.PutWhole(static_cast<std::uint64_t>(value), minDigits);
+        return;
+    }
+    char digits[48];
+    auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<double>(value), std::chars_format::fixed, 0)
+            .ptr;
+    writer.Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+}  // namespace
+
+void Utilities::SetNumberConventions(const NumberConventions& conventions) {
+    Conventions& current = CurrentConventions();
+    if (conventions.groupSeparator.size() > NumberConventions::kMaxSeparatorBytes) {
+        Log::Write("number conventions: group mark of ", conventions.groupSeparator.size(),
+                   " bytes is too long, using \",\"");
+        current.group.Assign(",");
+    } else {
+        current.group.Assign(conventions.groupSeparator);
+    }
+    if (conventions.decimalSeparator.empty() ||
+        conventions.decimalSeparator.size() > NumberConventions::kMaxSeparatorBytes) {
+        Log::Write("number conventions: decimal mark of ", conventions.decimalSeparator.size(),
+                   " bytes is not usable, using \".\"");
+        current.decimal.Assign(".");
+    } else {
+        current.decimal.Assign(conventions.decimalSeparator);
+    }
+}
+
+NumberConventions Utilities::GetNumberConventions() {
+    const Conventions& current = CurrentConventions();
+    return {current.group.View(), current.decimal.View()};
+}
+
+std::span<const Utilities::SuffixPair> Utilities::Suffixes() {
+    return Table().pairs;
+}
+
+std::size_t Utilities::NiceCurrencyFormat(double valueToConvert, int /*round*/, char* out, std::size_t cap) {
+    // Every amount on screen rounds the same way, whatever the caller asked for.
+    return FormatAmount(valueToConvert, 2, out, cap);
+}
+
+std::string Utilities::NiceCurrencyFormat(double valueToConvert, int round) {
+    return ToString(&Utilities::NiceCurrencyFormat, valueToConvert, round);
+}
+
+std::size_t Utilities::NiceCurrencyFormatFromReddit(double valueToConvert, int round, char* out,
+                                                    std::size_t cap) {
+    return FormatAmount(valueToConvert, round, out, cap);
+}
+
+std::string Utilities::NiceCurrencyFormatFromReddit(double valueToConvert, int round) {
+    return ToString(&Utilities::NiceCurrencyFormatFromReddit, valueToConvert, round);
+}
+
+std::string Utilities::NiceReadableTime(std::chrono::seconds t) {
+    ClockParts parts(t);
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    writer.PutWhole(parts.totalHours, 1);
+    writer.Put(':');
+    writer.PutWhole(parts.minutes, 2);
+    writer.Put(':');
+    writer.PutWhole(parts.seconds, 2);
+    return std::string(text, writer.Finish());
+}
+
+std::string Utilities::NiceReadableTime2Digit(std::chrono::seconds t) {
+    ClockParts parts(t);
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    writer.PutWhole(parts.minutes, 1);
+    writer.Put(':');
+    writer.PutWhole(parts.seconds, 2);
+    return std::string(text, writer.Finish());
+}
+
+std::string Utilities::NiceReadableHoursMinutes(std::chrono::seconds t) {
+    ClockParts parts(t);
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    writer.PutWhole(parts.hours, 1);
+    writer.Put("h:");
+    writer.PutWhole(parts.minutes, 2);
+    writer.Put('m');
+    return std::string(text, writer.Finish());
+}
+
+std::string Utilities::NiceReadableHoursMinutesSeconds(std::chrono::seconds t) {
+    ClockParts parts(t);
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    writer.PutWhole(parts.hours, 1);
+    writer.Put("h:");
+    writer.PutWhole(parts.minutes, 2);
+    writer.Put("m:");
+    writer.PutWhole(parts.seconds, 2);
+    writer.Put('s');
+    return std::string(text, writer.Finish());
+}
+
+std::string Utilities::NiceReadableDaysHoursMinutesSeconds(std::chrono::seconds t) {
+    ClockParts parts(t);
+    if (parts.days == 0) return NiceReadableHoursMinutesSeconds(t);
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    writer.PutWhole(parts.days, 1);
+    writer.Put("d:");
+    writer.PutWhole(parts.hours, 2);
+    writer.Put("h:");
+    writer.PutWhole(parts.minutes, 2);
+    writer.Put("m:");
+    writer.PutWhole(parts.seconds, 2);
+    writer.Put('s');
+    return std::string(text, writer.Finish());
+}
+
+std::string Utilities::FloatToTime(float toConvert, std::string_view format) {
+    auto found = std::find_if(kStopwatchFormats.begin(), kStopwatchFormats.end(),
+                              [format](const StopwatchFormat& f) { return f.name == format; });
+    if (found == kStopwatchFormats.end()) return "error";
+
+    // A stopwatch never runs backwards; NaN and infinity come from a broken timer and show as zero.
+    float t = std::isfinite(toConvert) && toConvert > 0.0f ? toConvert : 0.0f;
+    float minutes = std::floor(t / 60.0f);
+    float seconds = std::fmod(std::floor(t), 60.0f);
+
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    if (found->minutes) {
+        PutWholeFloat(writer, minutes, found->leadingDigits);
+        writer.Put(':');
+        PutWholeFloat(writer, seconds, 2);
+    } else {
+        PutWholeFloat(writer, seconds, found->leadingDigits);
+    }
+    if (found->fractionDigits > 0) {
+        float k = found->fractionDigits == 1 ? 10.0f : found->fractionDigits == 2 ? 100.0f : 1000.0f;
+        float fraction = std::floor(std::fmod(t * k, k));
+        // Past about 3e35 seconds t * k overflows and leaves no fraction to show.
+        if (!std::isfinite(fraction)) fraction = 0.0f;
+        writer.Put('.');
+        PutWholeFloat(writer, fraction, found->fractionDigits);
+    }
+    return std::string(text, writer.Finish());
+}
+
+bool Utilities::isAppInstalled(std::string_view bundleID,
+                               const std::function<bool(std::string_view)>& hasLaunchIntent) {
+    Log::Line(" ********LaunchOtherApp ");
+    if (!hasLaunchIntent) {
+        Log::Line("exceptionno package manager to ask");
+        return false;
+    }
+    try {
+        return hasLaunchIntent(bundleID);
+    } catch (const std::exception& error) {
+        Log::Write("exception", error.what());
+    } catch (...) {
+        Log::Line("exceptionunknown error");
+    }
+    return false;
+}
+
+bool StringExtensions::Contains(std::string_view source, std::string_view toCheck,
+                                StringComparison comparison) {
+    if (comparison == StringComparison::Ordinal) return source.find(toCheck) != std::string_view::npos;
+    if (toCheck.empty()) return true;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return !std::ranges::search(source, toCheck, {}, lower, lower).empty();
+}
+
+}  // namespace mf
