@@ -54,7 +54,7 @@ void AdNetwork::Initialise(std::string_view sdkKey, std::string_view userId) {
     }
     if (sdkKey.empty())
         Log::Line("AdNetwork: initialising without an SDK key (simulated network accepts it)");
-    (void)userId;
+    userId_ = std::string(userId);
     initialising_ = true;
     Queue(EventType::Initialised, {});
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mf {
@@ -117,6 +118,8 @@ class AdNetwork {
     void Initialise(std::string_view sdkKey, std::string_view userId = {});
     // True once OnInitialised has been delivered.
     bool IsInitialised() const { return initialised_; }
+    // The player id given at initialisation.
+    const std::string& UserId() const { return userId_; }
     // The user's consent to personalised ads, as the game reports it.
     void SetHasUserConsent(bool consent) { hasUserConsent_ = consent; }
     bool HasUserConsent() const { return hasUserConsent_; }
@@ -239,6 +242,7 @@ class AdNetwork {
     bool initialising_ = false;
     bool initialised_ = false;
     bool hasUserConsent_ = false;
+    std::string userId_;
     std::vector<std::string> dataProcessingOptions_;
 
     bool fill_ = true;
