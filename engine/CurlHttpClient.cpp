@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -23,8 +24,9 @@ struct CurlHttpClient::Transfer {
 namespace {
 std::once_flag g_curlInit;
 
+// Past a day a limit means "effectively none"; the clamp keeps the conversion defined.
 long Milliseconds(double seconds) {
-    return static_cast<long>(std::ceil(seconds * 1000.0));
+    return static_cast<long>(std::ceil(std::min(seconds, 86400.0) * 1000.0));
 }
 
 }  // namespace
@@ -109,7 +111,8 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback done) {
     }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connect));
     // A declared length over the limit ends the transfer before any body arrives.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+    const auto declaredLimit = std::min<std::uint64_t>(request.maxResponseBytes, INT64_MAX);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -123,7 +126,7 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback done) {
         // Without this curl waits for a "100 Continue" on larger forms, a second lost per report.
         transfer->headers = curl_slist_append(transfer->headers, "Expect:");
         std::string body = EncodeForm(easy, request.form);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
     }
     if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);

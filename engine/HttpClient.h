@@ -42,7 +42,7 @@ struct HttpResponse {
 
 // Asynchronous HTTP client used from the one game thread: Send starts a request, Poll (once per
 // frame) moves transfers on and delivers completions. A callback runs only from inside Poll, never
-// from Send or Cancel, and may itself Send or Cancel.
+// from Send or Cancel, and may itself Send or Cancel (but not Poll).
 class HttpClient {
   public:
     using Callback = std::function<void(const HttpResponse&)>;
