@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/headless/HeadlessMain.h"
+
+int main(int argc, char** argv) { return mf::RunHeadless(argc, argv); }

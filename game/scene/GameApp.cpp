@@ -1,23 +1,132 @@
 #include "game/scene/GameApp.h"
 
+#include <charconv>
+#include <filesystem>
+
 #include "engine/Log.h"
 #include "game/scene/DemoScene.h"
 
 namespace mf {
+namespace {
+
+std::string DefaultContentDir() { return std::string(MF_SOURCE_DIR) + "/content"; }
+
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name, std::string& out) {
+    const std::string& a = args[i];
+    if (a == name) {
+        if (i + 1 >= args.size()) return false;
+        out = args[++i];
+        return true;
+    }
+    if (a.size() > name.size() + 1 && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
+        out = a.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+bool IsOption(const std::string& a, std::string_view name) {
+    return a == name || (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=');
+}
+
+}  // namespace
+
+ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
+    ParsedAppOptions out;
+    static constexpr std::string_view kDeviceOptions[] = {"--device", "--screen", "--dpi",    "--lang",
+                                                          "--region", "--model",  "--udid",   "--network",
+                                                          "--installed"};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--demo") {
+            out.options.demo = true;
+        } else if (a == "--offline") {
+            out.options.deviceArgs.push_back(a);
+        } else if (IsOption(a, "--data-dir")) {
+            if (!TakeValue(args, i, "--data-dir", out.options.dataDir)) out.errors.push_back("--data-dir needs a folder");
+        } else if (IsOption(a, "--seed")) {
+            if (!TakeValue(args, i, "--seed", v)) {
+                out.errors.push_back("--seed needs a number");
+                continue;
+            }
+            std::uint64_t seed = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                out.errors.push_back("--seed needs a whole number, not '" + v + "'");
+            } else {
+                out.options.seed = seed;
+            }
+        } else if (IsOption(a, "--now")) {
+            if (!TakeValue(args, i, "--now", out.options.now)) out.errors.push_back("--now needs a local time");
+        } else if (IsOption(a, "--tz")) {
+            if (!TakeValue(args, i, "--tz", out.options.tz)) out.errors.push_back("--tz needs an offset like +02:00");
+        } else if (IsOption(a, "--content")) {
+            if (!TakeValue(args, i, "--content", out.options.contentDir)) out.errors.push_back("--content needs a folder");
+        } else if (IsOption(a, "--ads")) {
+            if (!TakeValue(args, i, "--ads", v) || (v != "fill" && v != "nofill")) {
+                out.errors.push_back("--ads takes fill or nofill");
+            } else {
+                out.options.adsFill = v == "fill";
+            }
+        } else {
+            bool device = false;
+            for (auto name : kDeviceOptions)
+                if (IsOption(a, name)) {
+                    device = true;
+                    out.options.deviceArgs.push_back(a);
+                    if (a == name && i + 1 < args.size()) out.options.deviceArgs.push_back(args[++i]);
+                }
+            if (!device) out.rest.push_back(a);
+        }
+    }
+    return out;
+}
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)), random_(options_.seed) {}
 
 GameApp::~GameApp() { TearDownScene(); }
 
+void GameApp::SetAudio(std::unique_ptr<AudioOutput> audio) {
+    audio_ = std::move(audio);
+    nullAudio_ = dynamic_cast<NullAudio*>(audio_.get());
+}
+
 void GameApp::Start() {
+    DeviceOptions parsed = ParseDeviceOptions(options_.deviceArgs);
+    for (auto& e : parsed.errors) Log::Write("device option: ", e);
+    device_ = parsed.device;
+
+    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    localization_.Load(options_.contentDir, Localization::LanguageFor(device_.language));
+
+    std::filesystem::path folder = options_.dataDir;
+    adAnalytics_ = std::make_unique<AdAnalyticsSdk>(folder, analyticsLog_);
+    appEvents_ = std::make_unique<AppEventsSdk>(folder, analyticsLog_);
+    ads_.SetFill(options_.adsFill);
+
+    if (!audio_) SetAudio(std::make_unique<NullAudio>());
+
     services_.random = &random_;
     services_.sprites = &sprites_;
+    services_.device = &device_;
+    services_.localization = &localization_;
+    services_.adAnalytics = adAnalytics_.get();
+    services_.appEvents = appEvents_.get();
+    services_.ads = &ads_;
+    services_.audio = audio_.get();
     if (configurePlatform) configurePlatform(services_);
     BuildScene();
 }
 
 void GameApp::BuildScene() {
     scene_ = std::make_unique<Scene>(services_);
+    if (options_.demo) {
+        BuildDemoScene(*scene_);
+        return;
+    }
     BuildDemoScene(*scene_);
 }
 
@@ -25,6 +134,9 @@ void GameApp::TearDownScene() { scene_.reset(); }
 
 void GameApp::Frame(float seconds) {
     if (!scene_) return;
+    ads_.Update(seconds);
+    adAnalytics_->Update();
+    appEvents_->Update();
     scene_->Frame(seconds);
 }
 

@@ -4,6 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/AdNetwork.h"
+#include "engine/AnalyticsSdk.h"
+#include "engine/Audio.h"
+#include "engine/Device.h"
+#include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -21,7 +26,18 @@ struct AppOptions {
     std::vector<std::string> deviceArgs;  // --device/--screen/--dpi/--lang/--region ... as given
     bool adsFill = true;
     std::string contentDir;        // content/ folder; empty: next to the sources
+    bool demo = false;             // the platform demo scene instead of the game
 };
+
+// Reads the command-line options shared by the window and the headless driver. Unknown options
+// are left in `rest`; malformed values are reported in `errors`.
+struct ParsedAppOptions {
+    AppOptions options;
+    std::vector<std::string> rest;
+    std::vector<std::string> errors;
+    bool headless = false;
+};
+ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args);
 
 // The composition root: owns the platform services and the main scene, builds the scene, and
 // runs the app's life (frames, background, foreground, quit, restart) for the window and the
@@ -47,6 +63,13 @@ public:
 
     Scene& scene() { return *scene_; }
     Services& services() { return services_; }
+    AnalyticsEventLog& analyticsLog() { return analyticsLog_; }
+    AdNetwork& ads() { return ads_; }
+    DeviceInfo& device() { return device_; }
+    // The recording audio backend, when the app runs without sound (headless and tests).
+    NullAudio* nullAudio() { return nullAudio_; }
+    // Replaces the audio backend (the window's SDL_mixer); before Start.
+    void SetAudio(std::unique_ptr<AudioOutput> audio);
     SpriteRegistry& sprites() { return sprites_; }
     const AppOptions& options() const { return options_; }
     bool running() const { return scene_ != nullptr; }
@@ -62,6 +85,14 @@ private:
     Services services_;
     SpriteRegistry sprites_;
     Random random_;
+    DeviceInfo device_;
+    Localization localization_;
+    AnalyticsEventLog analyticsLog_;
+    std::unique_ptr<AdAnalyticsSdk> adAnalytics_;
+    std::unique_ptr<AppEventsSdk> appEvents_;
+    AdNetwork ads_;
+    std::unique_ptr<AudioOutput> audio_;
+    NullAudio* nullAudio_ = nullptr;
     std::unique_ptr<Scene> scene_;
 };
 

@@ -1,0 +1,322 @@
+#include "app/headless/Driver.h"
+
+#include <cmath>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+
+namespace mf {
+namespace {
+
+using json = nlohmann::json;
+using Reply = Driver::Reply;
+
+constexpr float kFrameSeconds = 1.0f / 40.0f;
+// A single command may run at most a simulated week of frames.
+constexpr long kMaxFrames = 40L * 60 * 60 * 24 * 7;
+
+Reply Ok() { return Reply{{"ok", true}}; }
+Reply Error(std::string message) { return Reply{{"ok", false}, {"error", std::move(message)}}; }
+
+// Collects the buttons bound to an action in drawing order.
+void CollectButtons(GameObject& node, std::string_view action, std::vector<Button*>& out) {
+    for (auto& c : node.components())
+        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->action == action) out.push_back(b);
+    for (int i = 0; i < node.childCount(); ++i) CollectButtons(*node.child(i), action, out);
+}
+
+void CollectTree(GameObject& node, json& out) {
+    for (int i = 0; i < node.childCount(); ++i) {
+        GameObject* o = node.child(i);
+        json entry;
+        entry["path"] = o->Path();
+        entry["active"] = o->activeInHierarchy();
+        json types = json::array();
+        json actions = json::array();
+        for (auto& c : o->components()) {
+            types.push_back(c->TypeName());
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->action.empty()) actions.push_back(b->action);
+            if (auto* t = dynamic_cast<Toggle*>(c.get()); t && !t->action.empty()) actions.push_back(t->action);
+        }
+        entry["components"] = std::move(types);
+        entry["actions"] = std::move(actions);
+        out.push_back(std::move(entry));
+        CollectTree(*o, out);
+    }
+}
+
+bool ReadNumber(const json& c, const char* key, double& out) {
+    auto it = c.find(key);
+    if (it == c.end() || !it->is_number()) return false;
+    out = it->get<double>();
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+Driver::Driver(GameApp& app) : app_(app) {
+    auto bind = [this](const char* name, Reply (Driver::*fn)(const json&)) {
+        ops_[name] = [this, fn](const json& c) { return (this->*fn)(c); };
+    };
+    bind("advance", &Driver::Advance);
+    bind("frames", &Driver::Frames);
+    bind("clock", &Driver::MoveClock);
+    bind("click", &Driver::ClickButton);
+    bind("widget", &Driver::Widget);
+    bind("tree", &Driver::Tree);
+    bind("prefs", &Driver::Prefs);
+    bind("events", &Driver::Events);
+    bind("sounds", &Driver::Sounds);
+    bind("log", &Driver::LogLines);
+    bind("ad", &Driver::Ad);
+    ops_["press"] = [this](const json& c) { return PressButton(c, true); };
+    ops_["release"] = [this](const json& c) { return PressButton(c, false); };
+    ops_["background"] = [this](const json&) {
+        app_.Background();
+        return Ok();
+    };
+    ops_["foreground"] = [this](const json&) {
+        app_.Foreground();
+        return Ok();
+    };
+    ops_["restart"] = [this](const json&) {
+        app_.Restart();
+        return Ok();
+    };
+    ops_["quit"] = [this](const json&) {
+        app_.Quit();
+        quit_ = true;
+        return Ok();
+    };
+    for (const char* later : {"state", "drag", "tapCell", "cheat", "bot"})
+        ops_[later] = [name = std::string(later)](const json&) {
+            return Error("op '" + name + "' is not built yet");
+        };
+}
+
+std::string Driver::HandleLine(std::string_view line) {
+    Reply reply;
+    json command = json::parse(line.begin(), line.end(), nullptr, false);
+    if (command.is_discarded()) {
+        reply = Error("malformed JSON line");
+    } else if (!command.is_object()) {
+        reply = Error("a command is a JSON object");
+    } else {
+        reply = Dispatch(command);
+    }
+    // "ok" leads the reply so a reader sees the outcome first.
+    nlohmann::ordered_json out;
+    out["ok"] = reply.value("ok", false);
+    for (auto& [key, value] : reply.items())
+        if (key != "ok") out[key] = value;
+    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+Reply Driver::Dispatch(const json& command) {
+    auto op = command.find("op");
+    if (op == command.end() || !op->is_string()) return Error("missing \"op\"");
+    auto it = ops_.find(op->get<std::string>());
+    if (it == ops_.end()) return Error("unknown op '" + op->get<std::string>() + "'");
+    if (!app_.running() && op->get<std::string>() != "quit") return Error("the game is not running");
+    return it->second(command);
+}
+
+void Driver::RunFrames(long count) {
+    for (long i = 0; i < count && app_.running(); ++i) app_.Frame(kFrameSeconds);
+}
+
+Reply Driver::Advance(const json& c) {
+    double seconds = 0;
+    if (!ReadNumber(c, "seconds", seconds) || seconds < 0) return Error("advance needs \"seconds\" >= 0");
+    double frames = std::round(seconds / kFrameSeconds);
+    if (frames > static_cast<double>(kMaxFrames)) return Error("advance is limited to one week per command");
+    RunFrames(static_cast<long>(frames));
+    Reply r = Ok();
+    r["frames"] = static_cast<long>(frames);
+    r["time"] = app_.scene().time().unscaledTime;
+    return r;
+}
+
+Reply Driver::Frames(const json& c) {
+    auto it = c.find("count");
+    if (it == c.end() || !it->is_number_integer() || it->get<long long>() < 0)
+        return Error("frames needs a whole \"count\" >= 0");
+    if (it->get<long long>() > kMaxFrames) return Error("frames is limited to one week per command");
+    RunFrames(static_cast<long>(it->get<long long>()));
+    Reply r = Ok();
+    r["time"] = app_.scene().time().unscaledTime;
+    return r;
+}
+
+Reply Driver::MoveClock(const json& c) {
+    double seconds = 0;
+    if (!ReadNumber(c, "seconds", seconds)) return Error("clock needs \"seconds\"");
+    app_.MoveClock(seconds);
+    return Ok();
+}
+
+namespace {
+Button* FindButton(Scene& scene, const json& c, std::string& error) {
+    auto action = c.find("action");
+    if (action == c.end() || !action->is_string()) {
+        error = "needs \"action\"";
+        return nullptr;
+    }
+    long index = 0;
+    if (auto it = c.find("index"); it != c.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < 0) {
+            error = "\"index\" is a whole number >= 0";
+            return nullptr;
+        }
+        index = static_cast<long>(it->get<long long>());
+    }
+    std::vector<Button*> all;
+    CollectButtons(scene.Root(), action->get<std::string>(), all);
+    long seen = 0;
+    for (Button* b : all) {
+        if (!b->IsClickable()) continue;
+        if (seen++ == index) return b;
+    }
+    error = all.empty() ? "no button bound to '" + action->get<std::string>() + "'"
+                        : "no active, interactable button " + std::to_string(index) + " bound to '" +
+                              action->get<std::string>() + "'";
+    return nullptr;
+}
+}  // namespace
+
+Reply Driver::ClickButton(const json& c) {
+    std::string error;
+    Button* b = FindButton(app_.scene(), c, error);
+    if (!b) return Error("click: " + error);
+    b->Click();
+    return Ok();
+}
+
+Reply Driver::PressButton(const json& c, bool down) {
+    std::string error;
+    Button* b = FindButton(app_.scene(), c, error);
+    if (!b) return Error(std::string(down ? "press: " : "release: ") + error);
+    PointerEventData e;
+    e.pointerId = 0;
+    e.down = down;
+    e.position = e.pressPosition = b->gameObject().WorldRect().Center();
+    GameObject& target = b->gameObject();
+    for (std::size_t i = 0; i < target.components().size(); ++i) {
+        Component* comp = target.components()[i].get();
+        if (down) {
+            if (auto* h = dynamic_cast<IPointerDownHandler*>(comp)) h->OnPointerDown(e);
+        } else if (auto* h = dynamic_cast<IPointerUpHandler*>(comp)) {
+            h->OnPointerUp(e);
+        }
+    }
+    return Ok();
+}
+
+Reply Driver::Widget(const json& c) {
+    GameObject* o = nullptr;
+    if (auto p = c.find("path"); p != c.end() && p->is_string()) {
+        o = app_.scene().FindByPath(p->get<std::string>());
+    } else if (auto n = c.find("name"); n != c.end() && n->is_string()) {
+        o = app_.scene().FindByName(n->get<std::string>());
+    } else {
+        return Error("widget needs \"path\" or \"name\"");
+    }
+    if (!o) return Error("no such widget");
+    Reply r = Ok();
+    r["path"] = o->Path();
+    r["active"] = o->activeInHierarchy();
+    r["activeSelf"] = o->activeSelf();
+    auto* label = o->GetComponent<Label>();
+    auto* image = o->GetComponent<Image>();
+    auto* button = o->GetComponent<Button>();
+    r["text"] = label ? json(label->text) : json(nullptr);
+    r["sprite"] = image && image->sprite && app_.services().sprites
+                      ? json(app_.services().sprites->Name(image->sprite))
+                      : json(nullptr);
+    r["fill"] = image && image->fillMethod != Image::FillMethod::None ? json(image->fillAmount) : json(nullptr);
+    r["interactable"] = button ? json(button->interactable) : json(nullptr);
+    if (image) r["alpha"] = image->color.a;
+    return r;
+}
+
+Reply Driver::Tree(const json&) {
+    Reply r = Ok();
+    json objects = json::array();
+    CollectTree(app_.scene().Root(), objects);
+    r["objects"] = std::move(objects);
+    return r;
+}
+
+Reply Driver::Prefs(const json&) {
+    KeyValueStore* store = app_.services().store;
+    if (!store) return Error("no key-value store in this build");
+    json prefs = json::object();
+    for (const auto& e : store->All()) {
+        switch (e.type) {
+            case KeyValueStore::Type::Int: prefs[e.key] = {{"type", "int"}, {"value", e.intValue}}; break;
+            case KeyValueStore::Type::Float: prefs[e.key] = {{"type", "float"}, {"value", e.floatValue}}; break;
+            case KeyValueStore::Type::Text: prefs[e.key] = {{"type", "text"}, {"value", e.textValue}}; break;
+        }
+    }
+    Reply r = Ok();
+    r["prefs"] = std::move(prefs);
+    return r;
+}
+
+Reply Driver::Events(const json&) {
+    Reply r = Ok();
+    // Parameters keep the order they were sent in.
+    r["events"] = json::parse(AnalyticsEventsToJson(app_.analyticsLog().Drain()).dump());
+    return r;
+}
+
+Reply Driver::Sounds(const json&) {
+    Reply r = Ok();
+    json list = json::array();
+    if (NullAudio* audio = app_.nullAudio())
+        for (auto& s : audio->TakePlayed()) list.push_back(s);
+    r["sounds"] = std::move(list);
+    return r;
+}
+
+Reply Driver::LogLines(const json&) {
+    Reply r = Ok();
+    r["lines"] = Log::Drain();
+    return r;
+}
+
+Reply Driver::Ad(const json& c) {
+    AdNetwork& ads = app_.ads();
+    if (auto it = c.find("fill"); it != c.end()) {
+        if (it->is_boolean()) {
+            ads.SetFill(it->get<bool>());
+        } else if (it->is_string() && (*it == "fill" || *it == "nofill")) {
+            ads.SetFill(*it == "fill");
+        } else {
+            return Error("ad: \"fill\" is true, false, \"fill\" or \"nofill\"");
+        }
+    }
+    double seconds = 0;
+    if (c.contains("loadDelay")) {
+        if (!ReadNumber(c, "loadDelay", seconds) || !ads.SetLoadDelay(seconds))
+            return Error("ad: \"loadDelay\" is seconds >= 0");
+    }
+    if (c.contains("duration")) {
+        if (!ReadNumber(c, "duration", seconds) || !ads.SetVideoDuration(seconds))
+            return Error("ad: \"duration\" is seconds >= 0");
+    }
+    if (auto it = c.find("next"); it != c.end()) {
+        auto outcome = it->is_string() ? AdNetwork::ParseShowOutcome(it->get<std::string>()) : std::nullopt;
+        if (!outcome) return Error("ad: \"next\" is watch, click, cancel or fail");
+        ads.SetNextShowOutcome(*outcome);
+    }
+    Reply r = Ok();
+    r["fill"] = ads.Fill();
+    r["loadDelay"] = ads.LoadDelay();
+    r["duration"] = ads.VideoDuration();
+    r["next"] = AdNetwork::ShowOutcomeName(ads.NextShowOutcome());
+    return r;
+}
+
+}  // namespace mf

@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "game/scene/GameApp.h"
+
+namespace mf {
+
+// The scripting protocol: one JSON command per line in, exactly one JSON reply per line out.
+// Diagnostic lines go to the log (standard error), never into the replies.
+class Driver {
+public:
+    using Reply = nlohmann::json;
+    using OpHandler = std::function<Reply(const nlohmann::json& command)>;
+
+    explicit Driver(GameApp& app);
+
+    // Handles one input line and returns its reply, without the newline.
+    std::string HandleLine(std::string_view line);
+    // A `quit` was handled: the process should end with status 0.
+    bool quitRequested() const { return quit_; }
+
+private:
+    Reply Dispatch(const nlohmann::json& command);
+    Reply Advance(const nlohmann::json& c);
+    Reply Frames(const nlohmann::json& c);
+    Reply MoveClock(const nlohmann::json& c);
+    Reply ClickButton(const nlohmann::json& c);
+    Reply PressButton(const nlohmann::json& c, bool down);
+    Reply Widget(const nlohmann::json& c);
+    Reply Tree(const nlohmann::json& c);
+    Reply Prefs(const nlohmann::json& c);
+    Reply Events(const nlohmann::json& c);
+    Reply Sounds(const nlohmann::json& c);
+    Reply LogLines(const nlohmann::json& c);
+    Reply Ad(const nlohmann::json& c);
+    void RunFrames(long count);
+
+    GameApp& app_;
+    std::map<std::string, OpHandler, std::less<>> ops_;
+    bool quit_ = false;
+};
+
+}  // namespace mf
