@@ -2,7 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 #include "engine/Log.h"
 
@@ -132,10 +133,12 @@ bool SqliteStore::LoadRows() {
                 break;
             case kTypeFloat:
                 value.type = Type::Float;
-                // SQLite stores a NaN as NULL; nothing else writes a NULL here.
-                value.floatValue = sqlite3_column_type(select, 3) == SQLITE_NULL
-                                       ? std::numeric_limits<float>::quiet_NaN()
-                                       : static_cast<float>(sqlite3_column_double(select, 3));
+                // The bit pattern is the exact value; the REAL column is there for people reading the
+                // file, and is used only for a row written by hand without the bits.
+                value.floatValue =
+                    sqlite3_column_type(select, 2) == SQLITE_NULL
+                        ? static_cast<float>(sqlite3_column_double(select, 3))
+                        : std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(select, 2)));
                 break;
             case kTypeText:
                 value.type = Type::Text;
@@ -181,6 +184,8 @@ bool SqliteStore::Write(const Change& change) {
                 sqlite3_bind_int64(statement, 3, v.intValue);
                 break;
             case Type::Float:
+                // A REAL alone would lose the sign of -0 and turn NaN into NULL.
+                sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(v.floatValue));
                 sqlite3_bind_double(statement, 4, v.floatValue);
                 break;
             case Type::Text:
