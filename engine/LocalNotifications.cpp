@@ -53,6 +53,17 @@ struct Reader {
     }
 };
 
+// Puts item in place of the element with the same id, or at the end.
+template <class T, class Id>
+void ReplaceOrAppend(std::vector<T>& items, const T& item, const Id& id) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const T& existing) { return existing.id == id; });
+    if (it != items.end()) {
+        *it = item;
+    } else {
+        items.push_back(item);
+    }
+}
+
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 
@@ -151,24 +162,12 @@ void LocalNotifications::Save() {
 }
 
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
-    auto it = std::find_if(channels_.begin(), channels_.end(),
-                           [&](const NotificationChannel& c) { return c.id == channel.id; });
-    if (it != channels_.end()) {
-        *it = channel;
-    } else {
-        channels_.push_back(channel);
-    }
+    ReplaceOrAppend(channels_, channel, channel.id);
     Save();
 }
 
 void LocalNotifications::Schedule(const LocalNotification& notification) {
-    auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
-                           [&](const LocalNotification& n) { return n.id == notification.id; });
-    if (it != scheduled_.end()) {
-        *it = notification;
-    } else {
-        scheduled_.push_back(notification);
-    }
+    ReplaceOrAppend(scheduled_, notification, notification.id);
     Save();
 }
 

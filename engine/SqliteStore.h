@@ -14,6 +14,13 @@ namespace mf {
 // (loaded at open) so reads cost no SQL. Each single set or delete is its own committed
 // transaction; a batch is one transaction. The file runs in WAL mode with synchronous=FULL, so a
 // write that has returned survives a crash of the app and a loss of power alike.
+//
+// Table kv (key TEXT PRIMARY KEY, type INTEGER: 0 int, 1 float, 2 text, int_value INTEGER,
+// float_value REAL, text_value TEXT). A float keeps its 32-bit pattern in int_value (exact, -0 and
+// NaN included) and its value in float_value for people reading the file.
+//
+// A single set that cannot be written is logged and keeps its value in memory for the session; a
+// batch that cannot be written is rolled back on disk and in memory, and CommitBatch says false.
 class SqliteStore : public MemoryStore {
   public:
     // Opens or creates the store file at path. When the file cannot be opened or is not a usable
