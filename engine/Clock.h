@@ -43,13 +43,16 @@ class RealClock : public Clock {
 // A clock that only moves when told to.
 class TestClock : public Clock {
   public:
+    // Starts at the given UTC moment and offset.
     explicit TestClock(std::int64_t utcTicks = 0, int utcOffsetMinutes = 0)
         : utcTicks_(utcTicks), offsetMinutes_(utcOffsetMinutes) {}
     std::int64_t NowUtcTicks() const override { return utcTicks_; }
     int UtcOffsetMinutes() const override { return offsetMinutes_; }
+    // Sets now from a UTC moment.
     void SetNowUtcTicks(std::int64_t ticks) { utcTicks_ = ticks; }
     // Sets now from a local wall-clock time, under the current offset.
     void SetNowLocalTicks(std::int64_t ticks) { utcTicks_ = ticks - offsetMinutes_ * kTicksPerMinute; }
+    // Changes the offset; the UTC moment stays, so the local time moves.
     void SetUtcOffsetMinutes(int minutes) { offsetMinutes_ = minutes; }
     // Moves now forward (or back, for a negative count) by the given seconds.
     void Advance(double seconds);

@@ -16,8 +16,11 @@ namespace mf {
 // sets, a rollback (or a failed write) restores the values from before the outermost BeginBatch.
 class MemoryStore : public KeyValueStore {
   public:
+    // An empty store.
     MemoryStore() = default;
     ~MemoryStore() override = default;
+
+    // The store interface; a missing key or a key of another type reads as the default.
 
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
