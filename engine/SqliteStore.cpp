@@ -1,0 +1,229 @@
+#include "engine/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "engine/Log.h"
+
+namespace mf {
+namespace {
+
+// Type codes of the `type` column; fixed numbers, since they live in players' files.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeText = 2;
+
+int TypeCode(KeyValueStore::Type type) {
+    switch (type) {
+        case KeyValueStore::Type::Int:
+            return kTypeInt;
+        case KeyValueStore::Type::Float:
+            return kTypeFloat;
+        case KeyValueStore::Type::Text:
+            return kTypeText;
+    }
+    return kTypeInt;
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!text) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path));
+    if (store->Init()) return store;
+    Log::Write("KeyValueStore: ", path,
+               " is left as it is; this session uses an in-memory store and saves nothing");
+    return std::make_unique<MemoryStore>();
+}
+
+SqliteStore::~SqliteStore() {
+    if (InBatch()) {
+        Log::Write("KeyValueStore: ", path_, " closed with a batch still open; its sets are dropped");
+        AbandonBatch();
+    }
+    for (sqlite3_stmt* statement : {upsert_, deleteOne_, deleteAll_, begin_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close_v2(db_);
+}
+
+bool SqliteStore::Init() {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        LogFailure("cannot open");
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // SQLite opens any file lazily; this first read is what finds out that a file is no database,
+    // before anything has been written to it.
+    if (!Exec("SELECT count(*) FROM sqlite_master")) {
+        LogFailure("cannot read");
+        return false;
+    }
+    if (!Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+              "int_value INTEGER, float_value REAL, text_value TEXT) WITHOUT ROWID")) {
+        LogFailure("cannot create the table in");
+        return false;
+    }
+    struct {
+        sqlite3_stmt** statement;
+        const char* sql;
+    } const statements[] = {
+        {&upsert_,
+         "INSERT INTO kv (key, type, int_value, float_value, text_value) VALUES (?1, ?2, ?3, ?4, ?5) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, int_value = excluded.int_value, "
+         "float_value = excluded.float_value, text_value = excluded.text_value"},
+        {&deleteOne_, "DELETE FROM kv WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM kv"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr) !=
+            SQLITE_OK) {
+            LogFailure("has an unusable table in");
+            return false;
+        }
+    }
+    if (!LoadRows()) return false;
+    // FULL syncs the log at every commit: the save must outlive a power cut once written, and the
+    // game writes seldom enough (on events and on going to the background) for the cost not to show.
+    if (!Exec("PRAGMA synchronous = FULL")) {
+        LogFailure("cannot set synchronous mode on");
+        return false;
+    }
+    sqlite3_stmt* mode = nullptr;
+    std::string journal;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        journal = ColumnText(mode, 0);
+    }
+    sqlite3_finalize(mode);
+    // Without WAL (a file system that lacks shared memory) the rollback journal still keeps every
+    // transaction atomic, so the store carries on.
+    if (journal != "wal")
+        Log::Write("KeyValueStore: ", path_, " runs in journal mode '", journal, "', not WAL");
+    return true;
+}
+
+bool SqliteStore::LoadRows() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, int_value, float_value, text_value FROM kv", -1, &select,
+                           nullptr) != SQLITE_OK) {
+        LogFailure("cannot read the table of");
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        std::string key(ColumnText(select, 0));
+        Value value;
+        switch (sqlite3_column_int(select, 1)) {
+            case kTypeInt:
+                value.type = Type::Int;
+                value.intValue = sqlite3_column_int64(select, 2);
+                break;
+            case kTypeFloat:
+                value.type = Type::Float;
+                // The bit pattern is the exact value; the REAL column is there for people reading the
+                // file, and is used only for a row written by hand without the bits.
+                value.floatValue =
+                    sqlite3_column_type(select, 2) == SQLITE_NULL
+                        ? static_cast<float>(sqlite3_column_double(select, 3))
+                        : std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(select, 2)));
+                break;
+            case kTypeText:
+                value.type = Type::Text;
+                value.textValue = ColumnText(select, 4);
+                break;
+            default:
+                // Kept in the file untouched: only a later set of the same key replaces it.
+                Log::Write("KeyValueStore: key \"", key, "\" in ", path_, " has unknown type ",
+                           sqlite3_column_int(select, 1), "; it reads as missing");
+                continue;
+        }
+        Load(std::move(key), std::move(value));
+    }
+    if (rc != SQLITE_DONE) LogFailure("cannot read the rows of");
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteStore::Step(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    // The message is read before the reset, which may replace it.
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    // The bound key points into a string that the caller may free next.
+    sqlite3_clear_bindings(statement);
+    return ok;
+}
+
+bool SqliteStore::Write(const Change& change) {
+    const std::string& key = *change.key;
+    sqlite3_stmt* statement = change.value ? upsert_ : deleteOne_;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (change.value) {
+        const Value& v = *change.value;
+        sqlite3_bind_int(statement, 2, TypeCode(v.type));
+        switch (v.type) {
+            case Type::Int:
+                sqlite3_bind_int64(statement, 3, v.intValue);
+                break;
+            case Type::Float:
+                // A REAL alone would lose the sign of -0 and turn NaN into NULL.
+                sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(v.floatValue));
+                sqlite3_bind_double(statement, 4, v.floatValue);
+                break;
+            case Type::Text:
+                sqlite3_bind_text(statement, 5, v.textValue.data(), static_cast<int>(v.textValue.size()),
+                                  SQLITE_STATIC);
+                break;
+        }
+    }
+    if (Step(statement)) return true;
+    Log::Write("KeyValueStore: could not write key \"", key, "\" to ", path_, ": ", lastError_);
+    return false;
+}
+
+bool SqliteStore::Persist(bool clearAll, std::span<const Change> changes) {
+    // A lone statement is committed on its own by SQLite; only groups need a transaction.
+    if (changes.size() + (clearAll ? 1 : 0) == 1) {
+        if (!clearAll) return Write(changes.front());
+        if (Step(deleteAll_)) return true;
+        Log::Write("KeyValueStore: could not delete every key in ", path_, ": ", lastError_);
+        return false;
+    }
+    if (!Step(begin_)) {
+        Log::Write("KeyValueStore: could not start a batch in ", path_, ": ", lastError_);
+        return false;
+    }
+    bool ok = !clearAll || Step(deleteAll_);
+    for (std::size_t i = 0; ok && i < changes.size(); ++i) ok = Write(changes[i]);
+    if (ok) ok = Step(commit_);
+    if (ok) return true;
+    Log::Write("KeyValueStore: batch of ", static_cast<unsigned long>(changes.size()),
+               " keys not written to ", path_, " (", lastError_, "); the old values stay");
+    // A failed COMMIT may leave the transaction open; every write of it has to go.
+    if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+    return false;
+}
+
+void SqliteStore::LogFailure(const char* what) const {
+    Log::Write("KeyValueStore: ", what, " ", path_, ": ", db_ ? sqlite3_errmsg(db_) : "out of memory");
+}
+
+}  // namespace mf
