@@ -13,33 +13,9 @@
 #include "engine/Random.h"
 #include "game/core/Utilities.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
+#include "bench/AllocationCounter.h"
 
-// Counting replacements of the global allocation functions; every other form forwards to these. GCC
-// inlines the replaced delete into callers and then takes its free() for a mismatch with new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using mf::bench::g_allocations;
 
 namespace {
 

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <filesystem>
 
+#include "engine/CurlHttpClient.h"
 #include "engine/Log.h"
+#include "engine/MemoryStore.h"
+#include "engine/SqliteStore.h"
 #include "game/scene/DemoScene.h"
 
 namespace mf {
@@ -108,6 +111,14 @@ void GameApp::Start() {
     ads_.SetFill(options_.adsFill);
 
     if (!audio_) SetAudio(std::make_unique<NullAudio>());
+    StartClock();
+    OpenStore();
+    http_ = std::make_unique<CurlHttpClient>();
+    if (options_.realClock) {
+        shell_ = std::make_unique<XdgShell>();
+    } else {
+        shell_ = std::make_unique<RecordingShell>();
+    }
 
     services_.random = &random_;
     services_.sprites = &sprites_;
@@ -117,8 +128,51 @@ void GameApp::Start() {
     services_.appEvents = appEvents_.get();
     services_.ads = &ads_;
     services_.audio = audio_.get();
+    services_.clock = clock_.get();
+    services_.http = http_.get();
+    services_.shell = shell_.get();
     if (configurePlatform) configurePlatform(services_);
     BuildScene();
+}
+
+void GameApp::StartClock() {
+    std::optional<int> offset = options_.tz.empty() ? std::optional<int>(0) : ParseUtcOffset(options_.tz);
+    if (!offset) Log::Write("option: --tz '", options_.tz, "' is not an offset like +02:00; using +00:00");
+    if (options_.realClock) {
+        auto real = std::make_unique<RealClock>();
+        if (!options_.tz.empty() && offset) real->SetUtcOffsetMinutes(*offset);
+        clock_ = std::move(real);
+        return;
+    }
+    // Headless runs start on a fixed date unless told otherwise, so a script replays the same.
+    std::string start = options_.now.empty() ? std::string("2026-01-01T12:00:00") : options_.now;
+    std::optional<std::int64_t> local = ParseIsoDateTime(start);
+    if (!local) {
+        Log::Write("option: --now '", start, "' is not a local time like 2026-12-23T10:00:00; using 2026-01-01T12:00:00");
+        local = ParseIsoDateTime("2026-01-01T12:00:00");
+    }
+    auto test = std::make_unique<TestClock>(0, offset.value_or(0));
+    test->SetNowLocalTicks(*local);
+    testClock_ = test.get();
+    clock_ = std::move(test);
+}
+
+void GameApp::OpenStore() {
+    services_.store = nullptr;
+    services_.notifications = nullptr;
+    notifications_.reset();
+    store_.reset();
+    if (options_.dataDir.empty()) {
+        store_ = std::make_unique<MemoryStore>();
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataDir, ec);
+        if (ec) Log::Write("data folder '", options_.dataDir, "' cannot be made: ", ec.message());
+        store_ = SqliteStore::Open((std::filesystem::path(options_.dataDir) / "prefs.db").string());
+    }
+    notifications_ = std::make_unique<LocalNotifications>(*store_);
+    services_.store = store_.get();
+    services_.notifications = notifications_.get();
 }
 
 void GameApp::BuildScene() {
@@ -134,6 +188,8 @@ void GameApp::TearDownScene() { scene_.reset(); }
 
 void GameApp::Frame(float seconds) {
     if (!scene_) return;
+    if (testClock_) testClock_->Advance(seconds);
+    http_->Poll();
     ads_.Update(seconds);
     adAnalytics_->Update();
     appEvents_->Update();
@@ -158,9 +214,17 @@ void GameApp::Restart() {
     // The system kills a backgrounded app: it hears the pause, never the quit.
     if (scene_) scene_->ApplicationPause(true);
     TearDownScene();
+    // A new process reads the store back from disk.
+    if (!options_.dataDir.empty()) OpenStore();
     BuildScene();
 }
 
-void GameApp::MoveClock(double /*seconds*/) {}
+void GameApp::MoveClock(double seconds) {
+    if (testClock_) {
+        testClock_->Advance(seconds);
+    } else {
+        Log::Line("clock: the device clock is the wall clock here and cannot be moved");
+    }
+}
 
 }  // namespace mf

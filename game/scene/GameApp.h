@@ -7,6 +7,11 @@
 #include "engine/AdNetwork.h"
 #include "engine/AnalyticsSdk.h"
 #include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/HttpClient.h"
+#include "engine/KeyValueStore.h"
+#include "engine/LocalNotifications.h"
+#include "engine/Shell.h"
 #include "engine/Device.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
@@ -20,7 +25,8 @@ namespace mf {
 struct AppOptions {
     std::string dataDir;           // where the store and the SDK files live; empty: memory only
     std::uint64_t seed = 1;        // the random source's seed
-    bool realClock = false;        // the window uses the wall clock; headless a test clock moved by frames
+    bool realClock = false;        // the window: the wall clock and the real browser opener; headless:
+                                   // a test clock moved by frames and a shell that only records
     std::string now;               // device clock start, local time "2026-12-23T10:00:00" (headless)
     std::string tz;                // device time zone "+02:00"
     std::vector<std::string> deviceArgs;  // --device/--screen/--dpi/--lang/--region ... as given
@@ -66,6 +72,9 @@ public:
     AnalyticsEventLog& analyticsLog() { return analyticsLog_; }
     AdNetwork& ads() { return ads_; }
     DeviceInfo& device() { return device_; }
+    KeyValueStore& store() { return *store_; }
+    // The device clock when it is the test clock (headless), else null.
+    TestClock* testClock() { return testClock_; }
     // The recording audio backend, when the app runs without sound (headless and tests).
     NullAudio* nullAudio() { return nullAudio_; }
     // Replaces the audio backend (the window's SDL_mixer); before Start.
@@ -80,6 +89,8 @@ public:
 private:
     void BuildScene();
     void TearDownScene();
+    void OpenStore();
+    void StartClock();
 
     AppOptions options_;
     Services services_;
@@ -93,6 +104,12 @@ private:
     AdNetwork ads_;
     std::unique_ptr<AudioOutput> audio_;
     NullAudio* nullAudio_ = nullptr;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Clock> clock_;
+    TestClock* testClock_ = nullptr;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Shell> shell_;
+    std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
 };
 

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/HeadlessMain.h"
+#include "engine/Log.h"
+
+namespace mf {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::string RunScript(const std::string& script, AppOptions options = {}) {
+    options.demo = true;
+    std::istringstream in(script);
+    std::ostringstream out;
+    Log::SetEcho(false);
+    EXPECT_EQ(RunHeadlessScript(options, in, out), 0);
+    Log::SetEcho(true);
+    return out.str();
+}
+
+TEST(Driver, AnswersEveryLineWithExactlyOneJsonLineAndSurvivesMalformedInput) {
+    const std::vector<std::string> script = {
+        R"({"op":"advance","seconds":0.5})",
+        "not json at all",
+        R"({"op":"advance"})",
+        R"({"op":"advance","seconds":-1})",
+        R"({"op":"frames","count":1.5})",
+        R"("just a string")",
+        R"({"no":"op"})",
+        R"({"op":"click","action":"Nope.OnClick_Nothing"})",
+        R"({"op":"widget"})",
+        R"({"op":"ad","next":"explode"})",
+        "",
+        R"({"op":"frames","count":2})",
+    };
+    std::string input;
+    for (auto& l : script) input += l + "\n";
+    auto replies = Lines(RunScript(input));
+    ASSERT_EQ(replies.size(), script.size());
+    std::vector<bool> ok;
+    for (auto& r : replies) {
+        auto j = nlohmann::json::parse(r, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << r;
+        ASSERT_TRUE(j.contains("ok")) << r;
+        if (!j["ok"].get<bool>()) EXPECT_TRUE(j["error"].is_string()) << r;
+        ok.push_back(j["ok"].get<bool>());
+    }
+    EXPECT_EQ(ok, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false, false,
+                                     true}));
+}
+
+TEST(Driver, TheSameScriptPrintsTheSameOutputTwice) {
+    const std::string script =
+        R"({"op":"advance","seconds":2})"
+        "\n"
+        R"({"op":"click","action":"Demo.OnClick_Hello"})"
+        "\n"
+        R"({"op":"widget","name":"TimeText"})"
+        "\n"
+        R"({"op":"log"})"
+        "\n"
+        R"({"op":"tree"})"
+        "\n";
+    AppOptions options;
+    options.seed = 42;
+    std::string first = RunScript(script, options);
+    std::string second = RunScript(script, options);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("Time 2 s"), std::string::npos);
+}
+
+TEST(Driver, QuitEndsTheScriptAndLaterLinesAreNotRead) {
+    auto replies = Lines(RunScript("{\"op\":\"quit\"}\n{\"op\":\"advance\",\"seconds\":1}\n"));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], R"({"ok":true})");
+}
+
+}  // namespace
+}  // namespace mf
