@@ -52,7 +52,9 @@ TEST(Driver, AnswersEveryLineWithExactlyOneJsonLineAndSurvivesMalformedInput) {
         auto j = nlohmann::json::parse(r, nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << r;
         ASSERT_TRUE(j.contains("ok")) << r;
-        if (!j["ok"].get<bool>()) EXPECT_TRUE(j["error"].is_string()) << r;
+        if (!j["ok"].get<bool>()) {
+            EXPECT_TRUE(j["error"].is_string()) << r;
+        }
         ok.push_back(j["ok"].get<bool>());
     }
     EXPECT_EQ(ok, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false, false,
