@@ -25,6 +25,11 @@ const NrbfValue& NrbfValue::Deref() const {
     return ref && ref->target ? *ref->target : *this;
 }
 
+const NrbfValue& NrbfDocument::Root() const {
+    static const NrbfValue kNull;
+    return root_ ? *root_ : kNull;
+}
+
 const NrbfValue* NrbfDocument::Find(std::int32_t id) const {
     auto it = records_.find(id);
     return it == records_.end() ? nullptr : it->second.get();
@@ -117,6 +122,8 @@ std::size_t MinimumSize(std::uint8_t type) {
 std::string Number(std::int64_t v) {
     return std::to_string(v);
 }
+
+constexpr std::size_t kMaxReserve = 256;
 
 }  // namespace
 
@@ -432,8 +439,9 @@ class NrbfReader {
 
     bool ReadRecordElements(std::int32_t length, std::size_t depth, NrbfArray& array) {
         const auto total = static_cast<std::size_t>(length);
-        // Null runs let a few bytes stand for many elements, so the bytes left only bound the reserve.
-        array.elements.reserve(std::min(total, Left()));
+        // Null runs let a few bytes stand for many elements, so the declared length proves nothing;
+        // nested arrays must not each reserve their claim either. Growth follows what is really read.
+        array.elements.reserve(std::min({total, Left(), kMaxReserve}));
         while (array.elements.size() < total) {
             NrbfValue element;
             std::size_t nulls = 0;

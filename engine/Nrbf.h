@@ -74,8 +74,8 @@ struct NrbfLimits {
 // A fully read stream: every record with an object id, and the root the header names.
 class NrbfDocument {
   public:
-    // The root record named by the stream header (already dereferenced).
-    const NrbfValue& Root() const { return *root_; }
+    // The root record named by the stream header (a null value in a document that was never read).
+    const NrbfValue& Root() const;
     // The record with that object id, or null.
     const NrbfValue* Find(std::int32_t id) const;
     // Bytes after the message end; the format ends at the message end, so they are not read.
