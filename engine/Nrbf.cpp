@@ -379,9 +379,9 @@ class NrbfReader {
             std::int32_t memberCount = 0;
             if (!ReadI32(id) || !ReadString(info->name)) return false;
             if (!ReadCount(memberCount, 1, "member count")) return false;
-            info->memberNames.resize(static_cast<std::size_t>(memberCount));
-            for (auto& name : info->memberNames) {
-                if (!ReadString(name)) return false;
+            info->memberNames.reserve(std::min(static_cast<std::size_t>(memberCount), kMaxReserve));
+            for (std::int32_t i = 0; i < memberCount; ++i) {
+                if (!ReadString(info->memberNames.emplace_back())) return false;
             }
             if (record == kClassWithMembersAndTypes || record == kSystemClassWithMembersAndTypes) {
                 // All the type codes come first, then the extra information of those that have some.
