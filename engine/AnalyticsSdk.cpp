@@ -35,8 +35,9 @@ std::vector<AnalyticsEvent> AnalyticsEventLog::Drain() {
 
 nlohmann::ordered_json AnalyticsEventToJson(const AnalyticsEvent& event) {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : event.parameters) {
-        std::visit([&](const auto& v) { parameters[key] = v; }, value);
+    for (const auto& parameter : event.parameters) {
+        const std::string& key = parameter.first;
+        std::visit([&](const auto& v) { parameters[key] = v; }, parameter.second);
     }
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["channel"] = event.channel;

@@ -397,7 +397,8 @@ bool StringExtensions::Contains(std::string_view source, std::string_view toChec
     if (comparison == StringComparison::Ordinal) return source.find(toCheck) != std::string_view::npos;
     if (toCheck.empty()) return true;
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return !std::ranges::search(source, toCheck, {}, lower, lower).empty();
+    auto equal = [&](char a, char b) { return lower(a) == lower(b); };
+    return std::search(source.begin(), source.end(), toCheck.begin(), toCheck.end(), equal) != source.end();
 }
 
 }  // namespace mf

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -87,14 +86,14 @@ class Utilities {
 
     // Puts the entries of `list` in a random order (Fisher-Yates) drawn from `rng`, so a seeded game
     // shuffles the same way every time.
-    template <std::ranges::random_access_range List>
+    template <class List>
     static void Shuffle(List& list, Random& rng) {
-        auto n = static_cast<int>(std::ranges::size(list));
-        auto first = std::ranges::begin(list);
+        auto n = static_cast<int>(std::size(list));
+        auto first = std::begin(list);
         while (n > 1) {
             int k = rng.Range(0, n);
             --n;
-            std::ranges::iter_swap(first + k, first + n);
+            std::iter_swap(first + k, first + n);
         }
     }
 
