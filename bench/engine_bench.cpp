@@ -1,7 +1,6 @@
 // Frame cost of the scene runtime, and heap allocations per steady frame (goal: none).
 #include <benchmark/benchmark.h>
 
-
 #include "engine/Scene.h"
 #include "engine/UI.h"
 
@@ -13,7 +12,7 @@ namespace {
 
 // A component with work in Update and a routine that wakes every frame and every half second.
 class Busy : public mf::Component {
-public:
+  public:
     long updates = 0;
     long wakes = 0;
     void Start() override {
@@ -23,7 +22,7 @@ public:
     }
     void Update() override { ++updates; }
 
-private:
+  private:
     mf::Routine EveryFrame() {
         for (;;) {
             co_await mf::NextFrame{};

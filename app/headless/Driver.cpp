@@ -16,8 +16,12 @@ constexpr float kFrameSeconds = 1.0f / 40.0f;
 // A single command may run at most a simulated week of frames.
 constexpr long kMaxFrames = 40L * 60 * 60 * 24 * 7;
 
-Reply Ok() { return Reply{{"ok", true}}; }
-Reply Error(std::string message) { return Reply{{"ok", false}, {"error", std::move(message)}}; }
+Reply Ok() {
+    return Reply{{"ok", true}};
+}
+Reply Error(std::string message) {
+    return Reply{{"ok", false}, {"error", std::move(message)}};
+}
 
 // Collects the buttons bound to an action in drawing order.
 void CollectButtons(GameObject& node, std::string_view action, std::vector<Button*>& out) {
@@ -36,8 +40,10 @@ void CollectTree(GameObject& node, json& out) {
         json actions = json::array();
         for (auto& c : o->components()) {
             types.push_back(c->TypeName());
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->action.empty()) actions.push_back(b->action);
-            if (auto* t = dynamic_cast<Toggle*>(c.get()); t && !t->action.empty()) actions.push_back(t->action);
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->action.empty())
+                actions.push_back(b->action);
+            if (auto* t = dynamic_cast<Toggle*>(c.get()); t && !t->action.empty())
+                actions.push_back(t->action);
         }
         entry["components"] = std::move(types);
         entry["actions"] = std::move(actions);
@@ -234,7 +240,8 @@ Reply Driver::Widget(const json& c) {
     r["sprite"] = image && image->sprite && app_.services().sprites
                       ? json(app_.services().sprites->Name(image->sprite))
                       : json(nullptr);
-    r["fill"] = image && image->fillMethod != Image::FillMethod::None ? json(image->fillAmount) : json(nullptr);
+    r["fill"] =
+        image && image->fillMethod != Image::FillMethod::None ? json(image->fillAmount) : json(nullptr);
     r["interactable"] = button ? json(button->interactable) : json(nullptr);
     if (image) r["alpha"] = image->color.a;
     return r;
@@ -254,9 +261,15 @@ Reply Driver::Prefs(const json&) {
     json prefs = json::object();
     for (const auto& e : store->All()) {
         switch (e.type) {
-            case KeyValueStore::Type::Int: prefs[e.key] = {{"type", "int"}, {"value", e.intValue}}; break;
-            case KeyValueStore::Type::Float: prefs[e.key] = {{"type", "float"}, {"value", e.floatValue}}; break;
-            case KeyValueStore::Type::Text: prefs[e.key] = {{"type", "text"}, {"value", e.textValue}}; break;
+            case KeyValueStore::Type::Int:
+                prefs[e.key] = {{"type", "int"}, {"value", e.intValue}};
+                break;
+            case KeyValueStore::Type::Float:
+                prefs[e.key] = {{"type", "float"}, {"value", e.floatValue}};
+                break;
+            case KeyValueStore::Type::Text:
+                prefs[e.key] = {{"type", "text"}, {"value", e.textValue}};
+                break;
         }
     }
     Reply r = Ok();

@@ -13,7 +13,7 @@ namespace mf {
 // The scripting protocol: one JSON command per line in, exactly one JSON reply per line out.
 // Diagnostic lines go to the log (standard error), never into the replies.
 class Driver {
-public:
+  public:
     using Reply = nlohmann::json;
     using OpHandler = std::function<Reply(const nlohmann::json& command)>;
 
@@ -24,7 +24,7 @@ public:
     // A `quit` was handled: the process should end with status 0.
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     Reply Dispatch(const nlohmann::json& command);
     Reply Advance(const nlohmann::json& c);
     Reply Frames(const nlohmann::json& c);

@@ -57,22 +57,21 @@ TEST(Driver, AnswersEveryLineWithExactlyOneJsonLineAndSurvivesMalformedInput) {
         }
         ok.push_back(j["ok"].get<bool>());
     }
-    EXPECT_EQ(ok, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false, false,
-                                     true}));
+    EXPECT_EQ(ok, (std::vector<bool>{true, false, false, false, false, false, false, false, false, false,
+                                     false, true}));
 }
 
 TEST(Driver, TheSameScriptPrintsTheSameOutputTwice) {
-    const std::string script =
-        R"({"op":"advance","seconds":2})"
-        "\n"
-        R"({"op":"click","action":"Demo.OnClick_Hello"})"
-        "\n"
-        R"({"op":"widget","name":"TimeText"})"
-        "\n"
-        R"({"op":"log"})"
-        "\n"
-        R"({"op":"tree"})"
-        "\n";
+    const std::string script = R"({"op":"advance","seconds":2})"
+                               "\n"
+                               R"({"op":"click","action":"Demo.OnClick_Hello"})"
+                               "\n"
+                               R"({"op":"widget","name":"TimeText"})"
+                               "\n"
+                               R"({"op":"log"})"
+                               "\n"
+                               R"({"op":"tree"})"
+                               "\n";
     AppOptions options;
     options.seed = 42;
     std::string first = RunScript(script, options);
