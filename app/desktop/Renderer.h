@@ -61,6 +61,7 @@ class Renderer {
     static constexpr std::size_t kTextCacheEntries = 256;
     static constexpr std::size_t kTextCachePixels = 8u << 20;
 
+    // Draws through `renderer`; sprite pictures come from `sprites` when first drawn.
     Renderer(SDL_Renderer* renderer, SpriteRegistry& sprites);
     ~Renderer();
     Renderer(const Renderer&) = delete;
