@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens the game window on a virtual X server, drags the demo piece from cell 5 to cell 0 with real
 # mouse events and reads the screen back: the target cell turns yellow, the source cell does not
-# stay yellow, and Escape closes the game with status 0.
+# stay yellow. Then the window is resized and a click still hits the button, and Escape closes the
+# game with status 0.
 # Usage: window_smoke.sh path/to/mergeforge    (exit 77: skipped, a tool is missing)
 set -u
 bin=${1:?usage: window_smoke.sh path/to/mergeforge}
@@ -45,17 +46,20 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"  # sets X, Y, WIDTH, HEIGHT
 win_x=$X win_y=$Y
 echo "window $wid at ${win_x},${win_y} size ${WIDTH}x${HEIGHT}"
 
-# Screen position of the centre of a demo cell. The demo board is 640 x 480 canvas units in the
-# middle of the 720 x 1280 canvas, 4 columns of 150-unit cells, 16 apart, 8 in from the top-left;
-# the canvas is fitted into the window and centred, canvas y grows upwards.
-cell_xy() {
-    awk -v i="$1" -v w="$WIDTH" -v h="$HEIGHT" -v wx="$win_x" -v wy="$win_y" 'BEGIN {
+# Screen position of a canvas point: the 720 x 1280 canvas is fitted into the window and centred,
+# canvas y grows upwards.
+canvas_xy() {
+    awk -v cx="$1" -v cy="$2" -v w="$WIDTH" -v h="$HEIGHT" -v wx="$win_x" -v wy="$win_y" 'BEGIN {
         s = w / 720; if (h / 1280 < s) s = h / 1280
         ox = int((w - 720 * s) / 2); oy = int((h - 1280 * s) / 2)
-        col = i % 4; row = int(i / 4)
-        cx = 40 + 8 + col * 166 + 75; cy = 880 - (8 + row * 166 + 75)
         printf "%d %d\n", wx + ox + cx * s, wy + oy + (1280 - cy) * s
     }'
+}
+# The centre of a demo cell. The demo board is 640 x 480 canvas units in the middle of the canvas,
+# 4 columns of 150-unit cells, 16 apart, 8 in from the top-left.
+cell_xy() {
+    local col=$(($1 % 4)) row=$(($1 / 4))
+    canvas_xy $((40 + 8 + col * 166 + 75)) $((880 - (8 + row * 166 + 75)))
 }
 
 shot=$tmp/screen.png
@@ -97,6 +101,23 @@ xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1 mousemove $((sx - 
 wait_for no yes || fail "after the drag: cell 5 is $src, cell 0 is $dst (the piece should be on cell 0)"
 grep -q "piece dropped on DemoCell_0" "$tmp/game.log" || fail "the game did not log the drop on cell 0"
 
+# A resized window letterboxes the canvas; a click on the button still lands on it.
+xdotool windowsize "$wid" 900 800
+for _ in $(seq 1 25); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$WIDTH" -eq 900 ] && [ "$HEIGHT" -eq 800 ] && break
+    sleep 0.2
+done
+[ "$WIDTH" -eq 900 ] && [ "$HEIGHT" -eq 800 ] || fail "the window did not take the new size (${WIDTH}x${HEIGHT})"
+read -r bx by < <(canvas_xy 360 160)
+tapped=no
+for _ in $(seq 1 10); do
+    xdotool mousemove "$bx" "$by" sleep 0.1 click 1
+    if grep -q "demo: button tapped" "$tmp/game.log"; then tapped=yes; break; fi
+    sleep 0.3
+done
+[ "$tapped" = yes ] || fail "a click on the button at $bx,$by in the resized window was not a tap"
+
 xdotool key --window "$wid" Escape
 for _ in $(seq 1 25); do
     kill -0 "$game_pid" 2>/dev/null || break
@@ -107,4 +128,4 @@ wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
-echo "ok: the piece moved from cell 5 to cell 0 and Escape closed the game"
+echo "ok: the piece moved from cell 5 to cell 0, the button took a click after a resize, Escape quit"
