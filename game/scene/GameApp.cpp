@@ -66,8 +66,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
             if (!TakeValue(args, i, "--now", out.options.now)) out.errors.push_back("--now needs a local time");
         } else if (IsOption(a, "--tz")) {
             if (!TakeValue(args, i, "--tz", out.options.tz)) out.errors.push_back("--tz needs an offset like +02:00");
-        } else if (IsOption(a, "--content")) {
-            if (!TakeValue(args, i, "--content", out.options.contentDir)) out.errors.push_back("--content needs a folder");
+        } else if (IsOption(a, "--content-dir")) {
+            if (!TakeValue(args, i, "--content-dir", out.options.contentDir)) out.errors.push_back("--content-dir needs a folder");
         } else if (IsOption(a, "--ads")) {
             if (!TakeValue(args, i, "--ads", v) || (v != "fill" && v != "nofill")) {
                 out.errors.push_back("--ads takes fill or nofill");

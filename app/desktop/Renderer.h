@@ -1,0 +1,199 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace mf {
+
+class GameObject;
+class Image;
+class Label;
+class Scene;
+class SpriteRegistry;
+
+// Where the reference canvas sits in a window: scaled uniformly to fit and centred, with bars on
+// the two sides that are left over. Canvas points have y upwards, pixels y downwards.
+struct CanvasFit {
+    Vec2 canvas{720, 1280};
+    float scale = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+
+    // Fits a canvas into an area of width x height pixels.
+    static CanvasFit Compute(Vec2 canvas, int width, int height);
+    // A canvas point to a pixel position.
+    SDL_FPoint ToPixel(Vec2 p) const { return {offsetX + p.x * scale, offsetY + (canvas.y - p.y) * scale}; }
+    // A pixel position to a canvas point.
+    Vec2 ToCanvas(float px, float py) const {
+        return {(px - offsetX) / scale, canvas.y - (py - offsetY) / scale};
+    }
+    // The canvas area in pixels.
+    SDL_Rect CanvasPixels() const;
+};
+
+// One run of a label's text in one colour, as the colour tags cut it.
+struct TextRun {
+    std::size_t begin = 0;  // byte range in the plain text
+    std::size_t end = 0;
+    SDL_Color color{255, 255, 255, 255};
+};
+
+// Strips the colour tags `<color=#RRGGBB>` / `<color=#RRGGBBAA>` ... `</color>` (nestable) out of
+// `text` into `plain`, and lists the runs of plain text with their colours. Text outside tags takes
+// `base`. A tag that does not parse stays in the text as it stands.
+void ParseColorTags(std::string_view text, SDL_Color base, std::string& plain, std::vector<TextRun>& runs);
+
+// Draws a scene's object tree into an SDL renderer: depth-first in sibling order (later siblings
+// on top), images as sprite textures or flat colours, labels through SDL_ttf, canvas-group alpha
+// down the subtree and clipping under masks and scroll views. Textures of sprites and texts are
+// cached, so a steady frame uploads and renders no text again.
+class Renderer {
+  public:
+    // Texts kept rendered at most, and their pixel budget; the least recently drawn go first.
+    static constexpr std::size_t kTextCacheEntries = 256;
+    static constexpr std::size_t kTextCachePixels = 8u << 20;
+
+    // Draws through `renderer`; sprite pictures come from `sprites` when first drawn.
+    Renderer(SDL_Renderer* renderer, SpriteRegistry& sprites);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output, draws the scene into the fitted canvas; the caller presents.
+    void Draw(Scene& scene);
+    // The canvas fit of the last Draw, in output pixels.
+    const CanvasFit& fit() const { return fit_; }
+    // Rendered texts currently cached.
+    std::size_t cachedTexts() const { return textLru_.size(); }
+    // Text renders since start (a steady frame adds none).
+    std::uint64_t textRenders() const { return textRenders_; }
+    // Whether a font was found; without one labels are not drawn.
+    bool hasFont() const { return !fontPath_[0].empty(); }
+
+  private:
+    // Maps canvas points into the rotated frame of the objects above: p' = R p + t.
+    struct Transform {
+        float degrees = 0;
+        float cos = 1;
+        float sin = 0;
+        Vec2 t{};
+        Vec2 Apply(Vec2 p) const { return {cos * p.x - sin * p.y + t.x, sin * p.x + cos * p.y + t.y}; }
+        Transform RotatedAbout(Vec2 pivot, float degrees) const;
+    };
+    struct TextKey {
+        std::string text;
+        int pixelSize;
+        std::uint32_t rgb;
+        int wrapWidth;
+        bool bold;
+        int align;
+    };
+    struct TextKeyView {
+        std::string_view text;
+        int pixelSize;
+        std::uint32_t rgb;
+        int wrapWidth;
+        bool bold;
+        int align;
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextKeyView& k) const;
+        std::size_t operator()(const TextKey& k) const {
+            return (*this)(TextKeyView{k.text, k.pixelSize, k.rgb, k.wrapWidth, k.bold, k.align});
+        }
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        static TextKeyView View(const TextKey& k) {
+            return {k.text, k.pixelSize, k.rgb, k.wrapWidth, k.bold, k.align};
+        }
+        static TextKeyView View(const TextKeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            TextKeyView x = View(a), y = View(b);
+            return x.text == y.text && x.pixelSize == y.pixelSize && x.rgb == y.rgb &&
+                   x.wrapWidth == y.wrapWidth && x.bold == y.bold && x.align == y.align;
+        }
+    };
+    struct TextEntry {
+        TextKey key;
+        SDL_Texture* texture = nullptr;  // null for a text with nothing to draw
+        int width = 0;
+        int height = 0;
+    };
+    struct FontSlot {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+        bool bold = false;
+        std::uint64_t lastUse = 0;
+    };
+    struct Line {
+        std::size_t begin;
+        std::size_t end;
+        int width;
+    };
+
+    void DrawNode(GameObject& object, float alpha, const Transform& xf, const SDL_Rect& clip);
+    void DrawImage(const GameObject& object, const Image& image, Rect r, float alpha, const Transform& xf);
+    void DrawLabel(const GameObject& object, const Label& label, Rect r, float alpha, const Transform& xf);
+    // Draws `src` of a texture onto the canvas rectangle `r` (y up) under the transform.
+    void DrawQuad(SDL_Texture* texture, const SDL_Rect& src, Rect r, const Transform& xf, bool snap);
+    void DrawRadial(SDL_Texture* texture, const SDL_Rect& src, int texW, int texH, Rect r, float amount,
+                    SDL_Color tint, const Transform& xf);
+    void SetClip(const SDL_Rect& clip);
+    SDL_Rect PixelBounds(Rect r, const Transform& xf) const;
+
+    SDL_Texture* SpriteTexture(int id, int& width, int& height);
+    const TextEntry* Text(std::string_view text, int pixelSize, std::uint32_t rgb, int wrapWidth, bool bold,
+                          int align);
+    void BuildText(TextEntry& entry);
+    void WrapParagraph(TTF_Font* font, std::size_t begin, std::size_t end, int wrapWidth);
+    int MeasureRange(TTF_Font* font, std::size_t begin, std::size_t end);
+    void EvictTexts();
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    SDL_Renderer* renderer_;
+    SpriteRegistry& sprites_;
+    CanvasFit fit_;
+    SDL_Rect currentClip_{};
+    bool clipSet_ = false;
+    SDL_Texture* white_ = nullptr;
+
+    struct SpriteTex {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool tried = false;
+    };
+    std::vector<SpriteTex> spriteTextures_;
+
+    std::list<TextEntry> textLru_;  // most recently drawn first
+    std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEqual> textIndex_;
+    std::size_t textPixels_ = 0;
+    std::uint64_t textRenders_ = 0;
+
+    std::string fontPath_[2];  // regular, bold
+    std::vector<FontSlot> fonts_;
+    std::uint64_t fontClock_ = 0;
+    bool ttfReady_ = false;
+
+    // Scratch buffers reused by text layout.
+    std::string plain_;
+    std::vector<TextRun> runs_;
+    std::vector<Line> lines_;
+    std::string measure_;
+};
+
+// Path of a DejaVu Sans font file (bold or regular) from the usual places, or empty.
+std::string FindFontFile(bool bold);
+
+}  // namespace mf
