@@ -245,8 +245,6 @@ Minion* MakePiece(GameObject* cell, float size, SpriteId tierZero) {
     auto* m = o->AddComponent<Minion>();
     m->picture = img;
     m->group = group;
-    // The animator is looked up as the piece is enabled, which happened before it was added.
-    m->OnEnable();
     return m;
 }
 
