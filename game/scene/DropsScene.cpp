@@ -176,7 +176,7 @@ Image* AddImage(GameObject* o, SpriteId sprite, Color color, bool hit) {
 Clicker* BuildDropTimer(Scene& scene, GameObject& canvas, SpriteId orange, SpriteId green, SpriteId frame) {
     GameObject* root = scene.CreateObject("Clicker", &canvas);
     root->rect.SetAnchor({0.5f, 0});
-    root->rect.anchoredPosition = {0, 215};
+    root->rect.anchoredPosition = {0, 110};
     root->rect.sizeDelta = {440, 48};
     AddImage(root, frame, Color::Hex(0x2b2f3a), false);
     auto* clicker = root->AddComponent<Clicker>();
