@@ -49,7 +49,8 @@ TEST(Session, SpawnDragMergeDiscoverAndEarnThroughTheProtocol) {
     EXPECT_DOUBLE_EQ(
         s["CoinsSec"].get<double>(),
         // The drop timer's tier-0 piece landed at 7.9 s.
-        (11.200000166893005 + 3.5 * 3.2000000476837158 * 3.2000000476837158 * 3.2000000476837158 + 3.5) * 0.5);
+        (11.200000166893005 + 3.5 * 3.2000000476837158 * 3.2000000476837158 * 3.2000000476837158 + 3.5) *
+            0.5);
 
     ASSERT_TRUE(CheatOp(w.app(), {{"coins", 1500}})["ok"].get<bool>());
     EXPECT_EQ(w.scene().FindByName("TotalCoinsText")->GetComponent<Label>()->text, "1.50 K");
