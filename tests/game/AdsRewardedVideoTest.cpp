@@ -66,7 +66,12 @@ struct AdsWorld {
         GameObject* senders = scene->CreateObject("Analytics");
         senders->AddComponent<AdAnalytics>();
         senders->AddComponent<EventAnalyticsManager>();
-        scene->CreateObject("SoundManager")->AddComponent<SoundManager>();
+        auto* sounds = scene->CreateObject("SoundManager")->AddComponent<SoundManager>();
+        for (Sounds cue : {Sounds::NewMinionDiscovered, Sounds::GotGift}) {
+            ClipRecipe clip;
+            clip.name = std::string(SoundName(cue));
+            *sounds->ClipOf(cue) = sounds->bank.Add(clip);
+        }
         GameObject* canvas = scene->CreateObject("Canvas");
         canvas->rect.Stretch();
         objects = BuildAdsObjects(*scene, canvas, LoadAdsContent(MF_SOURCE_DIR "/content"));
@@ -485,11 +490,13 @@ TEST(RewardedVideos, TheConfirmationPanelIgnoresCloseForHalfASecondThenRunsItsCa
     AdsWorld w;
     w.Build();
     auto& effect = *w.objects.videoWatchedEffect;
+    w.Frame();
     int closed = 0;
     effect.ShowEffect("MAGNET IS WORKING FOR 3 MIN NOW! Hurray!", 12, [&] { ++closed; });
     EXPECT_TRUE(effect.panel->activeSelf());
     EXPECT_EQ(effect.descriptionText->text, "MAGNET IS WORKING FOR 3 MIN NOW! Hurray!");
     EXPECT_EQ(effect.icon->sprite, 12);
+    EXPECT_EQ(w.audio.TakePlayed(), std::vector<std::string>{"NewMinionDiscovered"});
     w.Run(0.3);
     EXPECT_TRUE(w.Click("Features.VideoWatchedEffect.OnClick_Close"));
     EXPECT_TRUE(effect.panel->activeSelf());
@@ -498,6 +505,7 @@ TEST(RewardedVideos, TheConfirmationPanelIgnoresCloseForHalfASecondThenRunsItsCa
     EXPECT_TRUE(w.Click("Features.VideoWatchedEffect.OnClick_Close"));
     EXPECT_FALSE(effect.panel->activeSelf());
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(w.audio.TakePlayed(), std::vector<std::string>{"GotGift"}) << "the early tap made no sound";
     effect.OnClick_Close();
     EXPECT_EQ(closed, 1);
 }
