@@ -1,0 +1,274 @@
+#include "game/scene/AdsScene.h"
+
+#include <cctype>
+#include <fstream>
+
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "game/ads/AdOverlay.h"
+#include "game/ads/AdsCounter.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/MediationManager.h"
+#include "game/ads/VideoButtonsState.h"
+#include "game/ads/VideoNotAvailableBadge.h"
+#include "game/ads/VideoWatchedEffect.h"
+
+namespace mf {
+namespace {
+
+constexpr std::size_t kSdkKeyLength = 86;
+constexpr std::size_t kAdUnitIdLength = 16;
+
+void ReadText(const nlohmann::json& content, const char* key, std::string& out) {
+    auto it = content.find(key);
+    if (it == content.end() || !it->is_string()) {
+        Log::Write("ads content: \"", key, "\" is missing or not a text; left empty");
+        return;
+    }
+    out = it->get<std::string>();
+}
+
+bool IsAdUnitId(const std::string& id) {
+    if (id.size() != kAdUnitIdLength) return false;
+    for (char c : id)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string Localized(Scene& scene, const char* term) {
+    Localization* l10n = scene.services().localization;
+    return l10n ? l10n->Localize(term) : std::string(term);
+}
+
+GameObject* MakeObject(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 position,
+                       Vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->rect.SetAnchor(anchor);
+    o->rect.anchoredPosition = position;
+    o->rect.sizeDelta = size;
+    return o;
+}
+
+Label* AddLabel(GameObject* o, std::string text, float fontSize, Color color) {
+    auto* label = o->AddComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    return label;
+}
+
+Image* AddImage(GameObject* o, Color color, bool raycastTarget) {
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = raycastTarget;
+    return image;
+}
+
+// The ad service and the mediation wrapper: objects of their own, outside the canvas.
+void BuildManagers(Scene& scene, const AdsSettings& settings, AdsObjects& out) {
+    out.adsManager = scene.CreateObject("AdsManager")->AddComponent<AdsManager>();
+
+    // Built inactive so the settings are in place when the wrapper is first enabled and starts the SDK.
+    GameObject* mediation = scene.CreateObject("MediationManager");
+    mediation->SetActive(false);
+    out.mediationManager = mediation->AddComponent<MediationManager>();
+    out.mediationManager->sdkKey = settings.sdkKey;
+    out.mediationManager->rewardedAdUnitId = settings.rewardedAdUnitId;
+    out.mediationManager->interstitialAdUnitId = settings.interstitialAdUnitId;
+    out.mediationManager->bannerAdUnitId = settings.bannerAdUnitId;
+    mediation->SetActive(true);
+
+    out.videoButtonsState = scene.CreateObject("VideoButtonsState")->AddComponent<Ads::VideoButtonsState>();
+}
+
+void BuildVideoWatchedEffect(Scene& scene, GameObject* canvas, AdsObjects& out) {
+    GameObject* root = scene.CreateObject("VideoWatchedEffect", canvas);
+    root->rect.Stretch();
+    auto* effect = root->AddComponent<Features::VideoWatchedEffect>();
+
+    GameObject* panel = scene.CreateObject("panel", root);
+    panel->rect.Stretch();
+    // The backdrop takes every tap while the panel is up.
+    AddImage(panel, Color::Hex(0x000000, 0.7f), true);
+    GameObject* box = MakeObject(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {600, 560});
+    AddImage(box, Color::Hex(0x2c3e50), true);
+    GameObject* icon = MakeObject(scene, "icon", box, {0.5f, 1}, {0, -150}, {200, 200});
+    effect->icon = AddImage(icon, Color{}, false);
+    GameObject* text = MakeObject(scene, "descriptionText", box, {0.5f, 0.5f}, {0, -40}, {540, 140});
+    effect->descriptionText = AddLabel(text, "", 34, Color::Hex(0xffffff));
+    GameObject* close = MakeObject(scene, "CloseButton", box, {0.5f, 0}, {0, 80}, {260, 90});
+    AddImage(close, Color::Hex(0x27ae60), true);
+    close->AddComponent<Button>()->Bind("Features.VideoWatchedEffect.OnClick_Close",
+                                        [effect] { effect->OnClick_Close(); });
+    GameObject* closeText = scene.CreateObject("Text", close);
+    closeText->rect.Stretch();
+    AddLabel(closeText, Localized(scene, "OK"), 36, Color::Hex(0xffffff));
+
+    effect->panel = panel;
+    panel->SetActive(false);
+    out.videoWatchedEffect = effect;
+}
+
+void BuildVideoNotAvailableBadge(Scene& scene, GameObject* canvas, AdsObjects& out) {
+    GameObject* root = MakeObject(scene, "VideoNotAvailableBadge", canvas, {0.5f, 0}, {0, 260}, {520, 70});
+    auto* badge = root->AddComponent<Features::VideoNotAvailableBadge>();
+    GameObject* shown = scene.CreateObject("badge", root);
+    shown->rect.Stretch();
+    AddImage(shown, Color::Hex(0xc0392b, 0.9f), false);
+    GameObject* text = scene.CreateObject("Text", shown);
+    text->rect.Stretch();
+    AddLabel(text, Localized(scene, "No video available now"), 28, Color::Hex(0xffffff));
+    shown->SetActive(false);
+    badge->badge = shown;
+    out.videoNotAvailableBadge = badge;
+}
+
+void BuildAdsCounter(Scene& scene, GameObject* canvas, const AdsSettings& settings, AdsObjects& out) {
+    GameObject* root = scene.CreateObject("AdsCounter", canvas);
+    root->rect.Stretch();
+    auto* counter = root->AddComponent<AdsCounter>();
+    counter->isEnabled = settings.adsCounterEnabled;
+    counter->maxAdsCount = settings.maxAdsCount;
+
+    // Top-anchored with its pivot on its bottom edge: at the hidden height it sits above the screen.
+    GameObject* popup =
+        MakeObject(scene, "parentRect", root, {0.5f, 1}, {0, AdsCounter::kHiddenY}, {560, 140});
+    popup->rect.pivot = {0.5f, 0};
+    AddImage(popup, Color::Hex(0x2c3e50), false);
+    GameObject* rays = MakeObject(scene, "raysRect", popup, {0, 0.5f}, {70, 0}, {110, 110});
+    AddImage(rays, Color::Hex(0xf1c40f, 0.6f), false);
+    GameObject* track = MakeObject(scene, "SliderBack", popup, {0.5f, 0.5f}, {50, -25}, {360, 34});
+    AddImage(track, Color::Hex(0x1a252f), false);
+    GameObject* fill = scene.CreateObject("slider", track);
+    fill->rect.Stretch();
+    counter->slider = AddImage(fill, Color::Hex(0x27ae60), false);
+    counter->slider->fillMethod = Image::FillMethod::Horizontal;
+    counter->slider->fillAmount = 0;
+    GameObject* text = MakeObject(scene, "countText", popup, {0.5f, 0.5f}, {50, 25}, {300, 50});
+    counter->countText = AddLabel(text, "", 34, Color::Hex(0xffffff));
+    counter->countText->text.reserve(24);
+    counter->parentRect = popup;
+    counter->raysRect = rays;
+
+    GameObject* success = MakeObject(scene, "successPanel", root, {0.5f, 0.5f}, {0, 0}, {600, 320});
+    AddImage(success, Color::Hex(0x2c3e50), true);
+    GameObject* successText = MakeObject(scene, "Text", success, {0.5f, 0.5f}, {0, 40}, {560, 160});
+    AddLabel(successText, Localized(scene, "You watched them all! No more ads between rounds."), 32,
+             Color::Hex(0xffffff));
+    GameObject* ok = MakeObject(scene, "CloseButton", success, {0.5f, 0}, {0, 70}, {220, 80});
+    AddImage(ok, Color::Hex(0x27ae60), true);
+    ok->AddComponent<Button>()->Bind("AdsCounter.OnClick_CloseSuccessPanel",
+                                     [success] { success->SetActive(false); });
+    GameObject* okText = scene.CreateObject("Text", ok);
+    okText->rect.Stretch();
+    AddLabel(okText, Localized(scene, "OK"), 32, Color::Hex(0xffffff));
+    success->SetActive(false);
+    counter->successPanel = success;
+    out.adsCounter = counter;
+}
+
+void BuildAdOverlay(Scene& scene, GameObject* canvas, AdsObjects& out) {
+    GameObject* root = scene.CreateObject("AdOverlay", canvas);
+    root->rect.Stretch();
+    auto* overlay = root->AddComponent<AdOverlay>();
+
+    GameObject* panel = scene.CreateObject("AdOverlayPanel", root);
+    panel->rect.Stretch();
+    // Opaque to taps: nothing under a playing video can be touched.
+    AddImage(panel, Color::Hex(0x000000, 0.92f), true);
+    GameObject* clickArea =
+        MakeObject(scene, "AdOverlayClickArea", panel, {0.5f, 0.5f}, {0, -40}, {640, 900});
+    AddImage(clickArea, Color::Hex(0x34495e, 0.5f), true);
+    clickArea->AddComponent<Button>()->Bind("AdOverlay.OnClick_Ad", [overlay] { overlay->OnClick_Ad(); });
+    GameObject* title = MakeObject(scene, "AdOverlayTitle", panel, {0.5f, 1}, {0, -90}, {600, 70});
+    overlay->titleText = AddLabel(title, "Rewarded video", 44, Color::Hex(0xffffff));
+    overlay->titleText->text.reserve(24);
+    GameObject* countdown = MakeObject(scene, "AdOverlayCountdown", panel, {0.5f, 1}, {0, -160}, {300, 60});
+    overlay->countdownText = AddLabel(countdown, "", 36, Color::Hex(0xbdc3c7));
+    overlay->countdownText->text.reserve(24);
+    GameObject* close = MakeObject(scene, "AdOverlayCloseButton", panel, {1, 1}, {-70, -70}, {90, 90});
+    AddImage(close, Color::Hex(0x7f8c8d), true);
+    close->AddComponent<Button>()->Bind("AdOverlay.OnClick_Close", [overlay] { overlay->OnClick_Close(); });
+    GameObject* closeText = scene.CreateObject("Text", close);
+    closeText->rect.Stretch();
+    AddLabel(closeText, "X", 44, Color::Hex(0xffffff));
+
+    panel->SetActive(false);
+    overlay->panel = panel;
+    out.adOverlay = overlay;
+}
+
+}  // namespace
+
+AdsSettings ReadAdsSettings(const nlohmann::json& content) {
+    AdsSettings settings;
+    if (!content.is_object()) {
+        Log::Line("ads content: not a JSON object; the ad service runs without keys");
+        return settings;
+    }
+    ReadText(content, "sdkKey", settings.sdkKey);
+    ReadText(content, "rewardedAdUnitId", settings.rewardedAdUnitId);
+    ReadText(content, "interstitialAdUnitId", settings.interstitialAdUnitId);
+    ReadText(content, "bannerAdUnitId", settings.bannerAdUnitId);
+    if (!settings.sdkKey.empty() && settings.sdkKey.size() != kSdkKeyLength)
+        Log::Write("ads content: \"sdkKey\" has ", static_cast<unsigned long>(settings.sdkKey.size()),
+                   " characters, not ", static_cast<unsigned long>(kSdkKeyLength));
+    for (const std::string* id :
+         {&settings.rewardedAdUnitId, &settings.interstitialAdUnitId, &settings.bannerAdUnitId})
+        if (!id->empty() && !IsAdUnitId(*id))
+            Log::Write("ads content: ad-unit id '", *id, "' is not 16 hexadecimal digits");
+
+    auto counter = content.find("adsCounter");
+    if (counter == content.end()) return settings;
+    if (!counter->is_object()) {
+        Log::Line("ads content: \"adsCounter\" is not an object; the counter keeps its defaults");
+        return settings;
+    }
+    if (auto it = counter->find("isEnabled"); it != counter->end()) {
+        if (it->is_boolean()) {
+            settings.adsCounterEnabled = it->get<bool>();
+        } else {
+            Log::Line("ads content: \"adsCounter.isEnabled\" is not true or false; the counter is off");
+        }
+    }
+    if (auto it = counter->find("maxAdsCount"); it != counter->end()) {
+        if (it->is_number_integer() && it->get<long long>() > 0 && it->get<long long>() <= 1000000) {
+            settings.maxAdsCount = it->get<int>();
+        } else {
+            Log::Write("ads content: \"adsCounter.maxAdsCount\" is not a positive count; using ",
+                       settings.maxAdsCount);
+        }
+    }
+    return settings;
+}
+
+nlohmann::json LoadAdsContent(const std::filesystem::path& contentDir) {
+    std::filesystem::path file = contentDir / "ads.json";
+    std::ifstream in(file);
+    if (!in) {
+        Log::Write("ads content: cannot read ", file.string());
+        return nlohmann::json::object();
+    }
+    nlohmann::json content = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (content.is_discarded()) {
+        Log::Write("ads content: ", file.string(), " is not valid JSON");
+        return nlohmann::json::object();
+    }
+    return content;
+}
+
+AdsObjects BuildAdsObjects(Scene& scene, GameObject* canvas, const nlohmann::json& adsContent) {
+    if (!canvas) canvas = &scene.Root();
+    AdsSettings settings = ReadAdsSettings(adsContent);
+    AdsObjects out;
+    BuildManagers(scene, settings, out);
+    BuildVideoWatchedEffect(scene, canvas, out);
+    BuildVideoNotAvailableBadge(scene, canvas, out);
+    BuildAdsCounter(scene, canvas, settings, out);
+    BuildAdOverlay(scene, canvas, out);
+    return out;
+}
+
+}  // namespace mf
