@@ -14,7 +14,8 @@ MediationManager* MediationManager::Instance = nullptr;
 void MediationManager::Awake() {
     if (Instance && Instance != this) {
         Log::Line("MediationManager: An instance of this singleton already exists.");
-        scene().Destroy(this);
+        // The whole object goes, as the wrapper's object is its own.
+        scene().Destroy(&gameObject());
         return;
     }
     Instance = this;

@@ -31,6 +31,7 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
+#include "game/scene/DropsScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
 
@@ -383,6 +384,7 @@ MainSceneContent::MainSceneContent() {
 
 MainSceneContent LoadMainSceneContent(const std::filesystem::path& contentDir) {
     MainSceneContent c;
+    c.contentDir = contentDir;
     std::filesystem::path file = contentDir / "board.json";
     std::ifstream in(file);
     if (!in) {
@@ -527,6 +529,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     for (int i = 0; i < content.columns * content.rows; ++i)
         map->Cells.push_back(MakeCell(scene, board, i, content, sprites));
     grid->Layout();
+    BuildDropsScene(scene, *canvas, content.contentDir.string());
 
     // Developer test panel: until crates drop, a button puts a tier-0 piece on a random free cell.
     GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
