@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopMain.h"
 
+#include "app/desktop/SdlAudio.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -259,12 +261,8 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(s.renderer, &info) == 0) Log::Write("desktop: renderer ", info.name);
 
-    std::function<void(Services&)> earlier = app.configurePlatform;
-    app.configurePlatform = [earlier](Services& services) {
-        if (earlier) earlier(services);
-        // TODO(SdlAudio): install the SDL_mixer backend from app/desktop/SdlAudio.{h,cpp} as
-        // services.audio here once that file is in the tree; until then the app keeps its null audio.
-    };
+    // The window plays real sound; a device that cannot open falls back to silence by itself.
+    if (!app.running()) app.SetAudio(SdlAudio::Create());
     if (!app.running()) app.Start();
     s.view = std::make_unique<Renderer>(s.renderer, app.sprites());
 

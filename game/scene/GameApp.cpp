@@ -106,6 +106,11 @@ void GameApp::Start() {
     localization_.Load(options_.contentDir, Localization::LanguageFor(device_.language));
 
     std::filesystem::path folder = options_.dataDir;
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) Log::Write("data folder '", options_.dataDir, "' cannot be made: ", ec.message());
+    }
     adAnalytics_ = std::make_unique<AdAnalyticsSdk>(folder, analyticsLog_);
     appEvents_ = std::make_unique<AppEventsSdk>(folder, analyticsLog_);
     ads_.SetFill(options_.adsFill);
@@ -165,9 +170,6 @@ void GameApp::OpenStore() {
     if (options_.dataDir.empty()) {
         store_ = std::make_unique<MemoryStore>();
     } else {
-        std::error_code ec;
-        std::filesystem::create_directories(options_.dataDir, ec);
-        if (ec) Log::Write("data folder '", options_.dataDir, "' cannot be made: ", ec.message());
         store_ = SqliteStore::Open((std::filesystem::path(options_.dataDir) / "prefs.db").string());
     }
     notifications_ = std::make_unique<LocalNotifications>(*store_);

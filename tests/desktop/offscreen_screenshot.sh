@@ -18,7 +18,7 @@ check() {  # check DESCRIPTION COMMAND...
 }
 
 shot=$tmp/shot.png
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 "$bin" --software --size 800x800 --frames 3 \
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 "$bin" --demo --software --size 800x800 --frames 3 \
     --data-dir "$tmp/data" --screenshot "$shot" >"$tmp/out.log" 2>&1
 status=$?
 if [ $status -ne 0 ] || [ ! -s "$shot" ]; then

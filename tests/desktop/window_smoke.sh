@@ -37,7 +37,7 @@ fail() {
     exit 1
 }
 
-SDL_AUDIODRIVER=dummy "$bin" --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$bin" --demo --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
 game_pid=$!
 
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^mergeforge$' 2>/dev/null | head -n 1)
