@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 
 namespace mf {
 class Cell;
@@ -16,7 +17,7 @@ class MinionDraggingHelper : public Component,
                              public IEndDragHandler {
   public:
     Cell* cell = nullptr;
-    Minion* minion = nullptr;
+    Ref<Minion> minion;
     // Where the handle goes while its piece is dragged, so it is not hidden with the badge.
     GameObject* boardLevel = nullptr;
 
