@@ -30,6 +30,7 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
+#include "game/scene/SaveScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
 
@@ -532,6 +533,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
     ui->DisplayTotalCoins(0);
+    BuildSave(scene);
 }
 
 }  // namespace mf

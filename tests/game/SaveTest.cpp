@@ -22,7 +22,9 @@
 namespace mf::test {
 namespace {
 
-double Rate(int tier) { return Engine::GameMath::GetCoinsAmountMinionProduce(tier) * 0.5; }
+double Rate(int tier) {
+    return Engine::GameMath::GetCoinsAmountMinionProduce(tier) * 0.5;
+}
 
 // A closed crate on a cell, as the drop puts it there.
 Crate* PutCrate(SaveWorld& w, int cellIndex, int minionIndex) {
@@ -134,8 +136,7 @@ TEST(SaveTest, SavedGameComesBackWhole) {
     EXPECT_EQ(w.Tiers()[3], 4);
     // The wallet display catches up a second after the load.
     w.Seconds(1);
-    EXPECT_EQ(UIManager::Instance->TotalCoinsText->text,
-              Utilities::NiceCurrencyFormat(w.gm().TotalCoins, 2));
+    EXPECT_EQ(UIManager::Instance->TotalCoinsText->text, Utilities::NiceCurrencyFormat(w.gm().TotalCoins, 2));
 }
 
 TEST(SaveTest, GemAmountsAreStoredAsTheirWholePart) {
@@ -188,15 +189,12 @@ TEST(SaveTest, StoredCoinTextsLoadAsTheAmountTheyName) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"1500.25", ".", 1500.25, false},
-        {"1e+300", ".", 1e300, false},
+        {"1500.25", ".", 1500.25, false}, {"1e+300", ".", 1e300, false},
         {"1,5", ",", 1.5, false},         // written by an older version under a decimal comma
         {"1,5E+20", ",", 1.5e20, false},  // its general format switches to an exponent
         {"1,5", ".", 1.5, false},         // the same text after the language changed
-        {"garbage", ".", 0, false},
-        {"-5", ".", 0, false},
-        {"-inf", ".", 0, false},
-        {"inf", ".", std::numeric_limits<double>::infinity(), false},
+        {"garbage", ".", 0, false},       {"-5", ".", 0, false},
+        {"-inf", ".", 0, false},          {"inf", ".", std::numeric_limits<double>::infinity(), false},
         {"nan", ".", nan, true},
     };
     for (const Case& c : cases) {
@@ -263,15 +261,15 @@ TEST(SaveTest, EntriesThatCannotBeRightAreSkippedAndTheRestLoad) {
     SaveWorld w;
     KeyValueStore& s = w.store();
     StoreGame(s, "10",
-              {{2, 0},        // kept
-               {1, -1},       // no such cell
-               {1, 20},       // no such cell: the board has 20
-               {-2, 1},       // negative tier
-               {505, 2},      // beyond the roster of 505
-               {3, 0},        // cell 0 is already taken
-               {5, 13},       // kept (cells 12 and up come a second later)
-               {0, 4},        // its cell key is text below
-               {0, 6}});      // kept
+              {{2, 0},    // kept
+               {1, -1},   // no such cell
+               {1, 20},   // no such cell: the board has 20
+               {-2, 1},   // negative tier
+               {505, 2},  // beyond the roster of 505
+               {3, 0},    // cell 0 is already taken
+               {5, 13},   // kept (cells 12 and up come a second later)
+               {0, 4},    // its cell key is text below
+               {0, 6}});  // kept
     s.SetString("AllMinionsCellsIndexes7", "4");
     s.SetInt("LastUnlockedMinion", 9999);
     w.Start();
@@ -331,8 +329,8 @@ TEST(SaveTest, AFailedBatchLeavesTheLastCompleteSave) {
 
     store.failWrites = false;
     w.Crash();
-    w.Frames(1);
     EXPECT_EQ(w.gm().TotalCoins, std::stod(savedCoins));
+    w.Frames(1);
     std::vector<int> tiers = w.Tiers();
     EXPECT_EQ(tiers[0], 1);
     EXPECT_EQ(tiers[1], -1);
@@ -389,7 +387,8 @@ TEST_F(SaveImportTest, FileImportsTheWholeRecordAndTheRateComesFromThePiecesAlon
     nullLists.nullLists = true;
     SaveDataStreamOptions spare;
     spare.extraCapacity = 5;
-    for (const Case& c : {Case{"typical", {}}, Case{"null lists", nullLists}, Case{"spare capacity", spare}}) {
+    for (const Case& c :
+         {Case{"typical", {}}, Case{"null lists", nullLists}, Case{"spare capacity", spare}}) {
         SCOPED_TRACE(c.name);
         WriteFile(File(), WriteSaveDataStream(TypicalImport(), c.options));
         SaveWorld w(nullptr, folder_.path());
@@ -480,9 +479,9 @@ TEST_F(SaveImportTest, DamagedFilesAreLoggedLeftInPlaceAndTheGameStartsWithoutTh
                 w.store().SetInt("VaultrySaveExist", 0);
             }
             w.Start();
-            w.Frames(1);
             EXPECT_TRUE(w.LoggedContaining("the old save file cannot be imported"));
             EXPECT_EQ(w.gm().TotalCoins, storeHasGame ? 77 : 0);
+            w.Frames(1);
             EXPECT_EQ(w.Tiers()[3], storeHasGame ? 1 : -1);
             EXPECT_EQ(ReadFile(File()), files[i]);
             EXPECT_TRUE(w.save().CanSave);
