@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/scene/ProtocolOps.h"
 
 namespace mf {
 namespace {
@@ -95,10 +96,15 @@ Driver::Driver(GameApp& app) : app_(app) {
         quit_ = true;
         return Ok();
     };
-    for (const char* later : {"state", "drag", "tapCell", "cheat", "bot"})
-        ops_[later] = [name = std::string(later)](const json&) {
-            return Error("op '" + name + "' is not built yet");
-        };
+    // The game's own ops live with the game.
+    auto game = [this](const char* name, json (*fn)(GameApp&, const json&)) {
+        ops_[name] = [this, fn](const json& c) { return fn(app_, c); };
+    };
+    game("state", &StateOp);
+    game("drag", &DragOp);
+    game("cheat", &CheatOp);
+    game("tapCell", &TapCellOp);
+    ops_["bot"] = [](const json&) { return Error("op 'bot' is not built yet"); };
 }
 
 std::string Driver::HandleLine(std::string_view line) {
