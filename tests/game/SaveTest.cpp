@@ -113,9 +113,10 @@ TEST(SaveTest, SavedGameComesBackWhole) {
     w.gm().TotalStars = 2;
     w.mm().LastUnlockedMinion = 6;
     Levels::LevelsManager::Instance->SetCurrentLevel(3);
-    Levels::LevelsManager::Instance->SetCurrentPoints(0.1 + 0.2);
     w.Seconds(4);
     double coins = w.gm().TotalCoins;  // the pieces have produced meanwhile
+    // Production counts as level points too, so the points are set after it.
+    Levels::LevelsManager::Instance->SetCurrentPoints(0.1 + 0.2);
     w.Background();
     EXPECT_EQ(w.store().GetString("CurrLevelPoints"), "0.30000000000000004");
 
@@ -503,6 +504,7 @@ TEST_F(SaveImportTest, ResetButtonStopsSavingQuitsAndTheQuitWipesTheGame) {
     UIManager::Instance->TestPanel->SetActive(true);
     GameObject* button = w.scene().FindByName("RemoveSavesAndExit");
     ASSERT_TRUE(button);
+    button->SetActive(true);
     ASSERT_TRUE(button->GetComponent<Button>()->Click());
     EXPECT_FALSE(w.save().CanSave);
     EXPECT_TRUE(w.quitRequested);
