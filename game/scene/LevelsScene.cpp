@@ -58,6 +58,7 @@ void BuildMainScreenBar(Scene& scene, GameObject* canvas, Levels::LevelsManager*
     finger->SetActive(false);
     levels->fingerHelper = finger;
     levels->levelsOnMainScreen = group;
+    PlaceUnderPanels(group);
 }
 
 GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsManager* levels) {
@@ -176,23 +177,28 @@ LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const nlohmann:
         AddLabel(out.coinsRewardEffect->rewardCoinGO, "", 26, Color::Hex(0x5a3b00));
 
     if (UIManager* ui = UIManager::Instance) ui->allPanels.push_back(out.levelUpPanel);
-    if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
-        Ads::VideoButton vb;
-        vb.Image = levels->videoBtn->gameObject().GetComponent<Image>();
-        vb.Button = levels->videoBtn;
-        videoButtons->Buttons.push_back(vb);
-    }
-    levels->videoNotAvailableBadge =
-        scene.Root().GetComponentInChildren<Features::VideoNotAvailableBadge>(true);
-    if (AdsManager* ads = AdsManager::Instance) {
-        Ref<Levels::LevelsManager> self = levels;
-        ads->SetPayer(VideoType::LevelUp, [self] {
-            if (self) self->OnVideoWatched();
-        });
-        ads->onLevelUpVideoCanceled = [self] {
-            if (self) self->OnVideoCanceled();
-        };
-    }
+    Ref<Levels::LevelsManager> self = levels;
+    WhenAdsReady(levels, [self, &scene] {
+        Levels::LevelsManager* lm = self.Get();
+        if (!lm) return;
+        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
+            Ads::VideoButton vb;
+            vb.Image = lm->videoBtn->gameObject().GetComponent<Image>();
+            vb.Button = lm->videoBtn;
+            videoButtons->Buttons.push_back(vb);
+        }
+        lm->videoNotAvailableBadge =
+            scene.Root().GetComponentInChildren<Features::VideoNotAvailableBadge>(true);
+        // The level-up video pays its reward here, and an early close gives the panel its buttons back.
+        if (AdsManager* ads = AdsManager::Instance) {
+            ads->SetPayer(VideoType::LevelUp, [self] {
+                if (self) self->OnVideoWatched();
+            });
+            ads->onLevelUpVideoCanceled = [self] {
+                if (self) self->OnVideoCanceled();
+            };
+        }
+    });
     return out;
 }
 

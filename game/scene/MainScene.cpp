@@ -32,7 +32,9 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/DropsScene.h"
+#include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/ShopScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
 
@@ -542,6 +544,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ui->TestPanel = test;
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
+    BuildShopScene(scene, canvas, content.contentDir);
+    BuildLevelsScene(scene, canvas, content.contentDir);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);

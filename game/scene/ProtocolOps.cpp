@@ -10,6 +10,7 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/progression/LevelsManager.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/shell/TutorialManager.h"
@@ -77,9 +78,11 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["TotalGold"] = gm->TotalGold;
     s["TotalStars"] = gm->TotalStars;
     s["LastUnlockedMinion"] = mm->LastUnlockedMinion;
-    // Levels, tickets and drops are not built yet; they read as at rest.
-    s["currentLevel"] = 0;
-    s["currentPoints"] = 0;
+    Levels::LevelsManager* levels = Levels::LevelsManager::Instance;
+    s["currentLevel"] = levels ? levels->currentLevel : 0;
+    s["currentPoints"] = levels ? levels->currentPoints : 0;
+    s["levelUpWaiting"] = levels && levels->allowLevelUp;
+    // Tickets and drops are not built yet; they read as at rest.
     s["TutorialStep"] = static_cast<int>(TutorialManager::Instance ? TutorialManager::Instance->currentStep
                                                                    : TutorialStep::Finished);
     s["timeScale"] = app.scene().time().timeScale;

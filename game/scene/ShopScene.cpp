@@ -230,6 +230,7 @@ ShopObjects BuildShopScene(Scene& scene, GameObject* canvas, const nlohmann::jso
     button->AddComponent<Button>()->Bind("Shop.OnClick_Shop", [shop] { shop->OnClick_Shop(); });
     AddChildLabel(scene, button, Localized(scene, "SHOP"), 34, kWhite)->bold = true;
     out.shopButton = button;
+    PlaceUnderPanels(button);
 
     shop->ShopHUD = BuildShopPanel(scene, canvas, shop, rows);
     out.watch->SuccessPanel = BuildSuccessPanel(scene, canvas, out.watch);
@@ -238,21 +239,23 @@ ShopObjects BuildShopScene(Scene& scene, GameObject* canvas, const nlohmann::jso
         ui->allPanels.push_back(shop->ShopHUD);
         ui->allPanels.push_back(out.watch->SuccessPanel);
     }
-    if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
-        for (MinionItem* item : shop->MinionItemsLst) {
-            Ads::VideoButton vb;
-            vb.Image = item->WatchBtnGO->GetComponent<Image>();
-            vb.Button = item->WatchBtnGO->GetComponent<Button>();
-            videoButtons->Buttons.push_back(vb);
+    Ref<WatchToGetMinionFromShop> watch = out.watch;
+    WhenAdsReady(out.watch, [shop, watch] {
+        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
+            for (MinionItem* item : shop->MinionItemsLst) {
+                Ads::VideoButton vb;
+                vb.Image = item->WatchBtnGO->GetComponent<Image>();
+                vb.Button = item->WatchBtnGO->GetComponent<Button>();
+                videoButtons->Buttons.push_back(vb);
+            }
         }
-    }
-    // The offer pays through the ad service: a watched shop video drops the crate it promised.
-    if (AdsManager* ads = AdsManager::Instance) {
-        Ref<WatchToGetMinionFromShop> watch = out.watch;
-        ads->SetPayer(VideoType::GetMinionFromShop, [watch] {
-            if (watch) watch->VideoWatchedCallback();
-        });
-    }
+        // The offer pays through the ad service: a watched shop video drops the crate it promised.
+        if (AdsManager* ads = AdsManager::Instance) {
+            ads->SetPayer(VideoType::GetMinionFromShop, [watch] {
+                if (watch) watch->VideoWatchedCallback();
+            });
+        }
+    });
     return out;
 }
 

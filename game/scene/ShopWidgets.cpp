@@ -1,9 +1,13 @@
 #include "game/scene/ShopWidgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Localization.h"
+#include "engine/Log.h"
 #include "engine/Services.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/VideoButtonsState.h"
 #include "game/board/UIManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/shell/RewardEffect.h"
@@ -124,6 +128,28 @@ SpriteId UnknownBoxSprite(Scene& scene) {
 }
 
 }  // namespace shopui
+
+void PlaceUnderPanels(GameObject* widget) {
+    UIManager* ui = UIManager::Instance;
+    GameObject* parent = widget ? widget->parent() : nullptr;
+    if (!ui || !parent) return;
+    int lowest = widget->GetSiblingIndex();
+    for (GameObject* panel : ui->allPanels)
+        if (panel && panel->parent() == parent) lowest = std::min(lowest, panel->GetSiblingIndex());
+    widget->SetSiblingIndex(lowest);
+}
+
+void WhenAdsReady(Component* owner, std::function<void()> wire) {
+    if (AdsManager::Instance && Ads::VideoButtonsState::Instance) {
+        wire();
+        return;
+    }
+    owner->Invoke("WireVideos", 0, [wire = std::move(wire)] {
+        if (!AdsManager::Instance)
+            Log::Line("no ad service in the scene: videos of this feature pay nothing");
+        wire();
+    });
+}
 
 RewardEffect* BuildRewardEffect(Scene& scene, GameObject* parent, const char* name, Vec2 start, Vec2 end) {
     using namespace shopui;

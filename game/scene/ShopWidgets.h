@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,14 @@ SpriteId CoinSprite(Scene& scene);
 SpriteId UnknownBoxSprite(Scene& scene);
 
 }  // namespace shopui
+
+// Moves a main-screen widget under every full-screen panel already on its parent (the panels of
+// UIManager.allPanels), so a panel built earlier still covers it.
+void PlaceUnderPanels(GameObject* widget);
+
+// Runs `wire` now when the ad service and the video buttons exist, else on the first frame (the main
+// scene may build them after this feature); `owner` carries the delayed call.
+void WhenAdsReady(Component* owner, std::function<void()> wire);
 
 // Builds one reward pay-out effect under `parent` (full-screen): the coin that flies, from
 // `start` to the coin counter of the top bar (or `end` when the scene has no counter), all in
