@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+
+#include "app/headless/HeadlessMain.h"
 
 #include "game/ads/AdsManager.h"
 #include "game/board/GameMath.h"
@@ -245,6 +248,43 @@ TEST(ShopVideoOffer, NoFreeCellMeansNoVideoAndNoPanel) {
     world.shop.watch->VideoWatchedCallback();
     EXPECT_FALSE(world.shop.watch->SuccessPanel->activeSelf());
     EXPECT_FALSE(world.Logged("spawn crate"));
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+// The real game through the scripting protocol: the shop and level buttons are reached by their
+// bound actions, and `state` shows the level and the open panels.
+TEST(ShopProtocol, ButtonsAnswerToTheirActionNamesAndStateShowsLevelAndPanels) {
+    std::istringstream in(
+        "{\"op\":\"frames\",\"count\":40}\n"
+        "{\"op\":\"click\",\"action\":\"Shop.OnClick_Shop\"}\n"
+        "{\"op\":\"state\"}\n"
+        "{\"op\":\"click\",\"action\":\"Shop.OnClick_Back\"}\n"
+        "{\"op\":\"cheat\",\"spawn\":{\"tier\":9,\"cell\":0}}\n"
+        "{\"op\":\"advance\",\"seconds\":3}\n"
+        "{\"op\":\"click\",\"action\":\"Levels.LevelsManager.OnClick_TapToLevelUp\"}\n"
+        "{\"op\":\"state\"}\n"
+        "{\"op\":\"click\",\"action\":\"Levels.LevelsManager.OnClick_Collect\"}\n"
+        "{\"op\":\"state\"}\n");
+    std::ostringstream out;
+    Log::SetEcho(false);
+    ASSERT_EQ(RunHeadlessScript(AppOptions{}, in, out), 0);
+    std::vector<nlohmann::json> replies;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) replies.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(replies.size(), 10u);
+    for (const auto& r : replies) EXPECT_TRUE(r["ok"].get<bool>()) << r.dump();
+    EXPECT_EQ(replies[2]["state"]["panels"], nlohmann::json::array({"ShopHUD"}));
+    EXPECT_EQ(replies[7]["state"]["panels"], nlohmann::json::array({"levelUpPanel"}));
+    EXPECT_EQ(replies[7]["state"]["currentLevel"], 0);
+    EXPECT_GT(replies[7]["state"]["currentPoints"].get<double>(), 5000);
+    EXPECT_EQ(replies[9]["state"]["currentLevel"], 1);
+    EXPECT_EQ(replies[9]["state"]["currentPoints"], 0);
+    EXPECT_EQ(replies[9]["state"]["panels"], nlohmann::json::array());
 }
 
 }  // namespace
