@@ -31,6 +31,7 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
+#include "game/scene/AdsScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
 
@@ -383,6 +384,7 @@ MainSceneContent::MainSceneContent() {
 
 MainSceneContent LoadMainSceneContent(const std::filesystem::path& contentDir) {
     MainSceneContent c;
+    c.contentDir = contentDir;
     std::filesystem::path file = contentDir / "board.json";
     std::ifstream in(file);
     if (!in) {
@@ -539,6 +541,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
+    BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     ui->DisplayTotalCoins(0);
 }
 
