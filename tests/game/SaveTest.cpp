@@ -500,7 +500,7 @@ TEST_F(SaveImportTest, ResetButtonStopsSavingQuitsAndTheQuitWipesTheGame) {
     w.Background();
     ASSERT_TRUE(w.store().HasKey("TotalCoins"));
 
-    UIManager::Instance->TestPanel->SetActive(true);
+    w.scene().FindByName("ResetPanel")->SetActive(true);
     GameObject* button = w.scene().FindByName("RemoveSavesAndExit");
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->GetComponent<Button>()->Click());
