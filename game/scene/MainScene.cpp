@@ -32,6 +32,7 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/AdsScene.h"
+#include "game/scene/SaveScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
 
@@ -543,6 +544,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ui->allPanels.push_back(mm->NewMinionDiscGO);
     BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     ui->DisplayTotalCoins(0);
+    BuildSave(scene);
 }
 
 }  // namespace mf
