@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/scene/ProtocolOps.h"
 
 namespace mf {
 namespace {
@@ -30,14 +31,14 @@ void CollectButtons(GameObject& node, std::string_view action, std::vector<Butto
     for (int i = 0; i < node.childCount(); ++i) CollectButtons(*node.child(i), action, out);
 }
 
-void CollectTree(GameObject& node, json& out) {
+void CollectTree(GameObject& node, Reply& out) {
     for (int i = 0; i < node.childCount(); ++i) {
         GameObject* o = node.child(i);
-        json entry;
+        Reply entry;
         entry["path"] = o->Path();
         entry["active"] = o->activeInHierarchy();
-        json types = json::array();
-        json actions = json::array();
+        Reply types = Reply::array();
+        Reply actions = Reply::array();
         for (auto& c : o->components()) {
             types.push_back(c->TypeName());
             if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->action.empty())
@@ -95,10 +96,15 @@ Driver::Driver(GameApp& app) : app_(app) {
         quit_ = true;
         return Ok();
     };
-    for (const char* later : {"state", "drag", "tapCell", "cheat", "bot"})
-        ops_[later] = [name = std::string(later)](const json&) {
-            return Error("op '" + name + "' is not built yet");
-        };
+    // The game's own ops live with the game.
+    auto game = [this](const char* name, json (*fn)(GameApp&, const json&)) {
+        ops_[name] = [this, fn](const json& c) { return Reply::parse(fn(app_, c).dump()); };
+    };
+    game("state", &StateOp);
+    game("drag", &DragOp);
+    game("cheat", &CheatOp);
+    game("tapCell", &TapCellOp);
+    ops_["bot"] = [](const json&) { return Error("op 'bot' is not built yet"); };
 }
 
 std::string Driver::HandleLine(std::string_view line) {
@@ -112,11 +118,11 @@ std::string Driver::HandleLine(std::string_view line) {
         reply = Dispatch(command);
     }
     // "ok" leads the reply so a reader sees the outcome first.
-    nlohmann::ordered_json out;
+    Reply out;
     out["ok"] = reply.value("ok", false);
     for (auto& [key, value] : reply.items())
         if (key != "ok") out[key] = value;
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+    return out.dump(-1, ' ', false, Reply::error_handler_t::replace);
 }
 
 Reply Driver::Dispatch(const json& command) {
@@ -249,7 +255,7 @@ Reply Driver::Widget(const json& c) {
 
 Reply Driver::Tree(const json&) {
     Reply r = Ok();
-    json objects = json::array();
+    Reply objects = Reply::array();
     CollectTree(app_.scene().Root(), objects);
     r["objects"] = std::move(objects);
     return r;
@@ -258,7 +264,7 @@ Reply Driver::Tree(const json&) {
 Reply Driver::Prefs(const json&) {
     KeyValueStore* store = app_.services().store;
     if (!store) return Error("no key-value store in this build");
-    json prefs = json::object();
+    Reply prefs = Reply::object();
     for (const auto& e : store->All()) {
         switch (e.type) {
             case KeyValueStore::Type::Int:
@@ -280,13 +286,13 @@ Reply Driver::Prefs(const json&) {
 Reply Driver::Events(const json&) {
     Reply r = Ok();
     // Parameters keep the order they were sent in.
-    r["events"] = json::parse(AnalyticsEventsToJson(app_.analyticsLog().Drain()).dump());
+    r["events"] = AnalyticsEventsToJson(app_.analyticsLog().Drain());
     return r;
 }
 
 Reply Driver::Sounds(const json&) {
     Reply r = Ok();
-    json list = json::array();
+    Reply list = Reply::array();
     if (NullAudio* audio = app_.nullAudio())
         for (auto& s : audio->TakePlayed()) list.push_back(s);
     r["sounds"] = std::move(list);

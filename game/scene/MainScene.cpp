@@ -31,6 +31,7 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
+#include "game/scene/AdsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
@@ -542,6 +543,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
+    BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     ui->DisplayTotalCoins(0);
 }
 
