@@ -344,8 +344,7 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     SpriteId frame = AddSprite(scene, "slider_frame", [] { return BarPicture({255, 255, 255, 255}); });
 
     // The timer comes first: the faster-boxes upgrade hands it its level when they start.
-    Clicker* clicker = BuildDropTimer(scene, canvas, orange, green, frame);
-    (void)clicker;
+    BuildDropTimer(scene, canvas, orange, green, frame);
 
     GameObject* drops = scene.CreateObject("Drops");
     GameObject* upgrades = scene.CreateObject("BoxUpgrades", drops);
@@ -367,7 +366,6 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     }
     settings->levelUpFinger = scene.FindByName("levelUpFinger");
     settings->eventsRT = scene.FindByName("eventsRT");
-    settings->debugText = nullptr;
 
     drops->AddComponent<FinishedTutorialStart>();
 }
