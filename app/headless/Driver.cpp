@@ -104,7 +104,7 @@ Driver::Driver(GameApp& app) : app_(app) {
     game("drag", &DragOp);
     game("cheat", &CheatOp);
     game("tapCell", &TapCellOp);
-    ops_["bot"] = [](const json&) { return Error("op 'bot' is not built yet"); };
+    game("bot", &BotOp);
 }
 
 std::string Driver::HandleLine(std::string_view line) {

@@ -32,6 +32,7 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/AdsScene.h"
+#include "game/scene/DropsScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
@@ -530,6 +531,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     for (int i = 0; i < content.columns * content.rows; ++i)
         map->Cells.push_back(MakeCell(scene, board, i, content, sprites));
     grid->Layout();
+    BuildDropsScene(scene, *canvas, content.contentDir.string());
 
     // Developer test panel: until crates drop, a button puts a tier-0 piece on a random free cell.
     GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
