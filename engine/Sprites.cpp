@@ -5,13 +5,14 @@ namespace mf {
 SpriteId SpriteRegistry::Add(const std::string& name, Generator generator) {
     if (SpriteId existing = Find(name)) return existing;
     entries_.push_back({name, std::move(generator), {}, false});
-    return static_cast<SpriteId>(entries_.size());
+    auto id = static_cast<SpriteId>(entries_.size());
+    byName_.emplace(name, id);
+    return id;
 }
 
 SpriteId SpriteRegistry::Find(const std::string& name) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].name == name) return static_cast<SpriteId>(i + 1);
-    return 0;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? 0 : it->second;
 }
 
 const std::string& SpriteRegistry::Name(SpriteId id) const {

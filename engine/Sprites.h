@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mf {
@@ -39,6 +40,7 @@ class SpriteRegistry {
         bool generated = false;
     };
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, SpriteId> byName_;
 };
 
 }  // namespace mf

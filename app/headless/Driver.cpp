@@ -32,14 +32,14 @@ void CollectButtons(GameObject& node, std::string_view action, std::vector<Butto
     for (int i = 0; i < node.childCount(); ++i) CollectButtons(*node.child(i), action, out);
 }
 
-void CollectTree(GameObject& node, json& out) {
+void CollectTree(GameObject& node, Reply& out) {
     for (int i = 0; i < node.childCount(); ++i) {
         GameObject* o = node.child(i);
-        json entry;
+        Reply entry;
         entry["path"] = o->Path();
         entry["active"] = o->activeInHierarchy();
-        json types = json::array();
-        json actions = json::array();
+        Reply types = Reply::array();
+        Reply actions = Reply::array();
         for (auto& c : o->components()) {
             types.push_back(c->TypeName());
             if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->action.empty())
@@ -99,13 +99,13 @@ Driver::Driver(GameApp& app) : app_(app) {
     };
     // The game's own ops live with the game.
     auto game = [this](const char* name, json (*fn)(GameApp&, const json&)) {
-        ops_[name] = [this, fn](const json& c) { return fn(app_, c); };
+        ops_[name] = [this, fn](const json& c) { return Reply::parse(fn(app_, c).dump()); };
     };
     game("state", &StateOp);
     game("drag", &DragOp);
     game("cheat", &CheatOp);
     game("tapCell", &TapCellOp);
-    ops_["bot"] = [](const json&) { return Error("op 'bot' is not built yet"); };
+    game("bot", &BotOp);
 }
 
 std::string Driver::HandleLine(std::string_view line) {
@@ -119,11 +119,11 @@ std::string Driver::HandleLine(std::string_view line) {
         reply = Dispatch(command);
     }
     // "ok" leads the reply so a reader sees the outcome first.
-    nlohmann::ordered_json out;
+    Reply out;
     out["ok"] = reply.value("ok", false);
     for (auto& [key, value] : reply.items())
         if (key != "ok") out[key] = value;
-    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+    return out.dump(-1, ' ', false, Reply::error_handler_t::replace);
 }
 
 Reply Driver::Dispatch(const json& command) {
@@ -256,7 +256,7 @@ Reply Driver::Widget(const json& c) {
 
 Reply Driver::Tree(const json&) {
     Reply r = Ok();
-    json objects = json::array();
+    Reply objects = Reply::array();
     CollectTree(app_.scene().Root(), objects);
     r["objects"] = std::move(objects);
     return r;
@@ -265,7 +265,7 @@ Reply Driver::Tree(const json&) {
 Reply Driver::Prefs(const json&) {
     KeyValueStore* store = app_.services().store;
     if (!store) return Error("no key-value store in this build");
-    json prefs = json::object();
+    Reply prefs = Reply::object();
     for (const auto& e : store->All()) {
         switch (e.type) {
             case KeyValueStore::Type::Int:
@@ -287,13 +287,13 @@ Reply Driver::Prefs(const json&) {
 Reply Driver::Events(const json&) {
     Reply r = Ok();
     // Parameters keep the order they were sent in.
-    r["events"] = json::parse(AnalyticsEventsToJson(app_.analyticsLog().Drain()).dump());
+    r["events"] = AnalyticsEventsToJson(app_.analyticsLog().Drain());
     return r;
 }
 
 Reply Driver::Sounds(const json&) {
     Reply r = Ok();
-    json list = json::array();
+    Reply list = Reply::array();
     if (NullAudio* audio = app_.nullAudio())
         for (auto& s : audio->TakePlayed()) list.push_back(s);
     r["sounds"] = std::move(list);

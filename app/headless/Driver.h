@@ -14,7 +14,8 @@ namespace mf {
 // Diagnostic lines go to the log (standard error), never into the replies.
 class Driver {
   public:
-    using Reply = nlohmann::json;
+    // Replies keep their keys in the order they were added (event parameters in the order sent).
+    using Reply = nlohmann::ordered_json;
     using OpHandler = std::function<Reply(const nlohmann::json& command)>;
 
     explicit Driver(GameApp& app);

@@ -66,7 +66,8 @@ void MapSettings::Start() {
         SetRemovedCellShown(false);
         if (mapRT) {
             mapRT->rect.anchoredPosition = {0, -10};
-            SetTopEdge(*mapRT, -12);
+            // The top inset only means something for an area stretched over its parent's height.
+            if (mapRT->rect.anchorMin.y != mapRT->rect.anchorMax.y) SetTopEdge(*mapRT, -12);
         }
         if (levelUpFinger) levelUpFinger->rect.anchoredPosition.y -= 30;
     }
@@ -98,6 +99,7 @@ void MapSettings::ApplyMapSettings(int level) {
     grid->paddingTop = static_cast<float>(s.PaddingTop[i]);
     grid->spacing = s.Spacing[i];
     grid->columns = s.ConstraightCount[i];
+    FitBoardAreaToGrid();
 
     if (!IsTablet()) {
         if (!SimpleVersion::IsEnabled()) grid->gameObject().rect.anchoredPosition = {0, 5};
@@ -141,7 +143,21 @@ void MapSettings::CheckSimpleVersionSettings() {
             }
         }
     }
+    FitBoardAreaToGrid();
     grid->gameObject().SetActive(true);
+}
+
+void MapSettings::FitBoardAreaToGrid() {
+    if (!grid || mapRT != &grid->gameObject() || grid->columns <= 0) return;
+    int cells = 0;
+    for (int i = 0; i < mapRT->childCount(); ++i) cells += mapRT->child(i)->activeSelf() ? 1 : 0;
+    int columns = grid->columns;
+    int rows = (cells + columns - 1) / columns;
+    auto span = [](int n, float size, float gap) { return n > 0 ? n * size + (n - 1) * gap : 0.0f; };
+    // Our grid fills from the top-left corner inside its padding; an area that fits the grid with
+    // the padding on both sides keeps the board centred where the scene placed it.
+    mapRT->rect.sizeDelta = {2 * grid->paddingLeft + span(columns, grid->cellSize.x, grid->spacing.x),
+                             2 * grid->paddingTop + span(rows, grid->cellSize.y, grid->spacing.y)};
 }
 
 void MapSettings::CheckSimpleVersionSettingsWithDelay() {

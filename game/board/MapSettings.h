@@ -94,6 +94,8 @@ class MapSettings : public Component {
     const char* TypeName() const override { return "MapSettings"; }
 
   private:
+    // When the board area is the grid itself, sizes it to the laid-out cells.
+    void FitBoardAreaToGrid();
     // Takes the tablet's missing cell off the board, or puts it back.
     void SetRemovedCellShown(bool shown);
 

@@ -108,22 +108,34 @@ struct BotTally {
     long panels = 0;
 };
 
-// Actions that close the open panels the bot knows. The discovery panel is closed through its bound
-// close action, as a player's tap on it would.
-const char* const kPanelCloseActions[] = {"MinionsManager.OnClick_NewMinionDiscovered"};
-
 void CollectClickable(GameObject& node, const std::string& action, std::vector<Button*>& out) {
     if (!node.activeInHierarchy()) return;
     if (auto* b = node.GetComponent<Button>(); b && b->action == action && b->IsClickable()) out.push_back(b);
     for (int i = 0; i < node.childCount(); ++i) CollectClickable(*node.child(i), action, out);
 }
 
-bool ClosePanels(Scene& scene, BotTally& tally) {
+bool DiscoveryPanelWaitsForTap() {
     MinionsManager* roster = MinionsManager::Instance;
-    if (!roster || !roster->NewMinionDiscoveredActivated() || !roster->CanTapToContinue()) return false;
-    for (const char* action : kPanelCloseActions) {
+    return roster && roster->NewMinionDiscoveredActivated() && roster->CanTapToContinue();
+}
+
+// The panels the bot closes, each through its bound close action as a player's tap would, once
+// the panel takes the tap. A new panel adds its close action here.
+struct PanelClose {
+    const char* action;
+    bool (*ready)();
+};
+const PanelClose kPanelCloses[] = {
+    {"MinionsManager.OnClick_NewMinionDiscovered", DiscoveryPanelWaitsForTap},
+    {"Features.VideoWatchedEffect.OnClick_Close", nullptr},
+    {"AdsCounter.OnClick_CloseSuccessPanel", nullptr},
+};
+
+bool ClosePanels(Scene& scene, BotTally& tally) {
+    for (const PanelClose& close : kPanelCloses) {
+        if (close.ready && !close.ready()) continue;
         std::vector<Button*> buttons;
-        CollectClickable(scene.Root(), action, buttons);
+        CollectClickable(scene.Root(), close.action, buttons);
         if (buttons.empty()) continue;
         buttons.front()->Click();
         ++tally.panels;

@@ -144,9 +144,10 @@ SpritePixels ShadowPicture() {
     return px;
 }
 
-// A rounded bar in one colour with a lighter upper half.
+// A rounded bar in one colour with a lighter upper half, drawn at the bar's own proportions so
+// its round ends stay round.
 SpritePixels BarPicture(Rgba c) {
-    constexpr int kW = 64, kH = 24, kRadius = 10;
+    constexpr int kW = 220, kH = 24, kRadius = 11;
     SpritePixels px = Blank(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -176,7 +177,7 @@ Image* AddImage(GameObject* o, SpriteId sprite, Color color, bool hit) {
 Clicker* BuildDropTimer(Scene& scene, GameObject& canvas, SpriteId orange, SpriteId green, SpriteId frame) {
     GameObject* root = scene.CreateObject("Clicker", &canvas);
     root->rect.SetAnchor({0.5f, 0});
-    root->rect.anchoredPosition = {0, 110};
+    root->rect.anchoredPosition = {0, 250};
     root->rect.sizeDelta = {440, 48};
     AddImage(root, frame, Color::Hex(0x2b2f3a), false);
     auto* clicker = root->AddComponent<Clicker>();
@@ -343,8 +344,7 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     SpriteId frame = AddSprite(scene, "slider_frame", [] { return BarPicture({255, 255, 255, 255}); });
 
     // The timer comes first: the faster-boxes upgrade hands it its level when they start.
-    Clicker* clicker = BuildDropTimer(scene, canvas, orange, green, frame);
-    (void)clicker;
+    BuildDropTimer(scene, canvas, orange, green, frame);
 
     GameObject* drops = scene.CreateObject("Drops");
     GameObject* upgrades = scene.CreateObject("BoxUpgrades", drops);
@@ -366,7 +366,6 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     }
     settings->levelUpFinger = scene.FindByName("levelUpFinger");
     settings->eventsRT = scene.FindByName("eventsRT");
-    settings->debugText = nullptr;
 
     drops->AddComponent<FinishedTutorialStart>();
 }

@@ -31,6 +31,7 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
+#include "game/scene/AdsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
@@ -544,9 +545,10 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ui->TestPanel = test;
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
+    ui->allPanels.push_back(mm->NewMinionDiscGO);
     BuildShopScene(scene, canvas, content.contentDir);
     BuildLevelsScene(scene, canvas, content.contentDir);
-    ui->allPanels.push_back(mm->NewMinionDiscGO);
+    BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }

@@ -11,8 +11,6 @@ class Scene;
 
 // The numbers of the main scene that the game design leaves to the scene (content/board.json).
 struct MainSceneContent {
-    // The content folder it was read from (other builders read their own files there).
-    std::filesystem::path contentDir;
     int columns = 4;
     int rows = 5;
     Vec2 cellSize{150, 150};
@@ -30,6 +28,8 @@ struct MainSceneContent {
     Color highlight = Color::Hex(0xf1c40f);
     Color topBar = Color::Hex(0x142030);
     std::array<Color, 12> badges{};
+    // Where the other content files of the scene's parts are read from.
+    std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 
     MainSceneContent();
 };

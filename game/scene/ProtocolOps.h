@@ -1,6 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+// tapCell and bot come with the drops.
+#include "game/scene/DropsOps.h"
+
 namespace mf {
 
 class GameApp;
@@ -16,6 +19,5 @@ nlohmann::json DragOp(GameApp& app, const nlohmann::json& command);
 // The developer panel: "coins", "gems" (through the wallet, by the difference), "gold", "stars",
 // "tutorial" (a step value) and "spawn" ({tier, cell} or a list of them); several at once.
 nlohmann::json CheatOp(GameApp& app, const nlohmann::json& command);
-// tapCell and bot are in game/scene/DropsOps.h.
 
 }  // namespace mf

@@ -2,7 +2,6 @@
 
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "game/board/UIManager.h"
 #include "game/core/PlayTime.h"
 #include "game/core/RemoveSavesAndExit.h"
 #include "game/core/Save.h"
@@ -21,17 +20,11 @@ void BuildSave(Scene& scene) {
         scene.CreateObject("LevelsManager", managers)->AddComponent<Levels::LevelsManager>();
     scene.CreateObject("PlayTime", managers)->AddComponent<PlayTime>();
 
-    // The reset button lives in the developer panel, hidden in play: while it is shown, quitting
-    // wipes the game.
-    UIManager* ui = UIManager::Instance;
-    GameObject* panel = ui ? ui->TestPanel : nullptr;
-    if (!panel) {
-        GameObject* canvas = scene.FindByName("Canvas");
-        panel = scene.CreateObject("TestPanel", canvas);
-        panel->rect.Stretch();
-        panel->SetActive(false);
-        if (ui) ui->TestPanel = panel;
-    }
+    // The reset button sits on a developer panel of its own, hidden in play: while it is shown,
+    // quitting wipes the game, so it must never share a panel that play shows.
+    GameObject* panel = scene.CreateObject("ResetPanel", scene.FindByName("Canvas"));
+    panel->rect.Stretch();
+    panel->SetActive(false);
     GameObject* reset = scene.CreateObject("RemoveSavesAndExit", panel);
     reset->rect.SetAnchor({0.5f, 0.2f});
     reset->rect.sizeDelta = {320, 90};

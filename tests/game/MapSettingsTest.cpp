@@ -97,6 +97,10 @@ TEST(MapSettings, APhoneTakesTheSimpleGridASecondAfterStart) {
     EXPECT_EQ(grid->paddingLeft, 7.0f);
     EXPECT_EQ(grid->paddingTop, -7.0f);
     EXPECT_EQ(grid->spacing, Vec2(-12, -10));
+    // The board area fits four columns and five rows of the simple grid, padding on both sides,
+    // so the grid, laid from the top-left corner, stays centred.
+    EXPECT_FLOAT_EQ(grid->gameObject().rect.sizeDelta.x, 2 * 7 + 4 * 125 - 3 * 12);
+    EXPECT_FLOAT_EQ(grid->gameObject().rect.sizeDelta.y, 2 * -7 + 5 * 127.68f - 4 * 10);
 }
 
 TEST(MapSettings, ALevelPastTheSettingsListsIsLoggedAndChangesNothing) {

@@ -275,7 +275,7 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
         for (int cycle = 0; cycle < cycles && !killed; ++cycle) {
             for (int step = pick(2, 6); step > 0; --step) {
                 json command;
-                switch (pick(0, 2)) {
+                switch (pick(0, 3)) {
                     case 0:
                         if (!freeCells.empty()) {
                             // A spawn lands a frame later, so a cell takes one spawn per command.
@@ -288,6 +288,10 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
                     case 1:
                         command = {
                             {"op", "drag"}, {"from", pick(0, kCells - 1)}, {"to", pick(0, kCells - 1)}};
+                        break;
+                    case 2:
+                        // The bot plays: merges, crate taps and the drop timer's pieces.
+                        command = {{"op", "bot"}, {"seconds", pick(1, 30)}};
                         break;
                     default:
                         command = {{"op", "advance"}, {"seconds", pick(1, 40) / 40.0}};

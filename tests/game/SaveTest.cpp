@@ -16,6 +16,7 @@
 #include "game/core/Utilities.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/scene/GameApp.h"
 #include "tests/game/SaveWorld.h"
 #include "tests/support/NrbfWriter.h"
 
@@ -501,7 +502,7 @@ TEST_F(SaveImportTest, ResetButtonStopsSavingQuitsAndTheQuitWipesTheGame) {
     w.Background();
     ASSERT_TRUE(w.store().HasKey("TotalCoins"));
 
-    UIManager::Instance->TestPanel->SetActive(true);
+    w.scene().FindByName("ResetPanel")->SetActive(true);
     GameObject* button = w.scene().FindByName("RemoveSavesAndExit");
     ASSERT_TRUE(button);
     button->SetActive(true);
@@ -514,6 +515,29 @@ TEST_F(SaveImportTest, ResetButtonStopsSavingQuitsAndTheQuitWipesTheGame) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / RemoveSavesAndExit::kRarityFileName));
     EXPECT_TRUE(w.Logged("saves removed from file"));
     EXPECT_TRUE(w.Logged("saves removed from rarity levels"));
+}
+
+TEST_F(SaveImportTest, ResetButtonInTheAppQuitsAfterTheFrameAndTheNextStartIsANewGame) {
+    AppOptions options;
+    options.dataDir = folder_.path().string();
+    {
+        GameApp app(options);
+        app.Start();
+        for (int i = 0; i < 200; ++i) app.Frame(SaveWorld::kFrame);
+        GameManager::Instance->TotalCoins = 500;
+        app.Background();
+        ASSERT_EQ(app.store().GetString("TotalCoins"), "500");
+        app.scene().FindByName("ResetPanel")->SetActive(true);
+        ASSERT_TRUE(app.scene().FindByName("RemoveSavesAndExit")->GetComponent<Button>()->Click());
+        EXPECT_TRUE(app.running());
+        app.Frame(SaveWorld::kFrame);
+        EXPECT_FALSE(app.running());
+    }
+    GameApp again(options);
+    again.Start();
+    again.Frame(SaveWorld::kFrame);
+    EXPECT_EQ(GameManager::Instance->TotalCoins, 0);
+    EXPECT_FALSE(again.store().HasKey("TotalCoins"));
 }
 
 TEST_F(SaveImportTest, QuitWithTheResetButtonHiddenKeepsTheGame) {
