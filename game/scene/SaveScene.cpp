@@ -36,8 +36,6 @@ void BuildSave(Scene& scene) {
     auto* remover = reset->AddComponent<RemoveSavesAndExit>();
     reset->AddComponent<Button>()->Bind("RemoveSavesAndExit.OnClick_RemoveAndExit",
                                         [remover] { remover->OnClick_RemoveAndExit(); });
-    // The board's developer button shows its panel in play; the reset button must not wipe every quit.
-    if (panel->activeInHierarchy()) reset->SetActive(false);
 
     scene.CreateObject("Save", managers)->AddComponent<Save>();
 }

@@ -505,7 +505,6 @@ TEST_F(SaveImportTest, ResetButtonStopsSavingQuitsAndTheQuitWipesTheGame) {
     w.scene().FindByName("ResetPanel")->SetActive(true);
     GameObject* button = w.scene().FindByName("RemoveSavesAndExit");
     ASSERT_TRUE(button);
-    button->SetActive(true);
     ASSERT_TRUE(button->GetComponent<Button>()->Click());
     EXPECT_FALSE(w.save().CanSave);
     EXPECT_TRUE(w.quitRequested);
