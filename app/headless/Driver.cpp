@@ -5,7 +5,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
-#include "game/scene/DropsOps.h"
 #include "game/scene/ProtocolOps.h"
 
 namespace mf {
