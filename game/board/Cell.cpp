@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/board/CellNumberColor.h"
+#include "game/board/GameManager.h"
+#include "game/board/GameMath.h"
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
@@ -16,7 +18,9 @@
 namespace mf {
 namespace {
 
-Minion* PieceOf(GameObject* o) { return o ? o->GetComponent<Minion>() : nullptr; }
+Minion* PieceOf(GameObject* o) {
+    return o ? o->GetComponent<Minion>() : nullptr;
+}
 
 Cell* CellOf(const Minion* m) {
     GameObject* parent = m->gameObject().parent();
@@ -140,7 +144,8 @@ void Cell::DisplayNumber(int number) {
         }
     }
     MinionIndex = number;
-    if (Engine::CellNumberColor::Instance) NumberImage->sprite = Engine::CellNumberColor::Instance->GetSprite(number);
+    if (Engine::CellNumberColor::Instance)
+        NumberImage->sprite = Engine::CellNumberColor::Instance->GetSprite(number);
     if (StaticCoinsProduceText) {
         std::size_t n = Utilities::NiceCurrencyFormat(produceCoinsValue, 2, scratch_, sizeof scratch_);
         StaticCoinsProduceText->SetText(std::string_view(scratch_, n));
@@ -191,7 +196,9 @@ void Cell::HideSelected() {
         if (Minion* m = PieceOf(o.child(kOccupantSlot))) m->StopRotateAnimation();
 }
 
-void Cell::SetSiblIndex() { gameObject().SetSiblingIndex(CellIndex); }
+void Cell::SetSiblIndex() {
+    gameObject().SetSiblingIndex(CellIndex);
+}
 
 Routine Cell::PlayFusion() {
     if (!FusionGO) co_return;
@@ -207,6 +214,9 @@ void Cell::RemoveDoubleMinionInCell(Cell* cell) {
     Minion* b = cell->FirstPiece(1);
     if (!a || !b) return;
     Minion* lower = b->Index < a->Index ? b : a;
+    // The removed piece leaves the board, so its base income leaves the rate too.
+    if (GameManager::Instance)
+        GameManager::Instance->AddCoinsSec(-Engine::GameMath::GetCoinsAmountMinionProduce(lower->Index));
     cell->scene().Destroy(&lower->gameObject());
 }
 
@@ -225,7 +235,8 @@ void Cell::FixEmptyCell() {
         } else if (!HasOccupant() && !FirstPiece()) {
             Log::Write("FIX EMPTY CELL BUG. CELL #", CellIndex);
             IsEmpty = true;
-            if (MinionsManager::Instance) MinionsManager::Instance->SpawnMinionExecute(this, nullptr, MinionIndex, 0);
+            if (MinionsManager::Instance)
+                MinionsManager::Instance->SpawnMinionExecute(this, nullptr, MinionIndex, 0);
         }
     }
     RemoveDoubleMinionInCell(this);

@@ -5,7 +5,9 @@
 
 namespace mf::Engine {
 
-void CellNumberColor::Awake() { Instance = this; }
+void CellNumberColor::Awake() {
+    Instance = this;
+}
 
 void CellNumberColor::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -8,6 +8,8 @@ void Fusion::Start() {
     Invoke("RemoveEffect", length, [this] { RemoveEffect(); });
 }
 
-void Fusion::RemoveEffect() { scene().Destroy(&gameObject()); }
+void Fusion::RemoveEffect() {
+    scene().Destroy(&gameObject());
+}
 
 }  // namespace mf

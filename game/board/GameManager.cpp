@@ -13,7 +13,9 @@ void GameManager::Start() {
     Engine::GameMath::FillList();
 }
 
-void GameManager::OnDestroySingleton() { Engine::GameMath::Clear(); }
+void GameManager::OnDestroySingleton() {
+    Engine::GameMath::Clear();
+}
 
 void GameManager::AddCoins(double coins) {
     TotalCoins += coins;
@@ -21,7 +23,9 @@ void GameManager::AddCoins(double coins) {
     if (upgradesManager) upgradesManager->ShowExclamationIfEnoughCoins();
 }
 
-void GameManager::AddCoinsSec(double cps) { CoinsSec += cps * 0.5; }
+void GameManager::AddCoinsSec(double cps) {
+    CoinsSec += cps * 0.5;
+}
 
 void GameManager::AddGems(double gems) {
     TotalGems += gems;

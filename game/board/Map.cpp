@@ -9,7 +9,9 @@
 
 namespace mf {
 
-void Map::Awake() { Instance = this; }
+void Map::Awake() {
+    Instance = this;
+}
 
 void Map::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -52,9 +54,13 @@ int SameTierPairs() {
 }
 }  // namespace
 
-bool Map::HaveTheSameMinionsOnMap() const { return SameTierPairs() > 0; }
+bool Map::HaveTheSameMinionsOnMap() const {
+    return SameTierPairs() > 0;
+}
 
-bool Map::HaveThreeOrLessTheSameMinionsOnMap() const { return SameTierPairs() < 4; }
+bool Map::HaveThreeOrLessTheSameMinionsOnMap() const {
+    return SameTierPairs() < 4;
+}
 
 void Map::HighlightSelectedCells(Cell* minionCell, int index) {
     for (Cell* c : Cells) {

@@ -17,7 +17,9 @@
 
 namespace mf {
 
-void Minion::OnEnable() { _animator = gameObject().GetComponent<Animator>(); }
+void Minion::OnEnable() {
+    _animator = gameObject().GetComponent<Animator>();
+}
 
 void Minion::OnDestroy() {
     if (itemBeingDragged == this) itemBeingDragged = nullptr;
@@ -90,7 +92,9 @@ void Minion::CancelDrag(PointerEventData& e) {
     });
 }
 
-void Minion::OnEndDrag(PointerEventData& /*e*/) { EndDragSteps(); }
+void Minion::OnEndDrag(PointerEventData& /*e*/) {
+    EndDragSteps();
+}
 
 void Minion::EndDragSteps() {
     if (CanDrag) {
@@ -110,7 +114,9 @@ void Minion::EndDragSteps() {
     if (_animator) _animator->SetTrigger("NormalScale");
 }
 
-void Minion::SetInitialPos() { gameObject().rect.anchoredPosition = kRestOffset; }
+void Minion::SetInitialPos() {
+    gameObject().rect.anchoredPosition = kRestOffset;
+}
 
 void Minion::LevelUp() {
     Index += 1;

@@ -47,33 +47,107 @@ TutorialStep CurrentStep() {
 
 }  // namespace
 
-const std::array<std::string_view, 101> MinionsManager::namesArray = {
-    "1. Cold Cobra",          "2. Revolver",          "3. 044 Magnum",        "4. Silent Shot",
-    "5. Machine Gun",         "6. Pump Gun",          "7. M16",               "8. Uzzi",
-    "9. Single Boom",         "10. Storm Gun",        "11. Tactical Shot Gun", "12. Boom Launcher",
-    "13. M4",                 "14. Thermal Sight Gun", "15. Ak-47",           "16. FAS",
-    "17. Sniper Rifle",       "18. White Sight Rifle", "19. Russian Rifle Shot", "20. Minigun",
-    "21. Heavy Machine Gun",  "22. Rocket Launcher",  "23. Doom Bringer",     "24. Baretta",
-    "25. AKM 7",              "26. Power Gun",        "27. Grenade Gun",      "28. Snake Machine",
-    "29. Destroyer",          "30. Plasm Gun",        "31. Killergun",        "32. Beam Cooler",
-    "33. Bullet Thucker",     "34. Pumpkin Palooza",  "35. SMG 3000",         "36. String Sniper",
-    "37. Green Grande",       "38. Srurmgewehr",      "39. Grease Gun",       "40. Tomy Gun",
-    "41. Mosin Nagant",       "42. Shell Breaker",    "43. Burst Buster",     "44. M1 Carbine",
-    "45. Ausf E",             "46. AVS-36",           "47. Double Barrel",    "48. Magnum Basher",
-    "49. Thompson M1",        "50. Triple Action",    "51. Amber Gun",        "52. Aqua Marine",
-    "53. Beam Driller",       "54. Black Mamba",      "55. Bumble Bomber",    "56. Ember Gund",
-    "57. Frost Cannon",       "58. Green Assault",    "59. Hornet Boomer",    "60. Hulk Buster",
-    "61. Neon Zapper",        "62. Poison Nova",      "63. Red Assault",      "64. Red Flanker",
-    "65. Slime Bomber",       "66. Arma Gedon",       "67. Bamboo Zooka",     "68. Blue Spada",
-    "69. Boom Lagoon",        "70. Clamp Buster",     "71. Cog Flanker",      "72. Dragon Dogma",
-    "73. Drill Panzer",       "74. Ever Green",       "75. Ex Battalion",     "76. Ex Nova",
-    "77. Frost Grappler",     "78. Galax Maniac",     "79. Glooming Emerald", "80. Grim Gunner",
-    "81. Hornet boomer",      "82. Hornet Strella",   "83. Hydro Pump",       "84. Kaiju Explosion",
-    "85. Kraken Bomber",      "86. Lava Explodia",    "87. Mino Buster",      "88. Predator Buster",
-    "89. Raging Horn",        "90. Raoring Tiger",    "91. Seering Manta",    "92. Skelletor X",
-    "93. Solaire Shard",      "94. Star Conda",       "95. Symbiote Gunner",  "96. Tenta Gamera",
-    "97. Tera Toise",         "98. Terra Forza",      "99. Tri Gun",          "100. Xeno Gunner",
-    "101. Yellow Grande"};
+const std::array<std::string_view, 101> MinionsManager::namesArray = {"1. Cold Cobra",
+                                                                      "2. Revolver",
+                                                                      "3. 044 Magnum",
+                                                                      "4. Silent Shot",
+                                                                      "5. Machine Gun",
+                                                                      "6. Pump Gun",
+                                                                      "7. M16",
+                                                                      "8. Uzzi",
+                                                                      "9. Single Boom",
+                                                                      "10. Storm Gun",
+                                                                      "11. Tactical Shot Gun",
+                                                                      "12. Boom Launcher",
+                                                                      "13. M4",
+                                                                      "14. Thermal Sight Gun",
+                                                                      "15. Ak-47",
+                                                                      "16. FAS",
+                                                                      "17. Sniper Rifle",
+                                                                      "18. White Sight Rifle",
+                                                                      "19. Russian Rifle Shot",
+                                                                      "20. Minigun",
+                                                                      "21. Heavy Machine Gun",
+                                                                      "22. Rocket Launcher",
+                                                                      "23. Doom Bringer",
+                                                                      "24. Baretta",
+                                                                      "25. AKM 7",
+                                                                      "26. Power Gun",
+                                                                      "27. Grenade Gun",
+                                                                      "28. Snake Machine",
+                                                                      "29. Destroyer",
+                                                                      "30. Plasm Gun",
+                                                                      "31. Killergun",
+                                                                      "32. Beam Cooler",
+                                                                      "33. Bullet Thucker",
+                                                                      "34. Pumpkin Palooza",
+                                                                      "35. SMG 3000",
+                                                                      "36. String Sniper",
+                                                                      "37. Green Grande",
+                                                                      "38. Srurmgewehr",
+                                                                      "39. Grease Gun",
+                                                                      "40. Tomy Gun",
+                                                                      "41. Mosin Nagant",
+                                                                      "42. Shell Breaker",
+                                                                      "43. Burst Buster",
+                                                                      "44. M1 Carbine",
+                                                                      "45. Ausf E",
+                                                                      "46. AVS-36",
+                                                                      "47. Double Barrel",
+                                                                      "48. Magnum Basher",
+                                                                      "49. Thompson M1",
+                                                                      "50. Triple Action",
+                                                                      "51. Amber Gun",
+                                                                      "52. Aqua Marine",
+                                                                      "53. Beam Driller",
+                                                                      "54. Black Mamba",
+                                                                      "55. Bumble Bomber",
+                                                                      "56. Ember Gund",
+                                                                      "57. Frost Cannon",
+                                                                      "58. Green Assault",
+                                                                      "59. Hornet Boomer",
+                                                                      "60. Hulk Buster",
+                                                                      "61. Neon Zapper",
+                                                                      "62. Poison Nova",
+                                                                      "63. Red Assault",
+                                                                      "64. Red Flanker",
+                                                                      "65. Slime Bomber",
+                                                                      "66. Arma Gedon",
+                                                                      "67. Bamboo Zooka",
+                                                                      "68. Blue Spada",
+                                                                      "69. Boom Lagoon",
+                                                                      "70. Clamp Buster",
+                                                                      "71. Cog Flanker",
+                                                                      "72. Dragon Dogma",
+                                                                      "73. Drill Panzer",
+                                                                      "74. Ever Green",
+                                                                      "75. Ex Battalion",
+                                                                      "76. Ex Nova",
+                                                                      "77. Frost Grappler",
+                                                                      "78. Galax Maniac",
+                                                                      "79. Glooming Emerald",
+                                                                      "80. Grim Gunner",
+                                                                      "81. Hornet boomer",
+                                                                      "82. Hornet Strella",
+                                                                      "83. Hydro Pump",
+                                                                      "84. Kaiju Explosion",
+                                                                      "85. Kraken Bomber",
+                                                                      "86. Lava Explodia",
+                                                                      "87. Mino Buster",
+                                                                      "88. Predator Buster",
+                                                                      "89. Raging Horn",
+                                                                      "90. Raoring Tiger",
+                                                                      "91. Seering Manta",
+                                                                      "92. Skelletor X",
+                                                                      "93. Solaire Shard",
+                                                                      "94. Star Conda",
+                                                                      "95. Symbiote Gunner",
+                                                                      "96. Tenta Gamera",
+                                                                      "97. Tera Toise",
+                                                                      "98. Terra Forza",
+                                                                      "99. Tri Gun",
+                                                                      "100. Xeno Gunner",
+                                                                      "101. Yellow Grande"};
 
 void MinionsManager::FillNamesList1() {
     for (std::string_view n : namesArray) Names.emplace_back(n);
@@ -89,7 +163,9 @@ void MinionsManager::FillRenumbered(int firstNumber) {
     }
 }
 
-void MinionsManager::Awake() { Instance = this; }
+void MinionsManager::Awake() {
+    Instance = this;
+}
 
 void MinionsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -191,7 +267,8 @@ void MinionsManager::OnMinionMerged(Minion* m) {
         gm->AddCoinsSec(Engine::GameMath::GetCoinsAmountMinionProduce(tier + 1));
     }
     if (Clicker::Instance) Clicker::Instance->StartTimer();
-    if (tier == 2 && CurrentStep() == TutorialStep::WaitingBeforeShop) TutorialManager::Instance->DisplayShopMessage();
+    if (tier == 2 && CurrentStep() == TutorialStep::WaitingBeforeShop)
+        TutorialManager::Instance->DisplayShopMessage();
     if (Cell* cell = m->GetCell()) cell->DisplayNumber(tier + 1);
     PlayCue(Sounds::MinionMerge);
     m->PlayBounceAnimation();
@@ -231,7 +308,8 @@ Routine MinionsManager::StartDiscoveredEffect() {
     } else {
         if (NewMinionDiscGO) NewMinionDiscGO->SetActive(true);
         Trigger(TitleAnim, "Start");
-        if (minionImage && L >= 0 && L < RosterSize()) minionImage->sprite = Sprites[static_cast<std::size_t>(L)];
+        if (minionImage && L >= 0 && L < RosterSize())
+            minionImage->sprite = Sprites[static_cast<std::size_t>(L)];
         Trigger(MinionAnim, "Start");
         if (nameText) {
             std::string name = std::to_string(L + 1) + ". ";
@@ -255,7 +333,8 @@ Routine MinionsManager::StartDiscoveredEffect() {
                 hideKnowsWeapon->SetActive(!SimpleVersion::IsEnabled());
         }
         KeyValueStore* store = services().store;
-        if ((!store || store->GetInt("HighestMinionLevelEvenReached") < L + 1) && EventAnalyticsManager::Instance)
+        if ((!store || store->GetInt("HighestMinionLevelEvenReached") < L + 1) &&
+            EventAnalyticsManager::Instance)
             EventAnalyticsManager::Instance->TrackEvent("level_achieved");
         co_await WaitForSeconds{1.5f};
         if (TapToContinueAnim) {
@@ -329,7 +408,8 @@ void MinionsManager::DeactivateNewMinionPanelWithDelay() {
     if (NewMinionDiscGO) NewMinionDiscGO->SetActive(false);
 }
 
-void MinionsManager::LoadMinionsOnStart(const std::vector<int>& indexes, const std::vector<int>& cellsIndexes) {
+void MinionsManager::LoadMinionsOnStart(const std::vector<int>& indexes,
+                                        const std::vector<int>& cellsIndexes) {
     Map* map = Map::Instance;
     if (!map) return;
     if (indexes.size() != cellsIndexes.size())
@@ -340,12 +420,15 @@ void MinionsManager::LoadMinionsOnStart(const std::vector<int>& indexes, const s
         int tier = indexes[i];
         int cellIndex = cellsIndexes[i];
         if (cellIndex < 0 || static_cast<std::size_t>(cellIndex) >= map->Cells.size()) {
-            Log::Write("MinionsManager: stored piece on cell ", cellIndex, " which the board does not have; skipped");
+            Log::Write("MinionsManager: stored piece on cell ", cellIndex,
+                       " which the board does not have; skipped");
             continue;
         }
         if (cellIndex >= 12) {
             Invoke("SpawnMinionWithDelay", 1.0f, [this, tier, cellIndex] {
-                if (Map::Instance) SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(cellIndex)], nullptr, tier, 0);
+                if (Map::Instance)
+                    SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(cellIndex)], nullptr,
+                                       tier, 0);
             });
         } else {
             SpawnMinionExecute(map->Cells[static_cast<std::size_t>(cellIndex)], nullptr, tier, 0);

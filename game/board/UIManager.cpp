@@ -27,8 +27,8 @@ void UIManager::DisplayTotalCoinsWithLerp(double oldAmount, double newAmount) {
     scene().tweens().Kill(&label->gameObject());
     scene().tweens().Value(&label->gameObject(), 0, 1, 1.0f, [label, oldAmount, newAmount](float t) {
         char text[Utilities::kNiceCurrencyCapacity];
-        std::size_t n = Utilities::NiceCurrencyFormat(oldAmount + (newAmount - oldAmount) * t, 2, text,
-                                                      sizeof text);
+        std::size_t n =
+            Utilities::NiceCurrencyFormat(oldAmount + (newAmount - oldAmount) * t, 2, text, sizeof text);
         label->SetText(std::string_view(text, n));
     });
 }

@@ -8,13 +8,17 @@
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
 #include "game/scene/DemoScene.h"
+#include "game/scene/MainScene.h"
 
 namespace mf {
 namespace {
 
-std::string DefaultContentDir() { return std::string(MF_SOURCE_DIR) + "/content"; }
+std::string DefaultContentDir() {
+    return std::string(MF_SOURCE_DIR) + "/content";
+}
 
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name, std::string& out) {
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+               std::string& out) {
     const std::string& a = args[i];
     if (a == name) {
         if (i + 1 >= args.size()) return false;
@@ -29,16 +33,17 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string
 }
 
 bool IsOption(const std::string& a, std::string_view name) {
-    return a == name || (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=');
+    return a == name ||
+           (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=');
 }
 
 }  // namespace
 
 ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     ParsedAppOptions out;
-    static constexpr std::string_view kDeviceOptions[] = {"--device", "--screen", "--dpi",    "--lang",
-                                                          "--region", "--model",  "--udid",   "--network",
-                                                          "--installed"};
+    static constexpr std::string_view kDeviceOptions[] = {"--device", "--screen",  "--dpi",
+                                                          "--lang",   "--region",  "--model",
+                                                          "--udid",   "--network", "--installed"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -49,7 +54,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--offline") {
             out.options.deviceArgs.push_back(a);
         } else if (IsOption(a, "--data-dir")) {
-            if (!TakeValue(args, i, "--data-dir", out.options.dataDir)) out.errors.push_back("--data-dir needs a folder");
+            if (!TakeValue(args, i, "--data-dir", out.options.dataDir))
+                out.errors.push_back("--data-dir needs a folder");
         } else if (IsOption(a, "--seed")) {
             if (!TakeValue(args, i, "--seed", v)) {
                 out.errors.push_back("--seed needs a number");
@@ -63,11 +69,14 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.options.seed = seed;
             }
         } else if (IsOption(a, "--now")) {
-            if (!TakeValue(args, i, "--now", out.options.now)) out.errors.push_back("--now needs a local time");
+            if (!TakeValue(args, i, "--now", out.options.now))
+                out.errors.push_back("--now needs a local time");
         } else if (IsOption(a, "--tz")) {
-            if (!TakeValue(args, i, "--tz", out.options.tz)) out.errors.push_back("--tz needs an offset like +02:00");
+            if (!TakeValue(args, i, "--tz", out.options.tz))
+                out.errors.push_back("--tz needs an offset like +02:00");
         } else if (IsOption(a, "--content-dir")) {
-            if (!TakeValue(args, i, "--content-dir", out.options.contentDir)) out.errors.push_back("--content-dir needs a folder");
+            if (!TakeValue(args, i, "--content-dir", out.options.contentDir))
+                out.errors.push_back("--content-dir needs a folder");
         } else if (IsOption(a, "--ads")) {
             if (!TakeValue(args, i, "--ads", v) || (v != "fill" && v != "nofill")) {
                 out.errors.push_back("--ads takes fill or nofill");
@@ -90,7 +99,9 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)), random_(options_.seed) {}
 
-GameApp::~GameApp() { TearDownScene(); }
+GameApp::~GameApp() {
+    TearDownScene();
+}
 
 void GameApp::SetAudio(std::unique_ptr<AudioOutput> audio) {
     audio_ = std::move(audio);
@@ -153,7 +164,8 @@ void GameApp::StartClock() {
     std::string start = options_.now.empty() ? std::string("2026-01-01T12:00:00") : options_.now;
     std::optional<std::int64_t> local = ParseIsoDateTime(start);
     if (!local) {
-        Log::Write("option: --now '", start, "' is not a local time like 2026-12-23T10:00:00; using 2026-01-01T12:00:00");
+        Log::Write("option: --now '", start,
+                   "' is not a local time like 2026-12-23T10:00:00; using 2026-01-01T12:00:00");
         local = ParseIsoDateTime("2026-01-01T12:00:00");
     }
     auto test = std::make_unique<TestClock>(0, offset.value_or(0));
@@ -183,10 +195,12 @@ void GameApp::BuildScene() {
         BuildDemoScene(*scene_);
         return;
     }
-    BuildDemoScene(*scene_);
+    BuildMainScene(*scene_, LoadMainSceneContent(options_.contentDir));
 }
 
-void GameApp::TearDownScene() { scene_.reset(); }
+void GameApp::TearDownScene() {
+    scene_.reset();
+}
 
 void GameApp::Frame(float seconds) {
     if (!scene_) return;

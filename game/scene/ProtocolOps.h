@@ -1,0 +1,22 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace mf {
+
+class GameApp;
+
+// The game's own ops of the scripting protocol. Each takes the command object and answers
+// {"ok":true,...} or {"ok":false,"error":"..."}.
+
+// The wallet, the roster, the tutorial step, time, panels and every cell with its occupant.
+nlohmann::json StateOp(GameApp& app, const nlohmann::json& command);
+// A one-finger drag of the piece on cell "from" dropped on cell "to", injected as real pointer
+// events with a frame between the steps.
+nlohmann::json DragOp(GameApp& app, const nlohmann::json& command);
+// The developer panel: "coins", "gems" (through the wallet, by the difference), "gold", "stars",
+// "tutorial" (a step value) and "spawn" ({tier, cell} or a list of them); several at once.
+nlohmann::json CheatOp(GameApp& app, const nlohmann::json& command);
+// Taps the occupant of a cell (crates and boxes are not built yet).
+nlohmann::json TapCellOp(GameApp& app, const nlohmann::json& command);
+
+}  // namespace mf

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Math.h"
+#include "engine/Sprites.h"
+
+namespace mf {
+
+// Pictures the scene generates instead of loading art files.
+class WeaponArt {
+  public:
+    // Side of every generated picture, in pixels.
+    static constexpr int kSize = 128;
+
+    // The weapon of a tier: a silhouette family and its variant from the tier's design (tier mod
+    // 101), a colour band for its generation (tier / 101), and pips that count the tier within it.
+    static SpritePixels Weapon(int tier);
+    // A filled disc with a darker rim (badges, circles).
+    static SpritePixels Disc(Color fill, Color rim);
+    // A rounded square with a border (cells, highlight).
+    static SpritePixels RoundedSquare(Color fill, Color border, int borderWidth);
+    // A star burst (merge flash, rays).
+    static SpritePixels Burst(Color color, int rays);
+};
+
+}  // namespace mf
