@@ -37,6 +37,8 @@ class TutorialManager : public SingletonBehaviour<TutorialManager> {
     void OnSecondCrateUnlock() {}
     void OnMinionsMerged() {}
     void DisplayShopMessage() {}
+    // The drop timer dropped a piece during step RepeatedlyTapDoDrop.
+    void OnDropCrateWithTaps() {}
 
     const char* TypeName() const override { return "TutorialManager"; }
 

@@ -1,0 +1,175 @@
+#include "game/board/MapSettings.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "game/board/Cell.h"
+#include "game/board/Map.h"
+#include "game/config/SimpleVersion.h"
+
+namespace mf {
+namespace {
+
+void SetY(GameObject* o, float y) {
+    if (o) o->rect.anchoredPosition.y = y;
+}
+
+void SetYAndUnitScale(GameObject* o, float y) {
+    if (!o) return;
+    o->rect.anchoredPosition.y = y;
+    o->rect.scale = {1, 1};
+}
+
+// Moves the top edge of an object's rectangle to `top` from its anchors, keeping the bottom edge.
+void SetTopEdge(GameObject& o, float top) {
+    RectTransform& r = o.rect;
+    float bottom = r.anchoredPosition.y - r.sizeDelta.y * r.pivot.y;
+    r.sizeDelta.y = top - bottom;
+    r.anchoredPosition.y = bottom + r.sizeDelta.y * r.pivot.y;
+}
+
+}  // namespace
+
+bool DeviceSettings::HasLevel(int level) const {
+    auto fits = [level](std::size_t size) { return level >= 0 && static_cast<std::size_t>(level) < size; };
+    return fits(CellSize.size()) && fits(Spacing.size()) && fits(PaddingLeft.size()) &&
+           fits(PaddingTop.size()) && fits(ConstraightCount.size());
+}
+
+float MapSettings::DeviceDiagonalSizeInInches() const {
+    const DeviceInfo* device = services().device;
+    return device ? device->DiagonalInches() : 0.0f;
+}
+
+void MapSettings::Awake() {
+    Instance = this;
+    float diagonal = DeviceDiagonalSizeInInches();
+    if (diagonal > kTabletDiagonalInches) {
+        DeviceType = ::mf::DeviceType::Tablet;
+        _currSettings = &Tablet;
+    } else {
+        DeviceType = ::mf::DeviceType::Phone;
+        _currSettings = &Phone;
+    }
+}
+
+void MapSettings::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MapSettings::Start() {
+    if (IsTablet()) {
+        SetRemovedCellShown(false);
+        if (mapRT) {
+            mapRT->rect.anchoredPosition = {0, -10};
+            SetTopEdge(*mapRT, -12);
+        }
+        if (levelUpFinger) levelUpFinger->rect.anchoredPosition.y -= 30;
+    }
+    ApplyMapSettings(0);
+    Invoke("CheckSimpleVersionSettings", 1.0f, [this] { CheckSimpleVersionSettings(); });
+}
+
+void MapSettings::SetRemovedCellShown(bool shown) {
+    Map* map = Map::Instance;
+    if (!map || map->Cells.size() <= static_cast<std::size_t>(kTabletRemovedCell)) return;
+    Cell* cell = map->Cells[kTabletRemovedCell];
+    // A cell coming back keeps any piece it got meanwhile (a restored board puts stored pieces on
+    // it): only an unoccupied cell is free.
+    cell->IsEmpty = shown && !cell->HasOccupant();
+    cell->gameObject().SetActive(shown);
+}
+
+void MapSettings::ApplyMapSettings(int level) {
+    if (!grid) return;
+    const DeviceSettings& s = *_currSettings;
+    if (!s.HasLevel(level)) {
+        Log::Write("MapSettings: no grid settings for level ", level, "; the layout is unchanged");
+        return;
+    }
+    auto i = static_cast<std::size_t>(level);
+    grid->SetEnabled(true);
+    grid->cellSize = s.CellSize[i];
+    grid->paddingLeft = static_cast<float>(s.PaddingLeft[i]);
+    grid->paddingTop = static_cast<float>(s.PaddingTop[i]);
+    grid->spacing = s.Spacing[i];
+    grid->columns = s.ConstraightCount[i];
+
+    if (!IsTablet()) {
+        if (!SimpleVersion::IsEnabled()) grid->gameObject().rect.anchoredPosition = {0, 5};
+        SetY(eventsRT, -176);
+        return;
+    }
+    SetYAndUnitScale(upperTopRT, -15);
+    SetYAndUnitScale(middleTopRT, -128.8f);
+    SetYAndUnitScale(levelUpFinger, -48);
+    SetYAndUnitScale(eventsRT, -156);
+    SetYAndUnitScale(fasterWeaponsDetailsRT, 35);
+    SetYAndUnitScale(weaponsUpgradeDetailsRT, 35);
+    SetYAndUnitScale(profitDetailsRT, 35);
+    SetYAndUnitScale(fasterWeaponsButtonRT, -11.3f);
+    SetYAndUnitScale(weaponsUpgradeButtonRT, -11.3f);
+    SetYAndUnitScale(profitButtonRT, -11.3f);
+}
+
+void MapSettings::CheckSimpleVersionSettings() {
+    if (!grid) return;
+    grid->SetEnabled(true);
+    if (SimpleVersion::IsEnabled()) {
+        if (IsTablet()) {
+            SetSimpleVersionMapTablet(grid);
+            SetRemovedCellShown(true);
+            // TODO: the locked cells shrink and the fourth one hides once they exist (screen
+            // bonuses issue).
+        } else {
+            SetSimpleVersionMapPhone(grid);
+            if (debugText) {
+                const DeviceInfo* device = services().device;
+                float aspect =
+                    device && device->screenHeight > 0
+                        ? static_cast<float>(device->screenWidth) / static_cast<float>(device->screenHeight)
+                        : 0.0f;
+                char buf[32];
+                auto [end, ec] = std::to_chars(buf, buf + sizeof buf, aspect);
+                std::string text = "aspect: ";
+                if (ec == std::errc()) text.append(buf, end);
+                debugText->SetText(text);
+            }
+        }
+    }
+    grid->gameObject().SetActive(true);
+}
+
+void MapSettings::CheckSimpleVersionSettingsWithDelay() {
+    if (grid) grid->SetEnabled(false);
+    Invoke("CheckSimpleVersionSettings", 0.5f, [this] { CheckSimpleVersionSettings(); });
+}
+
+void MapSettings::SetSimpleVersionMapPhone(GridLayoutGroup* grid) {
+    if (!grid) return;
+    grid->cellSize = {125, 127.68f};
+    grid->paddingLeft = 7;
+    grid->paddingTop = -7;
+    grid->spacing = {-12, -10};
+}
+
+void MapSettings::SetSimpleVersionMapTablet(GridLayoutGroup* grid) {
+    if (!grid) return;
+    grid->cellSize = {101.5f, 112.1f};
+    grid->paddingTop = 10;
+    grid->spacing = {-7.4f, -12};
+}
+
+float MapSettings::GetCrateScale(int /*level*/) {
+    return 0.3f;
+}
+
+float MapSettings::GetMinionScale(int /*level*/) {
+    return 0.28f;
+}
+
+}  // namespace mf

@@ -1,0 +1,21 @@
+#pragma once
+#include <string_view>
+
+namespace mf {
+
+class KeyValueStore;
+class Random;
+
+// The stored level of one upgrade: the int under its key, 0 when absent. A negative level (a
+// damaged store) is logged and read as 0.
+int LoadUpgradeLevel(const KeyValueStore* store, std::string_view key);
+
+// The percentage of a chance upgrade at a level: `step` added `level` times to `base` in single
+// precision, as the upgrades have always computed it.
+float ChancePercent(float base, float step, int level);
+
+// The chance test of the upgrades: a uniform integer from 0 to 99 passes when it is at most p.
+// Without a random source the test fails.
+bool PassesChanceTest(Random* random, float percent);
+
+}  // namespace mf

@@ -1,0 +1,26 @@
+#include "game/progression/ExtraTierBox.h"
+
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "game/progression/BoxUpgradeLevel.h"
+
+namespace mf {
+
+void ExtraTierBox::LoadLevel() {
+    CurrentLevel = LoadUpgradeLevel(services().store, "UpgradeExtraTierBoxLevel");
+}
+
+void ExtraTierBox::Awake() {
+    Instance = this;
+    LoadLevel();
+}
+
+void ExtraTierBox::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool ExtraTierBox::CanSpawnExtraTierBox() {
+    return PassesChanceTest(services().random, ChancePercent(5.0f, 1.0f, CurrentLevel));
+}
+
+}  // namespace mf

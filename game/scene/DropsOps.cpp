@@ -1,0 +1,255 @@
+#include "game/scene/DropsOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/EventSystem.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "game/board/Cell.h"
+#include "game/board/Clicker.h"
+#include "game/board/Crate.h"
+#include "game/board/Map.h"
+#include "game/board/Minion.h"
+#include "game/board/MinionsManager.h"
+#include "game/scene/GameApp.h"
+
+namespace mf {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr float kFrameSeconds = 1.0f / 40.0f;
+constexpr long kMaxFrames = 40L * 60 * 60 * 24 * 7;
+// A pointer id of its own, so a scripted tap never mixes with another gesture.
+constexpr int kBotPointer = 7;
+
+json Ok() {
+    return json{{"ok", true}};
+}
+json Error(std::string message) {
+    return json{{"ok", false}, {"error", std::move(message)}};
+}
+
+bool IsFixedElement(const Cell& cell, const GameObject* o) {
+    return o == cell.SelectedGO || o == cell.FusionGO ||
+           (cell.CoinsProduce && o == &cell.CoinsProduce->gameObject()) ||
+           (cell.NumberImage && o == &cell.NumberImage->gameObject());
+}
+
+bool HasTapHandler(const GameObject& o) {
+    for (auto& c : o.components())
+        if (c->isActiveAndEnabled() && dynamic_cast<IPointerClickHandler*>(c.get())) {
+            if (auto* b = dynamic_cast<Button*>(c.get())) return b->IsClickable();
+            return true;
+        }
+    return false;
+}
+
+// The first occupant of a cell that takes taps (a crate or a box), skipping ones on their way out.
+GameObject* TappableOccupant(const Cell& cell) {
+    const GameObject& o = cell.gameObject();
+    for (int i = 0; i < o.childCount(); ++i) {
+        GameObject* c = o.child(i);
+        if (IsFixedElement(cell, c) || c->destroyPending() || !c->activeInHierarchy()) continue;
+        if (HasTapHandler(*c)) return c;
+    }
+    return nullptr;
+}
+
+// Down and up at the centre of the target; fails when the pointer would land on something else.
+bool TapObject(Scene& scene, GameObject& target, std::string& error) {
+    Vec2 at = target.WorldRect().Center();
+    GameObject* hit = scene.events().Raycast(at);
+    if (!hit || (hit != &target && !hit->IsChildOf(&target))) {
+        error = hit ? "the tap would land on " + hit->Path() : "nothing takes a tap at " + target.Path();
+        return false;
+    }
+    scene.events().PointerDown(kBotPointer, at);
+    scene.events().PointerUp(kBotPointer, at);
+    return true;
+}
+
+// A one-finger drag from one point to another, moved in steps past the drag threshold.
+void DragBetween(Scene& scene, Vec2 from, Vec2 to) {
+    EventSystem& events = scene.events();
+    events.PointerDown(kBotPointer, from);
+    Vec2 d = to - from;
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i)
+        events.PointerMove(kBotPointer, from + d * (static_cast<float>(i) / kSteps));
+    events.PointerUp(kBotPointer, to);
+}
+
+bool ReadCell(const json& c, int& index, std::string& error) {
+    auto it = c.find("cell");
+    if (it == c.end() || !it->is_number_integer()) {
+        error = "needs a whole \"cell\"";
+        return false;
+    }
+    Map* map = Map::Instance;
+    long long v = it->get<long long>();
+    if (!map || v < 0 || v >= static_cast<long long>(map->Cells.size())) {
+        error = "no cell " + std::to_string(v) + " on the board";
+        return false;
+    }
+    index = static_cast<int>(v);
+    return true;
+}
+
+// --- the bot ------------------------------------------------------------------------------------
+
+struct BotTally {
+    long merges = 0;
+    long crates = 0;
+    long panels = 0;
+};
+
+// Actions that close the open panels the bot knows. The discovery panel is closed through its bound
+// close action, as a player's tap on it would.
+const char* const kPanelCloseActions[] = {"MinionsManager.OnClick_NewMinionDiscovered"};
+
+void CollectClickable(GameObject& node, const std::string& action, std::vector<Button*>& out) {
+    if (!node.activeInHierarchy()) return;
+    if (auto* b = node.GetComponent<Button>(); b && b->action == action && b->IsClickable()) out.push_back(b);
+    for (int i = 0; i < node.childCount(); ++i) CollectClickable(*node.child(i), action, out);
+}
+
+bool ClosePanels(Scene& scene, BotTally& tally) {
+    MinionsManager* roster = MinionsManager::Instance;
+    if (!roster || !roster->NewMinionDiscoveredActivated() || !roster->CanTapToContinue()) return false;
+    for (const char* action : kPanelCloseActions) {
+        std::vector<Button*> buttons;
+        CollectClickable(scene.Root(), action, buttons);
+        if (buttons.empty()) continue;
+        buttons.front()->Click();
+        ++tally.panels;
+        return true;
+    }
+    return false;
+}
+
+bool OpenCrates(Scene& scene, BotTally& tally) {
+    Map* map = Map::Instance;
+    if (!map) return false;
+    bool any = false;
+    for (Cell* cell : map->Cells) {
+        GameObject* o = TappableOccupant(*cell);
+        if (!o || !o->GetComponent<Crate>()) continue;
+        std::string ignored;
+        if (TapObject(scene, *o, ignored)) {
+            ++tally.crates;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// A piece resting alone in its cell, free to be dragged.
+bool Settled(const Minion& m) {
+    Cell* cell = m.GetCell();
+    return cell && m.CanDrag && !m.IsDragging() && !m.DraggingByMagnet && !m.gameObject().destroyPending() &&
+           cell->Item() == &m.gameObject();
+}
+
+bool MergeOnePair(Scene& scene, Random& rng, BotTally& tally) {
+    MinionsManager* roster = MinionsManager::Instance;
+    if (!roster || Minion::itemBeingDragged || scene.events().TouchCount() > 0) return false;
+    int top = roster->RosterSize() - 1;
+    std::vector<Minion*> pieces;
+    for (auto& ref : roster->Minions)
+        if (Minion* m = ref.Get(); m && m->Index < top && Settled(*m)) pieces.push_back(m);
+    std::stable_sort(pieces.begin(), pieces.end(), [](Minion* a, Minion* b) { return a->Index < b->Index; });
+    std::vector<std::pair<Minion*, Minion*>> pairs;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+        if (pieces[i]->Index == pieces[i + 1]->Index) {
+            pairs.emplace_back(pieces[i], pieces[i + 1]);
+            ++i;
+        }
+    if (pairs.empty()) return false;
+    auto pick = pairs[static_cast<std::size_t>(rng.Range(0, static_cast<int>(pairs.size())))];
+    GameObject& from = pick.first->gameObject();
+    Vec2 start = from.WorldRect().Center();
+    GameObject* hit = scene.events().Raycast(start);
+    // The piece or its cell's drag handle must be what the finger lands on.
+    if (!hit || !hit->IsChildOf(&pick.first->GetCell()->gameObject())) return false;
+    DragBetween(scene, start, pick.second->gameObject().WorldRect().Center());
+    ++tally.merges;
+    return true;
+}
+
+// TODO: buys crates and upgrades it can afford once the shop and the upgrades exist (shop issue).
+bool BuyAffordable(Scene& /*scene*/) {
+    return false;
+}
+
+// TODO: watches offered rewarded videos to the end once they are offered (videos issue).
+bool AcceptVideos(Scene& /*scene*/) {
+    return false;
+}
+
+}  // namespace
+
+json DropTimerState() {
+    Clicker* clicker = Clicker::Instance;
+    if (!clicker) return nullptr;
+    return json{{"running", clicker->IsActivated()},
+                {"left", static_cast<double>(clicker->TimeLeft())},
+                {"period", static_cast<double>(clicker->Period())}};
+}
+
+json TapCellOp(GameApp& app, const json& command) {
+    int index = 0;
+    std::string error;
+    if (!ReadCell(command, index, error)) return Error("tapCell: " + error);
+    Cell* cell = Map::Instance->Cells[static_cast<std::size_t>(index)];
+    GameObject* target = TappableOccupant(*cell);
+    if (!target) return Error("tapCell: cell " + std::to_string(index) + " holds nothing tappable");
+    if (!TapObject(app.scene(), *target, error)) return Error("tapCell: " + error);
+    json r = Ok();
+    r["cell"] = index;
+    r["target"] = target->Path();
+    return r;
+}
+
+json BotOp(GameApp& app, const json& command) {
+    auto it = command.find("seconds");
+    if (it == command.end() || !it->is_number() || it->get<double>() < 0)
+        return Error("bot needs \"seconds\" >= 0");
+    double frames = std::round(it->get<double>() / kFrameSeconds);
+    if (frames > static_cast<double>(kMaxFrames)) return Error("bot is limited to one week per command");
+    std::uint64_t seed = 1;
+    if (auto s = command.find("seed"); s != command.end()) {
+        if (!s->is_number_unsigned()) return Error("bot: \"seed\" is a whole number >= 0");
+        seed = s->get<std::uint64_t>();
+    }
+    Random rng(seed);
+    BotTally tally;
+    auto total = static_cast<long>(frames);
+    long ran = 0;
+    // Every few frames the bot acts once; in between the game runs, so drops land, merges settle
+    // and panels open as they would for a player.
+    constexpr long kFramesPerMove = 3;
+    while (ran < total && app.running()) {
+        Scene& scene = app.scene();
+        if (!ClosePanels(scene, tally)) {
+            OpenCrates(scene, tally);
+            MergeOnePair(scene, rng, tally);
+            BuyAffordable(scene);
+            AcceptVideos(scene);
+        }
+        for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
+            app.Frame(kFrameSeconds);
+    }
+    json r = Ok();
+    r["frames"] = ran;
+    r["merges"] = tally.merges;
+    r["crates"] = tally.crates;
+    r["panels"] = tally.panels;
+    return r;
+}
+
+}  // namespace mf
