@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 
 namespace mf {
 
@@ -31,6 +33,10 @@ struct Services {
     DeviceInfo* device = nullptr;
     Localization* localization = nullptr;
     SpriteRegistry* sprites = nullptr;
+    // The app's data folder, where the store and the old save file live; empty when there is none.
+    std::string dataDir;
+    // Asks the app to quit once the current frame is over (a reset button); unset: nothing quits.
+    std::function<void()> requestQuit;
 };
 
 }  // namespace mf

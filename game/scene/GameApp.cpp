@@ -147,6 +147,8 @@ void GameApp::Start() {
     services_.clock = clock_.get();
     services_.http = http_.get();
     services_.shell = shell_.get();
+    services_.dataDir = options_.dataDir;
+    services_.requestQuit = [this] { quitRequested_ = true; };
     if (configurePlatform) configurePlatform(services_);
     BuildScene();
 }
@@ -203,6 +205,8 @@ void GameApp::TearDownScene() {
 }
 
 void GameApp::Frame(float seconds) {
+    // A quit asked for between frames (a scripted click) happens before the next one runs.
+    QuitIfRequested();
     if (!scene_) return;
     if (testClock_) testClock_->Advance(seconds);
     http_->Poll();
@@ -210,6 +214,13 @@ void GameApp::Frame(float seconds) {
     adAnalytics_->Update();
     appEvents_->Update();
     scene_->Frame(seconds);
+    QuitIfRequested();
+}
+
+void GameApp::QuitIfRequested() {
+    if (!quitRequested_) return;
+    quitRequested_ = false;
+    Quit();
 }
 
 void GameApp::Background() {

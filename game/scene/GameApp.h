@@ -62,6 +62,8 @@ public:
     void Foreground();
     // Quits as the app would (the scene hears the quit and is torn down).
     void Quit();
+    // The game asked to quit (services().requestQuit); the app quits at the end of the frame.
+    bool quitRequested() const { return quitRequested_; }
     // Quits as the system would quit it and starts again on the same data folder.
     void Restart();
     // Moves the device clock only (time away, clock changes).
@@ -91,6 +93,8 @@ private:
     void TearDownScene();
     void OpenStore();
     void StartClock();
+    // Quits when the game has asked for it.
+    void QuitIfRequested();
 
     AppOptions options_;
     Services services_;
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace mf
