@@ -30,6 +30,7 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
+#include "game/scene/DropsScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialManager.h"
 
@@ -384,6 +385,7 @@ MainSceneContent::MainSceneContent() {
 
 MainSceneContent LoadMainSceneContent(const std::filesystem::path& contentDir) {
     MainSceneContent c;
+    c.contentDir = contentDir;
     std::filesystem::path file = contentDir / "board.json";
     std::ifstream in(file);
     if (!in) {
@@ -528,6 +530,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     for (int i = 0; i < content.columns * content.rows; ++i)
         map->Cells.push_back(MakeCell(scene, board, i, content, sprites));
     grid->Layout();
+    BuildDropsScene(scene, *canvas, content.contentDir.string());
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);

@@ -11,6 +11,8 @@ class Scene;
 
 // The numbers of the main scene that the game design leaves to the scene (content/board.json).
 struct MainSceneContent {
+    // The content folder it was read from (other builders read their own files there).
+    std::filesystem::path contentDir;
     int columns = 4;
     int rows = 5;
     Vec2 cellSize{150, 150};

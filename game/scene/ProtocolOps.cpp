@@ -10,6 +10,7 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/shell/TutorialManager.h"
 
@@ -83,7 +84,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
                                                                    : TutorialStep::Finished);
     s["timeScale"] = app.scene().time().timeScale;
     s["tickets"] = 0;
-    s["dropTimer"] = {{"running", false}, {"left", 0}, {"period", 0}};
+    s["dropTimer"] = DropTimerState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -190,10 +191,6 @@ json CheatOp(GameApp& app, const json& command) {
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     return json{{"ok", true}};
-}
-
-json TapCellOp(GameApp& /*app*/, const json& /*command*/) {
-    return Error("op 'tapCell' is not built yet: crates and boxes come with the drops");
 }
 
 }  // namespace mf

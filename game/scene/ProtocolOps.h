@@ -16,7 +16,6 @@ nlohmann::json DragOp(GameApp& app, const nlohmann::json& command);
 // The developer panel: "coins", "gems" (through the wallet, by the difference), "gold", "stars",
 // "tutorial" (a step value) and "spawn" ({tier, cell} or a list of them); several at once.
 nlohmann::json CheatOp(GameApp& app, const nlohmann::json& command);
-// Taps the occupant of a cell (crates and boxes are not built yet).
-nlohmann::json TapCellOp(GameApp& app, const nlohmann::json& command);
+// tapCell and bot are in game/scene/DropsOps.h.
 
 }  // namespace mf

@@ -13,7 +13,8 @@ TEST(Session, SpawnDragMergeDiscoverAndEarnThroughTheProtocol) {
     json s = w.State();
     ASSERT_EQ(s["cells"].size(), 20u);
     EXPECT_EQ(s["TotalCoins"], 0.0);
-    EXPECT_EQ(s["dropTimer"]["running"], false);
+    // A finished tutorial starts the drop timer.
+    EXPECT_EQ(s["dropTimer"]["running"], true);
 
     json r = CheatOp(
         w.app(),
@@ -47,7 +48,9 @@ TEST(Session, SpawnDragMergeDiscoverAndEarnThroughTheProtocol) {
     EXPECT_EQ(s["TotalCoins"].get<double>(), w.gm().TotalCoins);
     EXPECT_DOUBLE_EQ(
         s["CoinsSec"].get<double>(),
-        (11.200000166893005 + 3.5 * 3.2000000476837158 * 3.2000000476837158 * 3.2000000476837158) * 0.5);
+        // The drop timer's tier-0 piece landed at 7.9 s.
+        (11.200000166893005 + 3.5 * 3.2000000476837158 * 3.2000000476837158 * 3.2000000476837158 + 3.5) *
+            0.5);
 
     ASSERT_TRUE(CheatOp(w.app(), {{"coins", 1500}})["ok"].get<bool>());
     EXPECT_EQ(w.scene().FindByName("TotalCoinsText")->GetComponent<Label>()->text, "1.50 K");
