@@ -32,6 +32,7 @@
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/WeaponArt.h"
+#include "game/scene/WelcomeBackScene.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -534,6 +535,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
+    BuildWelcomeBackScene(scene, *canvas, content.contentDir);
     ui->DisplayTotalCoins(0);
 }
 
