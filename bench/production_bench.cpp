@@ -61,8 +61,8 @@ void BM_TwoSecondsOfPlay(benchmark::State& state) {
     long long before = g_allocations.load();
     for (auto _ : state)
         for (int i = 0; i < 80; ++i) app->Frame(kFrame);
-    state.counters["allocs_per_2s"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_2s"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TwoSecondsOfPlay)->Unit(benchmark::kMicrosecond);
 

@@ -117,6 +117,7 @@ void GameApp::Start() {
     localization_.Load(options_.contentDir, Localization::LanguageFor(device_.language));
 
     std::filesystem::path folder = options_.dataDir;
+    // The SDKs open their files at once, so the folder must exist before them.
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);

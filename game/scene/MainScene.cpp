@@ -23,6 +23,7 @@
 #include "game/board/MinionDraggingHelper.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
+#include "game/board/SpawnMinionWithIndex.h"
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/config/SimpleVersion.h"
@@ -246,8 +247,6 @@ Minion* MakePiece(GameObject* cell, float size, SpriteId tierZero) {
     auto* m = o->AddComponent<Minion>();
     m->picture = img;
     m->group = group;
-    // The animator is looked up as the piece is enabled, which happened before it was added.
-    m->OnEnable();
     return m;
 }
 
@@ -280,8 +279,8 @@ Cell* MakeCell(Scene& scene, GameObject* board, int index, const MainSceneConten
     GameObject* number =
         Make(scene, "NumberImage", o, {0, 1}, {badge * 0.5f + 4, -badge * 0.5f - 4}, {badge, badge});
     cell->NumberImage = AddImage(number, s.badges[0], {}, false);
-    GameObject* numberText = Make(scene, "NumberText", number, {0.5f, 0.5f}, {}, {badge, badge});
-    cell->NumberText = AddLabel(numberText, "1", badge * 0.5f, Color{1, 1, 1, 1});
+    GameObject* numberText = Make(scene, "NumberText", number, {0.5f, 0.5f}, {}, {badge * 2, badge});
+    cell->NumberText = AddLabel(numberText, "1", badge * 0.45f, Color{1, 1, 1, 1});
     cell->NumberText->bold = true;
     GameObject* staticText =
         Make(scene, "StaticCoinsProduceText", number, {0.5f, 0.5f},
@@ -532,6 +531,15 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
         map->Cells.push_back(MakeCell(scene, board, i, content, sprites));
     grid->Layout();
     BuildDropsScene(scene, *canvas, content.contentDir.string());
+
+    // Developer test panel: until crates drop, a button puts a tier-0 piece on a random free cell.
+    GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
+    AddImage(test, sprites.cell, Color::Hex(0x27ae60), true);
+    auto* spawner = test->AddComponent<SpawnMinionWithIndex>();
+    test->AddComponent<Button>()->Bind("SpawnMinionWithIndex.OnClick", [spawner] { spawner->OnClick(); });
+    AddLabel(Make(scene, "Text", test, {0.5f, 0.5f}, {}, {300, 90}), "+ Weapon", 40, Color{1, 1, 1, 1})
+        ->bold = true;
+    ui->TestPanel = test;
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);

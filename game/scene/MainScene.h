@@ -20,9 +20,9 @@ struct MainSceneContent {
     float paddingLeft = 0;
     float paddingTop = 0;
     // The board's centre, from the canvas centre.
-    Vec2 boardOffset{0, -60};
+    Vec2 boardOffset{0, 0};
     // Size of a piece before its 0.28 resting scale.
-    float pieceSize = 470;
+    float pieceSize = 540;
     float topBarHeight = 120;
     Color background = Color::Hex(0x1d2b3a);
     Color cell = Color::Hex(0x34495e);
