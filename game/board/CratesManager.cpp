@@ -116,14 +116,13 @@ Routine CratesManager::FillEmptyCellsRoutine() {
     Map* map = Map::Instance;
     if (!map) co_return;
     for (std::size_t i = 0; i < map->Cells.size(); ++i) {
-        if (!map->Cells[i]->IsEmpty) continue;
+        // Each visit fills a random free cell, so testing only the visited cell's own flag would
+        // skip the cells filled out of turn and leave as many others empty: any free cell counts.
+        if (!map->IsFreeCellAvailable()) break;
         Cell* target = map->GetRndFreeCellTransform();
         if (!target || !MinionsManager::Instance) continue;
         MinionsManager::Instance->SpawnMinionExecute(target, target, DropTier(), 0.25f);
         co_await WaitForSeconds{0.3f};
-        // The board lives as long as the scene; the pointer is read again after the wait anyway.
-        map = Map::Instance;
-        if (!map) co_return;
     }
 }
 

@@ -223,7 +223,8 @@ json BotOp(GameApp& app, const json& command) {
     if (frames > static_cast<double>(kMaxFrames)) return Error("bot is limited to one week per command");
     std::uint64_t seed = 1;
     if (auto s = command.find("seed"); s != command.end()) {
-        if (!s->is_number_unsigned()) return Error("bot: \"seed\" is a whole number >= 0");
+        bool whole = s->is_number_unsigned() || (s->is_number_integer() && s->get<long long>() >= 0);
+        if (!whole) return Error("bot: \"seed\" is a whole number >= 0");
         seed = s->get<std::uint64_t>();
     }
     Random rng(seed);
