@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/scene/ProtocolOps.h"
 
 namespace mf {
 namespace {
@@ -95,7 +96,11 @@ Driver::Driver(GameApp& app) : app_(app) {
         quit_ = true;
         return Ok();
     };
-    for (const char* later : {"state", "drag", "tapCell", "cheat", "bot"})
+    ops_["state"] = [this](const json& c) { return StateOp(app_, c); };
+    ops_["drag"] = [this](const json& c) { return DragOp(app_, c); };
+    ops_["cheat"] = [this](const json& c) { return CheatOp(app_, c); };
+    ops_["tapCell"] = [this](const json& c) { return TapCellOp(app_, c); };
+    for (const char* later : {"bot"})
         ops_[later] = [name = std::string(later)](const json&) {
             return Error("op '" + name + "' is not built yet");
         };

@@ -32,6 +32,7 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/DropsScene.h"
+#include "game/scene/SaveScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/scene/WelcomeBackScene.h"
 #include "game/shell/TutorialManager.h"
@@ -545,6 +546,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ui->allPanels.push_back(mm->NewMinionDiscGO);
     BuildWelcomeBackScene(scene, *canvas, content.contentDir);
     ui->DisplayTotalCoins(0);
+    BuildSave(scene);
 }
 
 }  // namespace mf

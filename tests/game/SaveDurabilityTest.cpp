@@ -1,0 +1,339 @@
+// The real game killed at random moments, many times over, on one data folder: after every kill the
+// store must hold one whole save (never the wallet of one save beside the board of another), and the
+// game must start from it and play on.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/SqliteStore.h"
+#include "game/board/GameMath.h"
+#include "game/core/StoredNumber.h"
+#include "tests/game/SaveWorld.h"
+
+namespace mf::test {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kCells = 20;
+constexpr int kRoster = 505;
+
+// The headless game as a child process, spoken to through its standard input and output.
+class GameProcess {
+  public:
+    GameProcess(const std::filesystem::path& dataDir, int seed) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            close(in[0]);
+            close(in[1]);
+            close(out[0]);
+            close(out[1]);
+            std::string dir = dataDir.string();
+            std::string seedText = std::to_string(seed);
+            execl(MF_BINARY, MF_BINARY, "--headless", "--data-dir", dir.c_str(), "--seed", seedText.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        toGame_ = in[1];
+        fromGame_ = out[0];
+    }
+    ~GameProcess() {
+        Kill();
+        if (toGame_ >= 0) close(toGame_);
+        if (fromGame_ >= 0) close(fromGame_);
+    }
+
+    bool running() const { return pid_ > 0; }
+
+    // Writes one command without waiting for its reply.
+    void Send(const json& command) {
+        std::string line = command.dump() + "\n";
+        const char* p = line.data();
+        std::size_t left = line.size();
+        while (left > 0) {
+            ssize_t n = write(toGame_, p, left);
+            if (n <= 0) return;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    // The next reply line; a null reply when the game has gone quiet for ten seconds or ended.
+    json Reply() {
+        for (;;) {
+            std::size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return json::parse(line, nullptr, false);
+            }
+            pollfd p{fromGame_, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return nullptr;
+            char chunk[65536];
+            ssize_t n = read(fromGame_, chunk, sizeof chunk);
+            if (n <= 0) return nullptr;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    json Ask(const json& command) {
+        Send(command);
+        return Reply();
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int toGame_ = -1;
+    int fromGame_ = -1;
+    std::string buffer_;
+};
+
+// What one save put in the store, in a form that does not depend on the order of the pieces. A crate
+// in a state has no tier to show, so its entry matches any tier (-1).
+struct Snapshot {
+    bool exists = false;
+    std::string coins;
+    int gems = 0;
+    int stars = 0;
+    int lastUnlocked = 0;
+    std::multiset<std::pair<int, int>> entries;  // (cell, tier)
+
+    bool Matches(const Snapshot& stored) const {
+        if (exists != stored.exists) return false;
+        if (!exists) return true;
+        if (coins != stored.coins || gems != stored.gems || stars != stored.stars ||
+            lastUnlocked != stored.lastUnlocked || entries.size() != stored.entries.size())
+            return false;
+        auto a = entries.begin();
+        for (auto b = stored.entries.begin(); b != stored.entries.end(); ++a, ++b)
+            if (a->first != b->first || (a->second != -1 && a->second != b->second)) return false;
+        return true;
+    }
+    std::string Describe() const {
+        if (!exists) return "no save";
+        std::string s =
+            "coins " + coins + " gems " + std::to_string(gems) + " top " + std::to_string(lastUnlocked);
+        for (auto& [cell, tier] : entries) s += " " + std::to_string(cell) + ":" + std::to_string(tier);
+        return s;
+    }
+};
+
+// The save as the store on disk holds it; every entry must be one the game could have written.
+Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& problem) {
+    Snapshot s;
+    std::unique_ptr<KeyValueStore> store = SqliteStore::Open((dataDir / "prefs.db").string());
+    s.coins = store->GetString("TotalCoins");
+    s.exists = !s.coins.empty();
+    if (!s.exists) return s;
+    if (!ReadStoredNumber(s.coins, NumberConventions{})) problem = "coins '" + s.coins + "' are no number";
+    s.gems = store->GetInt("TotalGems");
+    s.stars = store->GetInt("TotalStars");
+    s.lastUnlocked = store->GetInt("LastUnlockedMinion");
+    if (store->GetInt("VaultrySaveExist") != 1) problem = "a save without its flag";
+    int count = store->GetInt("AllMinionsCount");
+    if (count < 0 || count > kCells) problem = "a board of " + std::to_string(count) + " entries";
+    std::set<int> cells;
+    for (int i = 0; i < count && i <= kCells; ++i) {
+        std::string n = std::to_string(i);
+        if (store->TypeOf("AllMinionsIndexes" + n) != KeyValueStore::Type::Int ||
+            store->TypeOf("AllMinionsCellsIndexes" + n) != KeyValueStore::Type::Int) {
+            problem = "entry " + n + " is missing";
+            continue;
+        }
+        int tier = store->GetInt("AllMinionsIndexes" + n);
+        int cell = store->GetInt("AllMinionsCellsIndexes" + n);
+        if (tier < 0 || tier >= kRoster || cell < 0 || cell >= kCells || !cells.insert(cell).second)
+            problem = "entry " + n + " is tier " + std::to_string(tier) + " on cell " + std::to_string(cell);
+        s.entries.emplace(cell, tier);
+    }
+    return s;
+}
+
+// The save that the prefs op showed right after a background.
+Snapshot FromPrefs(const json& prefs) {
+    Snapshot s;
+    auto value = [&](const std::string& key) -> json {
+        return prefs.contains(key) ? prefs[key]["value"] : json();
+    };
+    if (!value("TotalCoins").is_string()) return s;
+    s.exists = true;
+    s.coins = value("TotalCoins").get<std::string>();
+    s.gems = value("TotalGems").is_number() ? value("TotalGems").get<int>() : 0;
+    s.stars = value("TotalStars").is_number() ? value("TotalStars").get<int>() : 0;
+    s.lastUnlocked = value("LastUnlockedMinion").is_number() ? value("LastUnlockedMinion").get<int>() : 0;
+    int count = value("AllMinionsCount").is_number() ? value("AllMinionsCount").get<int>() : 0;
+    for (int i = 0; i < count; ++i) {
+        std::string n = std::to_string(i);
+        s.entries.emplace(value("AllMinionsCellsIndexes" + n).get<int>(),
+                          value("AllMinionsIndexes" + n).get<int>());
+    }
+    return s;
+}
+
+// The save that a background taken in this state writes.
+Snapshot FromState(const json& state) {
+    Snapshot s;
+    s.exists = true;
+    s.coins = WriteStoredNumber(state["TotalCoins"].get<double>());
+    s.gems = static_cast<int>(std::trunc(state["TotalGems"].get<double>()));
+    s.stars = state["TotalStars"].get<int>();
+    s.lastUnlocked = state["LastUnlockedMinion"].get<int>();
+    for (const json& c : state["cells"]) {
+        const json& item = c["item"];
+        if (item.is_null()) continue;
+        std::string kind = item["kind"].get<std::string>();
+        if (kind == "piece") s.entries.emplace(c["index"].get<int>(), item["tier"].get<int>());
+        if (kind == "crate") s.entries.emplace(c["index"].get<int>(), -1);
+    }
+    return s;
+}
+
+std::vector<double> BaseProduction() {
+    Engine::GameMath::Clear();
+    Engine::GameMath::FillList();
+    std::vector<double> table = Engine::GameMath::minionsProduceList;
+    Engine::GameMath::Clear();
+    return table;
+}
+
+TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeSave) {
+    const std::vector<double> base = BaseProduction();
+    TempFolder folder;
+    std::mt19937 rng(20260101);
+    auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+
+    Snapshot lastCompleted;  // the newest save known to be wholly on disk
+    int killsDuringSave = 0;
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string problem;
+        Snapshot onDisk = ReadStoredSave(folder.path(), problem);
+        ASSERT_EQ(problem, "") << onDisk.Describe();
+
+        GameProcess game(folder.path(), round + 1);
+        ASSERT_TRUE(game.running());
+        ASSERT_EQ(game.Ask({{"op", "frames"}, {"count", 1}})["ok"], true);
+        json state = game.Ask({{"op", "state"}})["state"];
+        if (onDisk.exists) {
+            EXPECT_EQ(WriteStoredNumber(state["TotalCoins"].get<double>()), onDisk.coins);
+        }
+        // Pieces on cells 12 and up come a second after the rest.
+        game.Ask({{"op", "advance"}, {"seconds", 1.2}});
+        state = game.Ask({{"op", "state"}})["state"];
+        std::multiset<std::pair<int, int>> pieces;
+        double rate = 0;
+        std::vector<int> freeCells;
+        for (const json& c : state["cells"]) {
+            const json& item = c["item"];
+            if (item.is_null()) {
+                freeCells.push_back(c["index"].get<int>());
+            } else if (item["kind"] == "piece") {
+                int tier = item["tier"].get<int>();
+                pieces.emplace(c["index"].get<int>(), tier);
+                rate += base[static_cast<std::size_t>(tier)] * 0.5;
+            }
+        }
+        EXPECT_EQ(pieces, onDisk.entries);
+        EXPECT_NEAR(state["CoinsSec"].get<double>(), rate, std::abs(rate) * 1e-12);
+        lastCompleted = onDisk;
+
+        // Play on: pieces, merges and time, with a background (a save) closing every cycle. The
+        // kill lands just after one background was sent, or at any other command.
+        const int cycles = pick(2, 5);
+        const int killCycle = pick(0, cycles - 1);
+        const bool killInSave = pick(0, 2) > 0;
+        std::optional<Snapshot> inFlight;
+        bool killed = false;
+        for (int cycle = 0; cycle < cycles && !killed; ++cycle) {
+            for (int step = pick(2, 6); step > 0; --step) {
+                json command;
+                switch (pick(0, 2)) {
+                    case 0:
+                        if (!freeCells.empty()) {
+                            // A spawn lands a frame later, so a cell takes one spawn per command.
+                            auto at = freeCells.begin() + pick(0, static_cast<int>(freeCells.size()) - 1);
+                            command = {{"op", "cheat"}, {"spawn", {{"tier", pick(0, 3)}, {"cell", *at}}}};
+                            freeCells.erase(at);
+                            break;
+                        }
+                        [[fallthrough]];
+                    case 1:
+                        command = {
+                            {"op", "drag"}, {"from", pick(0, kCells - 1)}, {"to", pick(0, kCells - 1)}};
+                        break;
+                    default:
+                        command = {{"op", "advance"}, {"seconds", pick(1, 40) / 40.0}};
+                }
+                if (cycle == killCycle && !killInSave && step == 1) {
+                    game.Send(command);
+                    std::this_thread::sleep_for(std::chrono::microseconds(pick(0, 3000)));
+                    killed = true;
+                    break;
+                }
+                ASSERT_FALSE(game.Ask(command).is_null());
+            }
+            if (killed) break;
+            // Saves are refused in the first seconds of a run; let every cycle's save count.
+            game.Ask({{"op", "advance"}, {"seconds", 3.1}});
+            json now = game.Ask({{"op", "state"}});
+            ASSERT_EQ(now["ok"], true);
+            Snapshot expected = FromState(now["state"]);
+            if (cycle == killCycle && killInSave) {
+                game.Send({{"op", "background"}});
+                std::this_thread::sleep_for(std::chrono::microseconds(pick(0, 6000)));
+                inFlight = expected;
+                killed = true;
+                break;
+            }
+            ASSERT_EQ(game.Ask({{"op", "background"}})["ok"], true);
+            Snapshot completed = FromPrefs(game.Ask({{"op", "prefs"}})["prefs"]);
+            EXPECT_TRUE(expected.Matches(completed)) << expected.Describe() << "\n" << completed.Describe();
+            lastCompleted = completed;
+            game.Ask({{"op", "foreground"}});
+            freeCells.clear();
+            for (const json& c : now["state"]["cells"])
+                if (c["item"].is_null()) freeCells.push_back(c["index"].get<int>());
+        }
+        game.Kill();
+
+        Snapshot after = ReadStoredSave(folder.path(), problem);
+        EXPECT_EQ(problem, "") << after.Describe();
+        bool whole = lastCompleted.Matches(after) || (inFlight && inFlight->Matches(after));
+        EXPECT_TRUE(whole) << "on disk: " << after.Describe() << "\nlast save: " << lastCompleted.Describe()
+                           << "\nsave in flight: " << (inFlight ? inFlight->Describe() : "none");
+        if (inFlight && inFlight->Matches(after) && !lastCompleted.Matches(after)) ++killsDuringSave;
+    }
+    // How many kills came after the save in flight had landed (the rest came before it landed).
+    RecordProperty("killsAfterTheSaveInFlightLanded", killsDuringSave);
+}
+
+}  // namespace
+}  // namespace mf::test
