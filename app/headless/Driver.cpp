@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/scene/DropsOps.h"
 #include "game/scene/ProtocolOps.h"
 
 namespace mf {
@@ -96,14 +97,15 @@ Driver::Driver(GameApp& app) : app_(app) {
         quit_ = true;
         return Ok();
     };
-    ops_["state"] = [this](const json& c) { return StateOp(app_, c); };
-    ops_["drag"] = [this](const json& c) { return DragOp(app_, c); };
-    ops_["cheat"] = [this](const json& c) { return CheatOp(app_, c); };
-    ops_["tapCell"] = [this](const json& c) { return TapCellOp(app_, c); };
-    for (const char* later : {"bot"})
-        ops_[later] = [name = std::string(later)](const json&) {
-            return Error("op '" + name + "' is not built yet");
-        };
+    // The game's own ops live with the game.
+    auto game = [this](const char* name, json (*fn)(GameApp&, const json&)) {
+        ops_[name] = [this, fn](const json& c) { return fn(app_, c); };
+    };
+    game("state", &StateOp);
+    game("drag", &DragOp);
+    game("cheat", &CheatOp);
+    game("tapCell", &TapCellOp);
+    ops_["bot"] = [](const json&) { return Error("op 'bot' is not built yet"); };
 }
 
 std::string Driver::HandleLine(std::string_view line) {

@@ -37,6 +37,9 @@ class TutorialManager : public SingletonBehaviour<TutorialManager> {
     void OnSecondCrateUnlock() {}
     void OnMinionsMerged() {}
     void DisplayShopMessage() {}
+    // Hooks the shop calls: its button was tapped, a weapon was bought.
+    void OnClick_Shop() {}
+    void OnMinionBuy() {}
     // The drop timer dropped a piece during step RepeatedlyTapDoDrop.
     void OnDropCrateWithTaps() {}
 

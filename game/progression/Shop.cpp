@@ -1,0 +1,88 @@
+#include "game/progression/Shop.h"
+
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "game/board/GameManager.h"
+#include "game/board/MinionsManager.h"
+#include "game/board/SoundManager.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/WatchToGetMinionFromShop.h"
+#include "game/shell/TutorialManager.h"
+
+namespace mf {
+namespace {
+
+void PlayCue(Sounds s) {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(s);
+}
+
+}  // namespace
+
+void Shop::OnClick_Shop() {
+    // A back tap just before must not close the panel that opens now.
+    CancelInvoke("HideShopHUD");
+    UnlockReachedRows();
+    if (ShopHUD) ShopHUD->SetActive(true);
+    PlayCue(Sounds::OpenPanel);
+    if (GameManager::Instance) CheckBuyButtonsTransparancy(GameManager::Instance->TotalCoins);
+    if (WatchToGetMinionFromShop::Instance) WatchToGetMinionFromShop::Instance->OnClick_OnShopOpen();
+    if (TutorialManager::Instance && TutorialManager::Instance->currentStep == TutorialStep::OpenTheShop)
+        TutorialManager::Instance->OnClick_Shop();
+}
+
+void Shop::OnClick_Back() {
+    Invoke("HideShopHUD", kCloseDelay, [this] {
+        if (ShopHUD) ShopHUD->SetActive(false);
+    });
+    PlayCue(Sounds::ClosePanel);
+}
+
+void Shop::DisableScrollingForAMoment() {
+    if (!scroller) return;
+    scroller->SetEnabled(false);
+    Invoke("EnableScrolling", 0.5f, [this] {
+        if (scroller) scroller->SetEnabled(true);
+    });
+}
+
+void Shop::DecreaseAllPrices() {
+    for (double& p : Prices) p *= 0.5;
+}
+
+bool Shop::IsEnoughCoinsToBuyAnyMinion() const {
+    double coins = GameManager::Instance ? GameManager::Instance->TotalCoins : 0;
+    for (double p : Prices)
+        if (coins > p) return true;
+    return false;
+}
+
+void Shop::CheckBuyButtonsTransparancy(double totalCoins) {
+    for (MinionItem* item : MinionItemsLst)
+        if (item) item->CheckBuyButtonTransparancy(totalCoins);
+}
+
+double Shop::BasePriceOf(int tier) const {
+    if (tier < 1 || tier > static_cast<int>(Prices.size())) {
+        Log::Write("Shop: no base price for tier ", tier, "; the row stays without a price");
+        return 0;
+    }
+    return Prices[static_cast<std::size_t>(tier - 1)];
+}
+
+void Shop::UnlockReachedRows() {
+    MinionsManager* mm = MinionsManager::Instance;
+    if (!mm) return;
+    int highestSold = mm->LastUnlockedMinion - unlockBelowBest;
+    Localization* l10n = services().localization;
+    for (MinionItem* item : MinionItemsLst) {
+        if (!item || !item->Locked || item->Index > highestSold) continue;
+        const std::string& term = mm->GetNameByIndex(item->Index);
+        std::string name = l10n ? l10n->Localize(term) : term;
+        SpriteId sprite =
+            item->Index < mm->RosterSize() ? mm->Sprites[static_cast<std::size_t>(item->Index)] : 0;
+        item->Unlock(item->Index, name, sprite, BasePriceOf(item->Index));
+    }
+}
+
+}  // namespace mf

@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/UI.h"
+#include "game/board/SingletonBehaviour.h"
+
+namespace mf {
+
+class MinionItem;
+
+// The weapon shop: a scrolling list of tiers for sale, each bought as a crate dropped on a free cell.
+class Shop : public SingletonBehaviour<Shop> {
+  public:
+    // Makes a new row under the given list (the scene's row template).
+    std::function<MinionItem*(GameObject* parent)> MinionItemGO;
+    // The scrolling list the rows live in.
+    GameObject* ContentTransform = nullptr;
+    // The shop panel.
+    GameObject* ShopHUD = nullptr;
+    // Base price per tier: entry t - 1 is the base price of tier t (tier 0 is never sold).
+    std::vector<double> Prices;
+    // The rows, in tier order.
+    std::vector<MinionItem*> MinionItemsLst;
+    // The list's scrolling.
+    ScrollView* scroller = nullptr;
+    GameObject* FullIndicator = nullptr;
+    GameObject* Exclamation = nullptr;
+    // A row opens once its tier is this many tiers below the highest tier reached.
+    int unlockBelowBest = 1;
+
+    // Seconds between the back button and the panel hiding.
+    static constexpr float kCloseDelay = 0.5f;
+
+    // The shop button: opens the panel with the rows the player has reached.
+    void OnClick_Shop();
+    // The back button: the panel hides 0.5 s later.
+    void OnClick_Back();
+    // Stops the list's scrolling at once and lets it scroll again 0.5 s later (a tap on a row's
+    // button must not move the list).
+    void DisableScrollingForAMoment();
+    // Halves every base price (each call halves again).
+    void DecreaseAllPrices();
+    // The coins are strictly more than at least one base price.
+    bool IsEnoughCoinsToBuyAnyMinion() const;
+    // Every row's opacity against the coins.
+    void CheckBuyButtonsTransparancy(double totalCoins);
+    // Opens every locked row whose tier has been reached (see unlockBelowBest).
+    void UnlockReachedRows();
+    // Base price of a tier, or 0 with a logged line when the tier has none.
+    double BasePriceOf(int tier) const;
+
+    const char* TypeName() const override { return "Shop"; }
+};
+
+}  // namespace mf

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/ads/AdsManager.h"
+#include "game/board/GameMath.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/Shop.h"
+#include "game/progression/WatchToGetMinionFromShop.h"
+#include "game/scene/ShopScene.h"
+#include "game/shell/TutorialManager.h"
+#include "tests/game/ShopLevelsWorld.h"
+
+namespace mf {
+namespace {
+
+using testing::ShopLevelsWorld;
+
+bool Contains(const std::vector<std::string>& v, std::string_view s) {
+    for (const auto& e : v)
+        if (e == s) return true;
+    return false;
+}
+
+struct ShopWorld : ShopLevelsWorld {
+    ShopObjects shop;
+    explicit ShopWorld(int cells = 4) : ShopLevelsWorld(cells) {
+        shop = BuildShopScene(*scene, canvas, nlohmann::json::object());
+        Frames(1);
+        TakeSounds();
+    }
+    MinionItem* Row(int tier) { return shop.shop->MinionItemsLst[static_cast<std::size_t>(tier - 1)]; }
+    void OpenShopWithBest(int best) {
+        mm->LastUnlockedMinion = best;
+        shop.shop->OnClick_Shop();
+        TakeSounds();
+    }
+};
+
+TEST(ShopPrices, RowPriceGrowsBySinglePrecisionFifteenPercentPerPurchaseCountedFromOne) {
+    struct Case {
+        int howManyBought;
+        double expected;
+    } cases[] = {
+        {0, 100},  // a count of 0 leaves the base price
+        {1, 114.99999761581421},
+        {2, 132.24999451637274},
+        {-3, 100},
+    };
+    ShopLevelsWorld world;
+    auto* item = world.scene->CreateObject("row")->AddComponent<MinionItem>();
+    for (const Case& c : cases) {
+        item->HowManyBought = c.howManyBought;
+        item->UpdatePrice(100);
+        EXPECT_DOUBLE_EQ(item->Price(), c.expected) << "count " << c.howManyBought;
+    }
+}
+
+TEST(ShopPrices, BasePricesRiseWithTheTierAsFourMinutesOfThePiecesOwnOutput) {
+    ShopSettings settings = ReadShopSettings(nlohmann::json::object());
+    std::vector<double> prices = ShopBasePrices(settings);
+    ASSERT_EQ(prices.size(), 503u);
+    Engine::GameMath::Clear();
+    Engine::GameMath::FillList();
+    for (int tier = 1; tier <= 503; ++tier) {
+        double perTick = Engine::GameMath::GetCoinsAmountMinionProduce(tier);
+        // 120 productions of 2 s: the price keeps pace with the production table, halving included.
+        EXPECT_NEAR(prices[static_cast<std::size_t>(tier - 1)] / perTick, 120, 0.01) << "tier " << tier;
+        if (tier > 1) {
+            EXPECT_GT(prices[static_cast<std::size_t>(tier - 1)], prices[static_cast<std::size_t>(tier - 2)]);
+        }
+    }
+    Engine::GameMath::Clear();
+}
+
+TEST(ShopPrices, MalformedContentIsLoggedAndKeepsTheDefaults) {
+    ShopLevelsWorld world;
+    ShopSettings s =
+        ReadShopSettings(nlohmann::json{{"rows", "many"}, {"firstPrice", -5}, {"unlockBelowBest", -2}});
+    ShopSettings defaults;
+    EXPECT_EQ(s.rows, defaults.rows);
+    EXPECT_EQ(s.firstPrice, defaults.firstPrice);
+    EXPECT_EQ(s.unlockBelowBest, defaults.unlockBelowBest);
+    EXPECT_TRUE(world.Logged("shop content: \"rows\" is not a number"));
+    EXPECT_EQ(ReadShopSettings(nlohmann::json::array()).rows, defaults.rows);
+}
+
+TEST(ShopPrices, DecreaseAllPricesHalvesTheBasesAndARowFollowsOnlyWhenRecomputed) {
+    ShopWorld world;
+    world.OpenShopWithBest(5);
+    MinionItem* row = world.Row(3);
+    double before = row->Price();
+    double base = world.shop.shop->Prices[2];
+    world.shop.shop->DecreaseAllPrices();
+    EXPECT_DOUBLE_EQ(world.shop.shop->Prices[2], base / 2);
+    EXPECT_DOUBLE_EQ(row->Price(), before) << "the shown price stays until the next recompute";
+
+    world.SetCoins(before);
+    row->OnClick_Buy();
+    EXPECT_DOUBLE_EQ(row->Price(), base / 2 * MinionItem::kPriceGrowth * MinionItem::kPriceGrowth);
+    world.shop.shop->DecreaseAllPrices();
+    EXPECT_DOUBLE_EQ(world.shop.shop->Prices[2], base / 4) << "each call halves again";
+}
+
+TEST(ShopPurchase, BuyingWithExactlyThePriceLeavesZeroCoinsAndDropsOneCrate) {
+    ShopWorld world;
+    world.OpenShopWithBest(5);
+    MinionItem* row = world.Row(3);
+    double price = row->Price();
+    ASSERT_DOUBLE_EQ(price, world.shop.shop->Prices[2] * MinionItem::kPriceGrowth);
+    world.SetCoins(price);
+    int freeBefore = world.FreeCells();
+
+    row->OnClick_Buy();
+
+    EXPECT_EQ(world.gm->TotalCoins, 0);
+    EXPECT_EQ(world.FreeCells(), freeBefore - 1);
+    EXPECT_TRUE(world.Logged("spawn crate"));
+    EXPECT_EQ(row->HowManyBought, 2);
+    EXPECT_DOUBLE_EQ(row->Price(), price * MinionItem::kPriceGrowth);
+    EXPECT_TRUE(Contains(world.TakeSounds(), "OnMinionBuy"));
+    EXPECT_EQ(row->rowAnimation->LastTrigger(), "Start");
+}
+
+TEST(ShopPurchase, FailedPurchasesChargeNothing) {
+    struct Case {
+        const char* what;
+        bool boardFull;
+        double coinsShort;
+        TutorialStep step;
+        bool expectNotEnoughCue;
+    } cases[] = {
+        {"one coin short", false, 1, TutorialStep::Finished, false},
+        {"no free cell", true, 0, TutorialStep::Finished, true},
+        {"no free cell in the tutorial's buying step", true, 0, TutorialStep::UseYourCoins, false},
+    };
+    for (const Case& c : cases) {
+        ShopWorld world;
+        auto* tutorial = world.scene->CreateObject("TutorialManager")->AddComponent<TutorialManager>();
+        tutorial->currentStep = c.step;
+        world.OpenShopWithBest(5);
+        MinionItem* row = world.Row(2);
+        double coins = row->Price() - c.coinsShort;
+        world.SetCoins(coins);
+        if (c.boardFull) world.FillBoard();
+
+        row->OnClick_Buy();
+
+        EXPECT_EQ(world.gm->TotalCoins, coins) << c.what;
+        EXPECT_EQ(row->HowManyBought, 1) << c.what;
+        EXPECT_FALSE(world.Logged("spawn crate")) << c.what;
+        std::vector<std::string> sounds = world.TakeSounds();
+        EXPECT_EQ(Contains(sounds, "NotEnough"), c.expectNotEnoughCue) << c.what;
+        EXPECT_FALSE(Contains(sounds, "OnMinionBuy")) << c.what;
+    }
+}
+
+TEST(ShopPanel, OpeningUnlocksTheRowsBelowTheBestTierAndListsThePanel) {
+    ShopWorld world;
+    world.OpenShopWithBest(5);
+    EXPECT_TRUE(world.shop.shop->ShopHUD->activeSelf());
+    EXPECT_FALSE(world.ui->AllPanelsClosed());
+    for (int tier = 1; tier <= 6; ++tier) {
+        MinionItem* row = world.Row(tier);
+        bool open = tier <= 4;
+        EXPECT_EQ(!row->Locked, open) << "tier " << tier;
+        EXPECT_EQ(row->BuyBtnGO->activeSelf(), open) << "tier " << tier;
+        EXPECT_EQ(row->LockedBtnGO->activeSelf(), !open) << "tier " << tier;
+    }
+    EXPECT_EQ(world.Row(4)->MinionNameText->text, "weapon 4");
+    EXPECT_EQ(world.Row(4)->MinionImage->sprite, world.mm->Sprites[4]);
+    EXPECT_NE(world.Row(5)->MinionImage->sprite, world.mm->Sprites[5]) << "a locked row hides its tier";
+
+    world.shop.shop->OnClick_Back();
+    world.Run(0.4f);
+    EXPECT_TRUE(world.shop.shop->ShopHUD->activeSelf());
+    world.Run(0.2f);
+    EXPECT_FALSE(world.shop.shop->ShopHUD->activeSelf());
+}
+
+TEST(ShopPanel, RowsShowHalfOpaqueUntilTheirPriceIsWithinTheCoins) {
+    ShopWorld world;
+    world.OpenShopWithBest(4);
+    double price = world.Row(2)->Price();
+    world.shop.shop->CheckBuyButtonsTransparancy(price);
+    EXPECT_EQ(world.Row(1)->BuyBtnGO->GetComponent<Image>()->color.a, 1.0f);
+    EXPECT_EQ(world.Row(2)->BuyBtnGO->GetComponent<Image>()->color.a, 1.0f);
+    EXPECT_EQ(world.Row(3)->BuyBtnGO->GetComponent<Image>()->color.a, 0.5f);
+}
+
+TEST(ShopPanel, AnyMinionIsAffordableOnlyAboveABasePrice) {
+    ShopWorld world;
+    double cheapest = world.shop.shop->Prices[0];
+    world.SetCoins(cheapest);
+    EXPECT_FALSE(world.shop.shop->IsEnoughCoinsToBuyAnyMinion());
+    world.SetCoins(cheapest + 1);
+    EXPECT_TRUE(world.shop.shop->IsEnoughCoinsToBuyAnyMinion());
+}
+
+TEST(ShopVideoOffer, OnlyTheRowFiveTiersBelowTheBestOffersAVideoWhileACellIsFree) {
+    struct Case {
+        int best;
+        bool boardFull;
+        int offeredTier;  // 0: none
+    } cases[] = {{4, false, 0}, {5, false, 1}, {9, false, 5}, {9, true, 0}};
+    for (const Case& c : cases) {
+        ShopWorld world;
+        if (c.boardFull) world.FillBoard();
+        world.OpenShopWithBest(c.best);
+        for (int tier = 1; tier <= 10; ++tier)
+            EXPECT_EQ(world.Row(tier)->WatchBtnGO->activeSelf(), tier == c.offeredTier)
+                << "best " << c.best << " tier " << tier;
+    }
+}
+
+TEST(ShopVideoOffer, AWatchedVideoPaysThroughTheAdServiceWithACrateAndThePanel) {
+    ShopWorld world;
+    world.OpenShopWithBest(8);
+    ASSERT_TRUE(world.ads->HasPayer(VideoType::GetMinionFromShop));
+    world.Row(3)->OnClick_WatchVideo();
+    EXPECT_EQ(world.shop.watch->MinionIndex(), 3);
+    EXPECT_EQ(world.ads->currVideoType, VideoType::GetMinionFromShop);
+    int freeBefore = world.FreeCells();
+
+    world.ads->GiveReward();
+
+    EXPECT_EQ(world.FreeCells(), freeBefore - 1);
+    EXPECT_TRUE(world.shop.watch->SuccessPanel->activeSelf());
+    EXPECT_EQ(world.shop.watch->DescriptionText->text, "You just received your free weapon 3");
+    EXPECT_EQ(world.shop.watch->MinionImage->sprite, world.mm->Sprites[3]);
+    EXPECT_TRUE(Contains(world.TakeSounds(), "OpenPanel"));
+    world.shop.watch->OnClick_Close();
+    EXPECT_FALSE(world.shop.watch->SuccessPanel->activeSelf());
+}
+
+TEST(ShopVideoOffer, NoFreeCellMeansNoVideoAndNoPanel) {
+    ShopWorld world;
+    world.OpenShopWithBest(8);
+    world.FillBoard();
+    world.ads->currVideoType = VideoType::DoubleCoinsProduction;
+    world.shop.watch->WatchVideoForMinion(3);
+    EXPECT_EQ(world.ads->currVideoType, VideoType::DoubleCoinsProduction) << "no video asked";
+    EXPECT_TRUE(Contains(world.TakeSounds(), "NotEnough"));
+
+    world.shop.watch->VideoWatchedCallback();
+    EXPECT_FALSE(world.shop.watch->SuccessPanel->activeSelf());
+    EXPECT_FALSE(world.Logged("spawn crate"));
+}
+
+}  // namespace
+}  // namespace mf
