@@ -217,7 +217,8 @@ void WelcomeBack::ShowButtons() {
     if (!collectBtn) return;
     GameObject* collect = &collectBtn->gameObject();
     scene().tweens().Scale(collect, {1, 1}, kCollectGrowSeconds);
-    if (auto* image = collect->GetComponent<Image>(); image && collectGreenSprite) image->sprite = collectGreenSprite;
+    if (auto* image = collect->GetComponent<Image>(); image && collectGreenSprite)
+        image->sprite = collectGreenSprite;
     collectBtn->interactable = true;
 }
 
@@ -263,9 +264,11 @@ void WelcomeBack::OnVideoWatched() {
     Open(DoubledPanel);
     earnedCoins *= coinsMultiplier;
     ShowAmount(RewardEffectTripleAmountText, earnedCoins);
-    if (tripleRewardEffect) tripleRewardEffect->SetStartPositionAndDisplayCoinWithDelay(kDoubledCoinDelaySeconds);
+    if (tripleRewardEffect)
+        tripleRewardEffect->SetStartPositionAndDisplayCoinWithDelay(kDoubledCoinDelaySeconds);
     PlayCue(Sounds::OpenPanel);
-    if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_offline");
+    if (EventAnalyticsManager::Instance)
+        EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_offline");
     if (VideoNotAvailableBadge) VideoNotAvailableBadge->CloseAnyPanelWithVideoButton();
 }
 

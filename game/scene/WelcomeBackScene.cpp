@@ -132,15 +132,17 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art)
     GameObject* panel = MakePanel(scene, "Panel", root, {640, 860}, art, box);
     AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {600, 80}), Localized(scene, "WELCOME BACK!"), 52)
         ->bold = true;
-    AddLabel(Make(scene, "AwayText", box, {0.5f, 1}, {0, -150}, {600, 50}), Localized(scene, "You were away for"),
-             32);
-    wb->TimePeriodText = AddLabel(Make(scene, "TimePeriodText", box, {0.5f, 1}, {0, -200}, {600, 60}), "", 40);
+    AddLabel(Make(scene, "AwayText", box, {0.5f, 1}, {0, -150}, {600, 50}),
+             Localized(scene, "You were away for"), 32);
+    wb->TimePeriodText =
+        AddLabel(Make(scene, "TimePeriodText", box, {0.5f, 1}, {0, -200}, {600, 60}), "", 40);
     AddLabel(Make(scene, "AdBoostText", box, {0.5f, 1}, {0, -265}, {600, 46}),
              Localized(scene, "With x2 production"), 28);
-    wb->AdBoostTimeText =
-        AddLabel(Make(scene, "AdBoostTimeText", box, {0.5f, 1}, {0, -310}, {600, 50}), "", 34, Color::Hex(0x36e05a));
+    wb->AdBoostTimeText = AddLabel(Make(scene, "AdBoostTimeText", box, {0.5f, 1}, {0, -310}, {600, 50}), "",
+                                   34, Color::Hex(0x36e05a));
     AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-150, 20}, {80, 80}), art.coin, kWhite, false);
-    wb->CoinsAmountText = AddLabel(Make(scene, "CoinsAmountText", box, {0.5f, 0.5f}, {40, 20}, {300, 80}), "0", 56);
+    wb->CoinsAmountText =
+        AddLabel(Make(scene, "CoinsAmountText", box, {0.5f, 0.5f}, {40, 20}, {300, 80}), "0", 56);
     wb->CoinsAmountText->bold = true;
 
     // The arrow swings over its multiplier zones above the watch button.
@@ -160,16 +162,16 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art)
         AddLabel(Make(scene, "multiplierTxt", &watch->gameObject(), {0, 0.5f}, {40, 0}, {80, 60}), "x3", 38);
     wb->multiplierTxt->bold = true;
     wb->TripleCoinsAmountText =
-        AddLabel(Make(scene, "TripleCoinsAmountText", &watch->gameObject(), {0.5f, 0.5f}, {40, 0}, {340, 70}), "0",
-                 42);
+        AddLabel(Make(scene, "TripleCoinsAmountText", &watch->gameObject(), {0.5f, 0.5f}, {40, 0}, {340, 70}),
+                 "0", 42);
     wb->watchVideoBtn = watch;
 
     Button* collect = MakeButton(scene, "collectBtn", box, {0, -330}, {320, 100}, art.collectGrey,
                                  "WelcomeBack.OnClick_PlayCoinEffect", [self] {
                                      if (WelcomeBack* w = self.Get()) w->OnClick_PlayCoinEffect();
                                  });
-    AddLabel(Make(scene, "Text", &collect->gameObject(), {0.5f, 0.5f}, {0, 18}, {300, 44}), Localized(scene, "Collect"),
-             32);
+    AddLabel(Make(scene, "Text", &collect->gameObject(), {0.5f, 0.5f}, {0, 18}, {300, 44}),
+             Localized(scene, "Collect"), 32);
     wb->RewardEffectEarnedAmountText =
         AddLabel(Make(scene, "RewardEffectEarnedAmountText", &collect->gameObject(), {0.5f, 0.5f}, {0, -22},
                       {300, 40}),
@@ -195,26 +197,27 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art)
 void BuildDoubledPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art) {
     GameObject* box = nullptr;
     GameObject* panel = MakePanel(scene, "DoubledPanel", root, {600, 560}, art, box);
-    AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}), Localized(scene, "YOUR REWARD"), 48)->bold =
-        true;
+    AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}), Localized(scene, "YOUR REWARD"), 48)
+        ->bold = true;
     AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-170, 40}, {90, 90}), art.coin, kWhite, false);
-    wb->RewardEffectTripleAmountText =
-        AddLabel(Make(scene, "RewardEffectTripleAmountText", box, {0.5f, 0.5f}, {30, 40}, {340, 90}), "0", 58);
+    wb->RewardEffectTripleAmountText = AddLabel(
+        Make(scene, "RewardEffectTripleAmountText", box, {0.5f, 0.5f}, {30, 40}, {340, 90}), "0", 58);
     wb->RewardEffectTripleAmountText->bold = true;
     Ref<WelcomeBack> self = wb;
     Button* collect = MakeButton(scene, "collectTripleBtn", box, {0, -170}, {320, 100}, art.collectGreen,
                                  "WelcomeBack.OnClick_PlayTripleCoinEffect", [self] {
                                      if (WelcomeBack* w = self.Get()) w->OnClick_PlayTripleCoinEffect();
                                  });
-    AddLabel(Make(scene, "Text", &collect->gameObject(), {0.5f, 0.5f}, {}, {300, 60}), Localized(scene, "Collect"),
-             34);
+    AddLabel(Make(scene, "Text", &collect->gameObject(), {0.5f, 0.5f}, {}, {300, 60}),
+             Localized(scene, "Collect"), 34);
     panel->SetActive(false);
     wb->DoubledPanel = panel;
 }
 
 }  // namespace
 
-WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas, const std::filesystem::path& contentDir) {
+WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas,
+                                         const std::filesystem::path& contentDir) {
     static SpriteRegistry fallbackSprites;
     SpriteRegistry& registry = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
     Art art = RegisterArt(registry);
@@ -238,7 +241,8 @@ WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas, const
         ui->allPanels.push_back(wb->Panel);
         ui->allPanels.push_back(wb->DoubledPanel);
     }
-    if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance) wb->levelUpPanel = levels->levelUpPanel;
+    if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)
+        wb->levelUpPanel = levels->levelUpPanel;
 
     // TODO: until the main scene builds the ad objects itself, the offline earnings bring them, since
     // the panel never opens without an available video. Ends when the main scene calls BuildAdsObjects.

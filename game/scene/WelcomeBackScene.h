@@ -21,6 +21,7 @@ struct WelcomeBackObjects {
 // Both panels are listed in UIManager.allPanels, the watch button joins the video buttons, and
 // WelcomeBack.OnVideoWatched becomes the payer of WelcomeBack videos. Call it after the top bar and
 // the level-up panel exist.
-WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas, const std::filesystem::path& contentDir);
+WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas,
+                                         const std::filesystem::path& contentDir);
 
 }  // namespace mf

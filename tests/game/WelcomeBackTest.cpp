@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,20 +28,17 @@ class WelcomeBackWorld {
     explicit WelcomeBackWorld(bool fullBoard = true, bool adsFill = true) : app_(Options(adsFill)) {
         Log::SetEcho(false);
         Log::Clear();
-        savedTierZero_ = Engine::GameMath::GetCoinsAmountMinionProduce(0);
-        Engine::GameMath::SetValueIntoMinionsProduceList(0, 5);
         app_.Start();
         Frames(1);
+        // The wallet's start has built the table; the scene's end clears it again.
+        Engine::GameMath::SetValueIntoMinionsProduceList(0, 5);
         nlohmann::json spawns = nlohmann::json::array();
         for (int i = 0; i < (fullBoard ? 20 : 4); ++i) spawns.push_back({{"tier", 0}, {"cell", i}});
         EXPECT_TRUE(CheatOp(app_, {{"spawn", spawns}})["ok"].get<bool>());
         // Past the first production tick and past the start-up check, which finds no quit time.
         Seconds(5);
     }
-    ~WelcomeBackWorld() {
-        Engine::GameMath::SetValueIntoMinionsProduceList(0, savedTierZero_);
-        Log::SetEcho(true);
-    }
+    ~WelcomeBackWorld() { Log::SetEcho(true); }
 
     GameApp& app() { return app_; }
     WelcomeBack& wb() { return *WelcomeBack::Instance; }
@@ -86,7 +84,6 @@ class WelcomeBackWorld {
         return o;
     }
     GameApp app_;
-    double savedTierZero_ = 0;
 };
 
 TEST(WelcomeBackTest, BoardOfTheFixtureProducesOneHundredPerTick) {
@@ -114,7 +111,8 @@ TEST(WelcomeBackTest, PayoutForTimeAwayWithAndWithoutDoubleProduction) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WelcomeBackWorld w;
-        w.Away(c.away, std::isnan(c.boostEndAfterQuit) ? std::string() : w.StoredNowPlus(c.boostEndAfterQuit));
+        w.Away(c.away,
+               std::isnan(c.boostEndAfterQuit) ? std::string() : w.StoredNowPlus(c.boostEndAfterQuit));
         ASSERT_TRUE(w.PanelOpen());
         EXPECT_DOUBLE_EQ(w.wb().earnedCoins, c.payout);
         EXPECT_EQ(w.wb().TimePeriodText->text, c.shownAway);
@@ -174,8 +172,8 @@ TEST(WelcomeBackTest, ShortAbsenceRefillsFreeCellsOnlyAfterAMinute) {
         bool refill;
         bool panel;
     };
-    for (const Case& c : {Case{60, false, false}, Case{120, true, false}, Case{180, true, false},
-                          Case{181, true, true}}) {
+    for (const Case& c :
+         {Case{60, false, false}, Case{120, true, false}, Case{180, true, false}, Case{181, true, true}}) {
         SCOPED_TRACE(c.away);
         WelcomeBackWorld w(/*fullBoard=*/false);
         w.Away(c.away);
@@ -204,12 +202,15 @@ TEST(WelcomeBackTest, NoPayoutWithoutAReadableQuitTimeInThePast) {
         WelcomeBackWorld w(/*fullBoard=*/false);
         w.app().Background();
         if (c.storedQuitTime && !*c.storedQuitTime) w.store().DeleteKey(WelcomeBack::kQuitTimeKey);
-        if (c.storedQuitTime && *c.storedQuitTime) w.store().SetString(WelcomeBack::kQuitTimeKey, c.storedQuitTime);
+        if (c.storedQuitTime && *c.storedQuitTime)
+            w.store().SetString(WelcomeBack::kQuitTimeKey, c.storedQuitTime);
         w.app().MoveClock(c.clockMove);
         w.app().Foreground();
         w.Seconds(WelcomeBack::kLoadDelaySeconds + 0.1);
         EXPECT_FALSE(w.PanelOpen());
-        if (c.logLine) EXPECT_TRUE(w.Logged(c.logLine));
+        if (c.logLine) {
+            EXPECT_TRUE(w.Logged(c.logLine));
+        }
         // No refill: the drop timer alone adds at most one piece in these seconds.
         w.Seconds(2);
         EXPECT_LE(w.OccupiedCells(), 5);
@@ -235,6 +236,18 @@ TEST(WelcomeBackTest, WaitsForAnAvailableVideoAndOpensOnceOneLoads) {
     ASSERT_TRUE(w.PanelOpen());
     // The time away counts up to the moment the panel opens.
     EXPECT_GT(w.wb().earnedCoins, 6000);
+}
+
+TEST(WelcomeBackTest, WaitsWhileTheLevelUpPanelIsOpen) {
+    WelcomeBackWorld w;
+    GameObject* levelUp = w.app().scene().CreateObject("levelUpPanel");
+    w.wb().levelUpPanel = levelUp;
+    w.Away(600);
+    w.Seconds(5);
+    EXPECT_FALSE(w.PanelOpen());
+    levelUp->SetActive(false);
+    w.Seconds(1.1);
+    EXPECT_TRUE(w.PanelOpen());
 }
 
 TEST(WelcomeBackTest, ArrowVariantPaysTheMultiplierTheArrowShowedAtThePress) {
