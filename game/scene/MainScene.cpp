@@ -37,6 +37,7 @@
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/WeaponArt.h"
+#include "game/scene/WelcomeBackScene.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -549,6 +550,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildShopScene(scene, canvas, content.contentDir);
     BuildLevelsScene(scene, canvas, content.contentDir);
     BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
+    BuildWelcomeBackScene(scene, *canvas);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "game/board/Cell.h"
+#include "game/board/Crate.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
@@ -30,10 +31,13 @@ json CellJson(const Cell& cell) {
     json c{{"index", cell.CellIndex}, {"IsEmpty", cell.IsEmpty}};
     GameObject* item = cell.Item();
     if (item) {
-        if (Minion* m = item->GetComponent<Minion>())
+        if (Minion* m = item->GetComponent<Minion>()) {
             c["item"] = {{"kind", "piece"}, {"tier", m->Index}};
-        else
+        } else if (item->GetComponent<Crate>()) {
+            c["item"] = {{"kind", "crate"}};
+        } else {
             c["item"] = {{"kind", "box"}, {"name", item->name}};
+        }
         return c;
     }
     c["item"] = nullptr;

@@ -1,0 +1,266 @@
+#include "game/scene/WelcomeBackScene.h"
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Localization.h"
+#include "engine/Scene.h"
+#include "engine/Sprites.h"
+#include "engine/UI.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/VideoButtonsState.h"
+#include "game/ads/VideoNotAvailableBadge.h"
+#include "game/board/UIManager.h"
+#include "game/progression/LevelsManager.h"
+#include "game/progression/WelcomeBack.h"
+#include "game/scene/AdsScene.h"
+#include "game/scene/WeaponArt.h"
+#include "game/shell/ArrowCollect.h"
+#include "game/shell/RewardEffect.h"
+
+namespace mf {
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+constexpr float kOpenSeconds = 0.3f;
+
+struct Art {
+    SpriteId box = 0;
+    SpriteId collectGrey = 0;
+    SpriteId collectGreen = 0;
+    SpriteId watchColourful = 0;
+    SpriteId watchGrey = 0;
+    SpriteId coin = 0;
+    SpriteId arrow = 0;
+    SpriteId shine = 0;
+};
+
+Art RegisterArt(SpriteRegistry& reg) {
+    Art a;
+    auto square = [&reg](const char* name, std::uint32_t fill, std::uint32_t border) {
+        Color f = Color::Hex(fill), b = Color::Hex(border);
+        return reg.Add(name, [f, b] { return WeaponArt::RoundedSquare(f, b, 6); });
+    };
+    a.box = square("WelcomeBackBox", 0x2c3e50, 0x1a252f);
+    a.collectGrey = square("WelcomeBackCollectGrey", 0x7f8c8d, 0x5d6d6e);
+    a.collectGreen = square("WelcomeBackCollectGreen", 0x27ae60, 0x1e8449);
+    a.watchColourful = square("WelcomeBackWatch", 0xe67e22, 0xb9651b);
+    a.watchGrey = square("WelcomeBackWatchGrey", 0x95a5a6, 0x717d7e);
+    // The main scene registers the coin; the same name gives the same picture.
+    a.coin = reg.Add("Coin", [] { return WeaponArt::Disc(Color::Hex(0xffd23c), Color::Hex(0xc8961e)); });
+    a.arrow = reg.Add("WelcomeBackArrow", [] { return WeaponArt::Burst(Color::Hex(0xf1c40f), 3); });
+    a.shine = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
+    return a;
+}
+
+std::string Localized(Scene& scene, const char* term) {
+    Localization* l10n = scene.services().localization;
+    return l10n ? l10n->Localize(term) : std::string(term);
+}
+
+GameObject* Make(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->rect.SetAnchor(anchor);
+    o->rect.anchoredPosition = pos;
+    o->rect.sizeDelta = size;
+    return o;
+}
+
+Image* AddImage(GameObject* o, SpriteId sprite, Color color, bool hitTarget) {
+    auto* image = o->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = hitTarget;
+    return image;
+}
+
+Label* AddLabel(GameObject* o, std::string text, float size, Color color = kWhite) {
+    auto* label = o->AddComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->color = color;
+    return label;
+}
+
+// The "Open" clip of panels and the close button: a short pop from a smaller size.
+void AddOpenClip(GameObject* o) {
+    o->AddComponent<Animator>()->AddClip("Open", kOpenSeconds, [](GameObject& target) {
+        target.rect.scale = {0.8f, 0.8f};
+        target.scene().tweens().Scale(&target, {1, 1}, kOpenSeconds).SetEase(Ease::OutBack);
+    });
+}
+
+// A full-screen panel: a backdrop that takes every tap and a box in the middle.
+GameObject* MakePanel(Scene& scene, const char* name, GameObject* parent, Vec2 boxSize, const Art& art,
+                      GameObject*& box) {
+    GameObject* panel = scene.CreateObject(name, parent);
+    panel->rect.Stretch();
+    AddImage(panel, 0, Color::Hex(0x000000, 0.75f), true);
+    AddOpenClip(panel);
+    box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, boxSize);
+    AddImage(box, art.box, kWhite, true);
+    return panel;
+}
+
+Button* MakeButton(Scene& scene, const char* name, GameObject* parent, Vec2 pos, Vec2 size, SpriteId sprite,
+                   const char* action, std::function<void()> onClick) {
+    GameObject* o = Make(scene, name, parent, {0.5f, 0.5f}, pos, size);
+    AddImage(o, sprite, kWhite, true);
+    auto* button = o->AddComponent<Button>();
+    button->Bind(action, std::move(onClick));
+    return button;
+}
+
+// A coin flight from `start` to `end` (positions in the canvas) into the coin counter of the top bar.
+RewardEffect* MakeRewardEffect(Scene& scene, const char* name, GameObject* parent, Vec2 start, Vec2 end,
+                               const Art& art) {
+    GameObject* root = scene.CreateObject(name, parent);
+    root->rect.Stretch();
+    auto* effect = root->AddComponent<RewardEffect>();
+    GameObject* coin = Make(scene, "rewardCoinGO", root, {0.5f, 0.5f}, start, {90, 90});
+    AddImage(coin, art.coin, kWhite, false);
+    coin->SetActive(false);
+    effect->rewardCoinGO = coin;
+    effect->startPos = Make(scene, "startPos", root, {0.5f, 0.5f}, start, {1, 1});
+    effect->endPos = Make(scene, "endPos", root, {0.5f, 0.5f}, end, {1, 1});
+    effect->totalCoinsParent = UIManager::Instance ? UIManager::Instance->TotalCoinsGO : nullptr;
+    return effect;
+}
+
+void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art) {
+    GameObject* box = nullptr;
+    GameObject* panel = MakePanel(scene, "Panel", root, {640, 860}, art, box);
+    AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {600, 80}), Localized(scene, "WELCOME BACK!"), 52)
+        ->bold = true;
+    AddLabel(Make(scene, "AwayText", box, {0.5f, 1}, {0, -150}, {600, 50}),
+             Localized(scene, "You were away for"), 32);
+    wb->TimePeriodText =
+        AddLabel(Make(scene, "TimePeriodText", box, {0.5f, 1}, {0, -200}, {600, 60}), "", 40);
+    AddLabel(Make(scene, "AdBoostText", box, {0.5f, 1}, {0, -265}, {600, 46}),
+             Localized(scene, "With x2 production"), 28);
+    wb->AdBoostTimeText = AddLabel(Make(scene, "AdBoostTimeText", box, {0.5f, 1}, {0, -310}, {600, 50}), "",
+                                   34, Color::Hex(0x36e05a));
+    AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-150, 20}, {80, 80}), art.coin, kWhite, false);
+    wb->CoinsAmountText =
+        AddLabel(Make(scene, "CoinsAmountText", box, {0.5f, 0.5f}, {40, 20}, {300, 80}), "0", 56);
+    wb->CoinsAmountText->bold = true;
+
+    // The arrow swings over its multiplier zones above the watch button.
+    GameObject* arrow = Make(scene, "arrowCollect", box, {0.5f, 0.5f}, {0, -90}, {560, 70});
+    AddImage(Make(scene, "Needle", arrow, {0.5f, 0.5f}, {0, 0}, {60, 60}), art.arrow, kWhite, false);
+    wb->arrowCollect = arrow->AddComponent<ArrowCollect>();
+    arrow->SetActive(false);
+
+    Ref<WelcomeBack> self = wb;
+    Button* watch = MakeButton(scene, "watchVideoBtn", box, {0, -190}, {480, 120}, art.watchColourful,
+                               "WelcomeBack.OnClick_Double", [self] {
+                                   if (WelcomeBack* w = self.Get()) w->OnClick_Double();
+                               });
+    GameObject* shine = Make(scene, "Shine", &watch->gameObject(), {0, 0.5f}, {40, 0}, {90, 90});
+    AddImage(shine, art.shine, kWhite, false);
+    wb->multiplierTxt =
+        AddLabel(Make(scene, "multiplierTxt", &watch->gameObject(), {0, 0.5f}, {40, 0}, {80, 60}), "x3", 38);
+    wb->multiplierTxt->bold = true;
+    wb->TripleCoinsAmountText =
+        AddLabel(Make(scene, "TripleCoinsAmountText", &watch->gameObject(), {0.5f, 0.5f}, {40, 0}, {340, 70}),
+                 "0", 42);
+    wb->watchVideoBtn = watch;
+
+    Button* collect = MakeButton(scene, "collectBtn", box, {0, -330}, {320, 100}, art.collectGrey,
+                                 "WelcomeBack.OnClick_PlayCoinEffect", [self] {
+                                     if (WelcomeBack* w = self.Get()) w->OnClick_PlayCoinEffect();
+                                 });
+    AddLabel(Make(scene, "Text", &collect->gameObject(), {0.5f, 0.5f}, {0, 18}, {300, 44}),
+             Localized(scene, "Collect"), 32);
+    wb->RewardEffectEarnedAmountText =
+        AddLabel(Make(scene, "RewardEffectEarnedAmountText", &collect->gameObject(), {0.5f, 0.5f}, {0, -22},
+                      {300, 40}),
+                 "0", 28);
+    wb->collectBtn = collect;
+    wb->collectGreenSprite = art.collectGreen;
+
+    Button* close = MakeButton(scene, "CloseButton", box, {0, 0}, {80, 80}, art.collectGrey,
+                               "WelcomeBack.OnClick_Close", [self] {
+                                   if (WelcomeBack* w = self.Get()) w->OnClick_Close();
+                               });
+    close->gameObject().rect.SetAnchor({1, 1});
+    close->gameObject().rect.anchoredPosition = {-30, -30};
+    AddLabel(Make(scene, "Text", &close->gameObject(), {0.5f, 0.5f}, {}, {80, 80}), "X", 44)->bold = true;
+    AddOpenClip(&close->gameObject());
+    close->gameObject().SetActive(false);
+    wb->CloseButton = &close->gameObject();
+
+    panel->SetActive(false);
+    wb->Panel = panel;
+}
+
+void BuildDoubledPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art) {
+    GameObject* box = nullptr;
+    GameObject* panel = MakePanel(scene, "DoubledPanel", root, {600, 560}, art, box);
+    AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}), Localized(scene, "YOUR REWARD"), 48)
+        ->bold = true;
+    AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-170, 40}, {90, 90}), art.coin, kWhite, false);
+    wb->RewardEffectTripleAmountText = AddLabel(
+        Make(scene, "RewardEffectTripleAmountText", box, {0.5f, 0.5f}, {30, 40}, {340, 90}), "0", 58);
+    wb->RewardEffectTripleAmountText->bold = true;
+    Ref<WelcomeBack> self = wb;
+    Button* collect = MakeButton(scene, "collectTripleBtn", box, {0, -170}, {320, 100}, art.collectGreen,
+                                 "WelcomeBack.OnClick_PlayTripleCoinEffect", [self] {
+                                     if (WelcomeBack* w = self.Get()) w->OnClick_PlayTripleCoinEffect();
+                                 });
+    AddLabel(Make(scene, "Text", &collect->gameObject(), {0.5f, 0.5f}, {}, {300, 60}),
+             Localized(scene, "Collect"), 34);
+    panel->SetActive(false);
+    wb->DoubledPanel = panel;
+}
+
+}  // namespace
+
+WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas) {
+    static SpriteRegistry fallbackSprites;
+    SpriteRegistry& registry = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    Art art = RegisterArt(registry);
+
+    WelcomeBackObjects out;
+    GameObject* managers = scene.FindByName("Managers");
+    out.welcomeBack = scene.CreateObject("WelcomeBack", managers)->AddComponent<WelcomeBack>();
+    WelcomeBack* wb = out.welcomeBack;
+
+    GameObject* root = scene.CreateObject("WelcomeBackPanels", &canvas);
+    root->rect.Stretch();
+    BuildPanel(scene, root, wb, art);
+    BuildDoubledPanel(scene, root, wb, art);
+    // The flights draw over both panels and outlive them: a panel closes as its coin takes off.
+    out.rewardEffect = MakeRewardEffect(scene, "rewardEffect", root, {0, -330}, {-170, 580}, art);
+    out.tripleRewardEffect = MakeRewardEffect(scene, "tripleRewardEffect", root, {0, -170}, {-170, 580}, art);
+    wb->rewardEffect = out.rewardEffect;
+    wb->tripleRewardEffect = out.tripleRewardEffect;
+
+    if (UIManager* ui = UIManager::Instance) {
+        ui->allPanels.push_back(wb->Panel);
+        ui->allPanels.push_back(wb->DoubledPanel);
+    }
+    if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)
+        wb->levelUpPanel = levels->levelUpPanel;
+
+    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) {
+        Ads::VideoButton entry;
+        entry.Image = wb->watchVideoBtn->gameObject().GetComponent<Image>();
+        entry.Button = wb->watchVideoBtn;
+        entry.Shine = wb->watchVideoBtn->gameObject().Find("Shine");
+        entry.ColorfulSprite = art.watchColourful;
+        entry.GraySprite = art.watchGrey;
+        buttons->Buttons.push_back(entry);
+    }
+    if (GameObject* badge = scene.FindByName("VideoNotAvailableBadge"))
+        wb->VideoNotAvailableBadge = badge->GetComponent<Features::VideoNotAvailableBadge>();
+    if (AdsManager* ads = AdsManager::Instance) {
+        Ref<WelcomeBack> self = wb;
+        ads->SetPayer(VideoType::WelcomeBack, [self] {
+            if (WelcomeBack* w = self.Get()) w->OnVideoWatched();
+        });
+    }
+    return out;
+}
+
+}  // namespace mf
