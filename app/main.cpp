@@ -13,6 +13,7 @@
 #include "game/scene/GameApp.h"
 #ifdef MF_HAVE_DESKTOP
 #include "app/desktop/DesktopMain.h"
+#include "app/desktop/Screenshot.h"
 #endif
 
 namespace {
@@ -112,8 +113,12 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+    mf::DriverExtension extend;
+#ifdef MF_HAVE_DESKTOP
+    extend = [](mf::Driver& driver, mf::GameApp& app) { mf::AddScreenshotOp(driver, app); };
+#endif
     for (auto& a : args)
-        if (a == "--headless") return mf::RunHeadless(argc, argv);
+        if (a == "--headless") return mf::RunHeadless(argc, argv, extend);
 
     mf::ParsedAppOptions parsed = mf::ParseAppOptions(args);
     for (auto& e : parsed.errors) std::fprintf(stderr, "mergeforge: %s\n", e.c_str());
@@ -142,5 +147,5 @@ int main(int argc, char** argv) {
     }
     mf::Log::Line("mergeforge: no display; running the built-in headless demo (--headless for the protocol)");
     std::istringstream demo(kDemoScript);
-    return mf::RunHeadlessScript(parsed.options, demo, std::cout);
+    return mf::RunHeadlessScript(parsed.options, demo, std::cout, extend);
 }

@@ -24,6 +24,10 @@ class Driver {
     std::string HandleLine(std::string_view line);
     // A `quit` was handled: the process should end with status 0.
     bool quitRequested() const { return quit_; }
+    // Adds or replaces an op.
+    void AddOp(std::string name, OpHandler handler) { ops_[std::move(name)] = std::move(handler); }
+    static Reply Ok() { return Reply{{"ok", true}}; }
+    static Reply Error(std::string message) { return Reply{{"ok", false}, {"error", std::move(message)}}; }
 
   private:
     Reply Dispatch(const nlohmann::json& command);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AdNetwork.h"
 #include "engine/EventSystem.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -12,9 +13,12 @@
 #include "game/board/Cell.h"
 #include "game/board/Clicker.h"
 #include "game/board/Crate.h"
+#include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
 
 namespace mf {
@@ -106,6 +110,8 @@ struct BotTally {
     long merges = 0;
     long crates = 0;
     long panels = 0;
+    long purchases = 0;
+    long videos = 0;
 };
 
 void CollectClickable(GameObject& node, const std::string& action, std::vector<Button*>& out) {
@@ -129,7 +135,19 @@ const PanelClose kPanelCloses[] = {
     {"MinionsManager.OnClick_NewMinionDiscovered", DiscoveryPanelWaitsForTap},
     {"Features.VideoWatchedEffect.OnClick_Close", nullptr},
     {"AdsCounter.OnClick_CloseSuccessPanel", nullptr},
+    {"WatchToGetMinionFromShop.OnClick_Close", nullptr},
+    {"WelcomeBack.OnClick_PlayTripleCoinEffect", nullptr},
+    {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
 };
+
+// Clicks the first clickable button bound to the action; false when there is none.
+bool ClickFirst(Scene& scene, const char* action) {
+    std::vector<Button*> buttons;
+    CollectClickable(scene.Root(), action, buttons);
+    if (buttons.empty()) return false;
+    buttons.front()->Click();
+    return true;
+}
 
 bool ClosePanels(Scene& scene, BotTally& tally) {
     for (const PanelClose& close : kPanelCloses) {
@@ -193,14 +211,41 @@ bool MergeOnePair(Scene& scene, Random& rng, BotTally& tally) {
     return true;
 }
 
-// TODO: buys crates and upgrades it can afford once the shop and the upgrades exist (shop issue).
-bool BuyAffordable(Scene& /*scene*/) {
-    return false;
+// Opens the shop, buys the dearest weapon it can afford while a cell is free, and closes the shop,
+// through the buttons a player taps.
+bool BuyAffordable(Scene& scene, BotTally& tally) {
+    Shop* shop = Shop::Instance;
+    GameManager* wallet = GameManager::Instance;
+    Map* map = Map::Instance;
+    if (!shop || !wallet || !map || !map->IsFreeCellAvailable()) return false;
+    if (wallet->TotalCoins < shop->BasePriceOf(1)) return false;
+    // Opening the shop unlocks the rows of the tiers reached.
+    if (!ClickFirst(scene, "Shop.OnClick_Shop")) return false;
+    MinionItem* best = nullptr;
+    for (MinionItem* row : shop->MinionItemsLst)
+        if (row && !row->Locked && row->Price() > 0 && row->Price() <= wallet->TotalCoins &&
+            (!best || row->Price() > best->Price()))
+            best = row;
+    auto* buy = best && best->BuyBtnGO ? best->BuyBtnGO->GetComponent<Button>() : nullptr;
+    bool bought = buy && buy->Click();
+    ClickFirst(scene, "Shop.OnClick_Back");
+    if (bought) ++tally.purchases;
+    return bought;
 }
 
-// TODO: watches offered rewarded videos to the end once they are offered (videos issue).
-bool AcceptVideos(Scene& /*scene*/) {
-    return false;
+// Takes what the screen offers: a level-up waiting for its tap, and the rewarded videos of the
+// level-up and welcome-back panels (the simulated network plays them to the end).
+bool AcceptVideos(Scene& scene, BotTally& tally) {
+    // A video on screen plays to its end first.
+    if (AdNetwork* ads = scene.services().ads; ads && ads->Showing()) return false;
+    for (const char* watch : {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double"})
+        if (ClickFirst(scene, watch)) {
+            ++tally.videos;
+            return true;
+        }
+    // No video to take: collect the plain level-up reward, or ask for the level-up waiting.
+    return ClickFirst(scene, "Levels.LevelsManager.OnClick_Collect") ||
+           ClickFirst(scene, "Levels.LevelsManager.OnClick_TapToLevelUp");
 }
 
 }  // namespace
@@ -251,8 +296,9 @@ json BotOp(GameApp& app, const json& command) {
         if (!ClosePanels(scene, tally)) {
             OpenCrates(scene, tally);
             MergeOnePair(scene, rng, tally);
-            BuyAffordable(scene);
-            AcceptVideos(scene);
+            // The shop is visited about once a second of play, as a player would.
+            if (ran % 40 == 0) BuyAffordable(scene, tally);
+            AcceptVideos(scene, tally);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);
@@ -262,6 +308,8 @@ json BotOp(GameApp& app, const json& command) {
     r["merges"] = tally.merges;
     r["crates"] = tally.crates;
     r["panels"] = tally.panels;
+    r["purchases"] = tally.purchases;
+    r["videos"] = tally.videos;
     return r;
 }
 
