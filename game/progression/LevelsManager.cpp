@@ -23,7 +23,6 @@
 namespace mf::Levels {
 namespace {
 
-constexpr std::int32_t kShowsNothing = -1;
 constexpr std::int32_t kShowsLevelUp = -2;
 // Share of the weapon-tier upgrade's price that a level-up pays, in percent.
 constexpr double kRewardPercent = 30;

@@ -30,7 +30,6 @@ const Color kRowColor = Color::Hex(0x2f3b52);
 const Color kBuyColor = Color::Hex(0x27ae60);
 const Color kLockedColor = Color::Hex(0x5d6470);
 const Color kWatchColor = Color::Hex(0x8e44ad);
-const Color kWatchGray = Color::Hex(0x6f6f6f);
 const Color kWhite = Color::Hex(0xffffff);
 const Color kGold = Color::Hex(0xf6c343);
 
