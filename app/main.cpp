@@ -47,6 +47,8 @@ constexpr const char* kDemoScript =
     "{\"op\":\"advance\",\"seconds\":3}\n"
     "{\"op\":\"state\"}\n"
     "{\"op\":\"events\"}\n"
+    "{\"op\":\"bot\",\"seconds\":600}\n"
+    "{\"op\":\"state\"}\n"
     "{\"op\":\"log\"}\n"
     "{\"op\":\"quit\"}\n";
 
