@@ -1,5 +1,7 @@
 #include "game/scene/AdsScene.h"
 
+#include "game/scene/SceneWidgets.h"
+
 #include <cctype>
 #include <fstream>
 
@@ -18,6 +20,8 @@
 namespace mf {
 namespace {
 
+using namespace widgets;
+
 constexpr std::size_t kSdkKeyLength = 86;
 constexpr std::size_t kAdUnitIdLength = 16;
 
@@ -35,35 +39,6 @@ bool IsAdUnitId(const std::string& id) {
     for (char c : id)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-std::string Localized(Scene& scene, const char* term) {
-    Localization* l10n = scene.services().localization;
-    return l10n ? l10n->Localize(term) : std::string(term);
-}
-
-GameObject* MakeObject(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 position,
-                       Vec2 size) {
-    GameObject* o = scene.CreateObject(name, parent);
-    o->rect.SetAnchor(anchor);
-    o->rect.anchoredPosition = position;
-    o->rect.sizeDelta = size;
-    return o;
-}
-
-Label* AddLabel(GameObject* o, std::string text, float fontSize, Color color) {
-    auto* label = o->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    return label;
-}
-
-Image* AddImage(GameObject* o, Color color, bool raycastTarget) {
-    auto* image = o->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = raycastTarget;
-    return image;
 }
 
 // The ad service and the mediation wrapper: objects of their own, outside the canvas.
@@ -92,13 +67,13 @@ void BuildVideoWatchedEffect(Scene& scene, GameObject* canvas, AdsObjects& out) 
     panel->rect.Stretch();
     // The backdrop takes every tap while the panel is up.
     AddImage(panel, Color::Hex(0x000000, 0.7f), true);
-    GameObject* box = MakeObject(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {600, 560});
+    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {600, 560});
     AddImage(box, Color::Hex(0x2c3e50), true);
-    GameObject* icon = MakeObject(scene, "icon", box, {0.5f, 1}, {0, -150}, {200, 200});
+    GameObject* icon = Make(scene, "icon", box, {0.5f, 1}, {0, -150}, {200, 200});
     effect->icon = AddImage(icon, Color{}, false);
-    GameObject* text = MakeObject(scene, "descriptionText", box, {0.5f, 0.5f}, {0, -40}, {540, 140});
+    GameObject* text = Make(scene, "descriptionText", box, {0.5f, 0.5f}, {0, -40}, {540, 140});
     effect->descriptionText = AddLabel(text, "", 34, Color::Hex(0xffffff));
-    GameObject* close = MakeObject(scene, "CloseButton", box, {0.5f, 0}, {0, 80}, {260, 90});
+    GameObject* close = Make(scene, "CloseButton", box, {0.5f, 0}, {0, 80}, {260, 90});
     AddImage(close, Color::Hex(0x27ae60), true);
     close->AddComponent<Button>()->Bind("Features.VideoWatchedEffect.OnClick_Close",
                                         [effect] { effect->OnClick_Close(); });
@@ -112,7 +87,7 @@ void BuildVideoWatchedEffect(Scene& scene, GameObject* canvas, AdsObjects& out) 
 }
 
 void BuildVideoNotAvailableBadge(Scene& scene, GameObject* canvas, AdsObjects& out) {
-    GameObject* root = MakeObject(scene, "VideoNotAvailableBadge", canvas, {0.5f, 0}, {0, 260}, {520, 70});
+    GameObject* root = Make(scene, "VideoNotAvailableBadge", canvas, {0.5f, 0}, {0, 260}, {520, 70});
     auto* badge = root->AddComponent<Features::VideoNotAvailableBadge>();
     GameObject* shown = scene.CreateObject("badge", root);
     shown->rect.Stretch();
@@ -133,31 +108,30 @@ void BuildAdsCounter(Scene& scene, GameObject* canvas, const AdsSettings& settin
     counter->maxAdsCount = settings.maxAdsCount;
 
     // Top-anchored with its pivot on its bottom edge: at the hidden height it sits above the screen.
-    GameObject* popup =
-        MakeObject(scene, "parentRect", root, {0.5f, 1}, {0, AdsCounter::kHiddenY}, {560, 140});
+    GameObject* popup = Make(scene, "parentRect", root, {0.5f, 1}, {0, AdsCounter::kHiddenY}, {560, 140});
     popup->rect.pivot = {0.5f, 0};
     AddImage(popup, Color::Hex(0x2c3e50), false);
-    GameObject* rays = MakeObject(scene, "raysRect", popup, {0, 0.5f}, {70, 0}, {110, 110});
+    GameObject* rays = Make(scene, "raysRect", popup, {0, 0.5f}, {70, 0}, {110, 110});
     AddImage(rays, Color::Hex(0xf1c40f, 0.6f), false);
-    GameObject* track = MakeObject(scene, "SliderBack", popup, {0.5f, 0.5f}, {50, -25}, {360, 34});
+    GameObject* track = Make(scene, "SliderBack", popup, {0.5f, 0.5f}, {50, -25}, {360, 34});
     AddImage(track, Color::Hex(0x1a252f), false);
     GameObject* fill = scene.CreateObject("slider", track);
     fill->rect.Stretch();
     counter->slider = AddImage(fill, Color::Hex(0x27ae60), false);
     counter->slider->fillMethod = Image::FillMethod::Horizontal;
     counter->slider->fillAmount = 0;
-    GameObject* text = MakeObject(scene, "countText", popup, {0.5f, 0.5f}, {50, 25}, {300, 50});
+    GameObject* text = Make(scene, "countText", popup, {0.5f, 0.5f}, {50, 25}, {300, 50});
     counter->countText = AddLabel(text, "", 34, Color::Hex(0xffffff));
     counter->countText->text.reserve(24);
     counter->parentRect = popup;
     counter->raysRect = rays;
 
-    GameObject* success = MakeObject(scene, "successPanel", root, {0.5f, 0.5f}, {0, 0}, {600, 320});
+    GameObject* success = Make(scene, "successPanel", root, {0.5f, 0.5f}, {0, 0}, {600, 320});
     AddImage(success, Color::Hex(0x2c3e50), true);
-    GameObject* successText = MakeObject(scene, "Text", success, {0.5f, 0.5f}, {0, 40}, {560, 160});
+    GameObject* successText = Make(scene, "Text", success, {0.5f, 0.5f}, {0, 40}, {560, 160});
     AddLabel(successText, Localized(scene, "You watched them all! No more ads between rounds."), 32,
              Color::Hex(0xffffff));
-    GameObject* ok = MakeObject(scene, "CloseButton", success, {0.5f, 0}, {0, 70}, {220, 80});
+    GameObject* ok = Make(scene, "CloseButton", success, {0.5f, 0}, {0, 70}, {220, 80});
     AddImage(ok, Color::Hex(0x27ae60), true);
     ok->AddComponent<Button>()->Bind("AdsCounter.OnClick_CloseSuccessPanel",
                                      [success] { success->SetActive(false); });
@@ -178,17 +152,16 @@ void BuildAdOverlay(Scene& scene, GameObject* canvas, AdsObjects& out) {
     panel->rect.Stretch();
     // Opaque to taps: nothing under a playing video can be touched.
     AddImage(panel, Color::Hex(0x000000, 0.92f), true);
-    GameObject* clickArea =
-        MakeObject(scene, "AdOverlayClickArea", panel, {0.5f, 0.5f}, {0, -40}, {640, 900});
+    GameObject* clickArea = Make(scene, "AdOverlayClickArea", panel, {0.5f, 0.5f}, {0, -40}, {640, 900});
     AddImage(clickArea, Color::Hex(0x34495e, 0.5f), true);
     clickArea->AddComponent<Button>()->Bind("AdOverlay.OnClick_Ad", [overlay] { overlay->OnClick_Ad(); });
-    GameObject* title = MakeObject(scene, "AdOverlayTitle", panel, {0.5f, 1}, {0, -90}, {600, 70});
+    GameObject* title = Make(scene, "AdOverlayTitle", panel, {0.5f, 1}, {0, -90}, {600, 70});
     overlay->titleText = AddLabel(title, "Rewarded video", 44, Color::Hex(0xffffff));
     overlay->titleText->text.reserve(24);
-    GameObject* countdown = MakeObject(scene, "AdOverlayCountdown", panel, {0.5f, 1}, {0, -160}, {300, 60});
+    GameObject* countdown = Make(scene, "AdOverlayCountdown", panel, {0.5f, 1}, {0, -160}, {300, 60});
     overlay->countdownText = AddLabel(countdown, "", 36, Color::Hex(0xbdc3c7));
     overlay->countdownText->text.reserve(24);
-    GameObject* close = MakeObject(scene, "AdOverlayCloseButton", panel, {1, 1}, {-70, -70}, {90, 90});
+    GameObject* close = Make(scene, "AdOverlayCloseButton", panel, {1, 1}, {-70, -70}, {90, 90});
     AddImage(close, Color::Hex(0x7f8c8d), true);
     close->AddComponent<Button>()->Bind("AdOverlay.OnClick_Close", [overlay] { overlay->OnClick_Close(); });
     GameObject* closeText = scene.CreateObject("Text", close);

@@ -11,7 +11,7 @@ namespace {
 
 // Counts seconds of game time on its label.
 class TimeCounter : public Component {
-public:
+  public:
     Label* label = nullptr;
     void Update() override {
         int seconds = static_cast<int>(time().time);
@@ -23,13 +23,13 @@ public:
     }
     const char* TypeName() const override { return "TimeCounter"; }
 
-private:
+  private:
     int shown_ = -1;
 };
 
 // A draggable square that snaps into the cell it is dropped on.
 class DemoPiece : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-public:
+  public:
     void OnBeginDrag(PointerEventData&) override {
         start_ = gameObject().parent();
         gameObject().GetComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -45,12 +45,12 @@ public:
     }
     const char* TypeName() const override { return "DemoPiece"; }
 
-private:
+  private:
     GameObject* start_ = nullptr;
 };
 
 class DemoCell : public Component, public IDropHandler {
-public:
+  public:
     void OnDrop(PointerEventData& e) override {
         GameObject* piece = e.pointerDrag.Get();
         if (!piece || gameObject().childCount() > 0) return;

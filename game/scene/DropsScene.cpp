@@ -1,5 +1,7 @@
 #include "game/scene/DropsScene.h"
 
+#include "game/scene/SceneWidgets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +28,8 @@
 
 namespace mf {
 namespace {
+
+using namespace widgets;
 
 using nlohmann::json;
 
@@ -164,14 +168,6 @@ SpriteId AddSprite(Scene& scene, const std::string& name, SpriteRegistry::Genera
 }
 
 // --- objects ------------------------------------------------------------------------------------
-
-Image* AddImage(GameObject* o, SpriteId sprite, Color color, bool hit) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = hit;
-    return img;
-}
 
 // The drop timer under the board: a dark frame, the filling bar and the x2 marker.
 Clicker* BuildDropTimer(Scene& scene, GameObject& canvas, SpriteId orange, SpriteId green, SpriteId frame) {

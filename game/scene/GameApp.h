@@ -8,31 +8,31 @@
 #include "engine/AnalyticsSdk.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/Device.h"
 #include "engine/HttpClient.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LocalNotifications.h"
-#include "engine/Shell.h"
-#include "engine/Device.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/Shell.h"
 #include "engine/Sprites.h"
 
 namespace mf {
 
 // How the app is started: from the command line of the window or the headless driver.
 struct AppOptions {
-    std::string dataDir;           // where the store and the SDK files live; empty: memory only
-    std::uint64_t seed = 1;        // the random source's seed
-    bool realClock = false;        // the window: the wall clock and the real browser opener; headless:
-                                   // a test clock moved by frames and a shell that only records
-    std::string now;               // device clock start, local time "2026-12-23T10:00:00" (headless)
-    std::string tz;                // device time zone "+02:00"
+    std::string dataDir;                  // where the store and the SDK files live; empty: memory only
+    std::uint64_t seed = 1;               // the random source's seed
+    bool realClock = false;               // the window: the wall clock and the real browser opener; headless:
+                                          // a test clock moved by frames and a shell that only records
+    std::string now;                      // device clock start, local time "2026-12-23T10:00:00" (headless)
+    std::string tz;                       // device time zone "+02:00"
     std::vector<std::string> deviceArgs;  // --device/--screen/--dpi/--lang/--region ... as given
     bool adsFill = true;
-    std::string contentDir;        // content/ folder; empty: next to the sources
-    bool demo = false;             // the platform demo scene instead of the game
+    std::string contentDir;  // content/ folder; empty: next to the sources
+    bool demo = false;       // the platform demo scene instead of the game
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options
@@ -49,7 +49,7 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args);
 // runs the app's life (frames, background, foreground, quit, restart) for the window and the
 // headless driver alike.
 class GameApp {
-public:
+  public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
@@ -88,7 +88,7 @@ public:
     // Lets the window put in its own audio backend before Start.
     std::function<void(Services&)> configurePlatform;
 
-private:
+  private:
     void BuildScene();
     void TearDownScene();
     void OpenStore();

@@ -1,5 +1,7 @@
 #include "game/scene/MainScene.h"
 
+#include "game/scene/SceneWidgets.h"
+
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -43,6 +45,8 @@
 namespace mf {
 namespace {
 
+using namespace widgets;
+
 constexpr std::uint32_t kDefaultBadges[12] = {0xe74c3c, 0xe67e22, 0xf1c40f, 0x2ecc71, 0x1abc9c, 0x3498db,
                                               0x9b59b6, 0xe84393, 0x00cec9, 0x6c5ce7, 0xfd79a8, 0x95a5a6};
 
@@ -68,34 +72,6 @@ bool ReadVec(const nlohmann::json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
     out = {j[0].get<float>(), j[1].get<float>()};
     return true;
-}
-
-GameObject* Make(Scene& scene, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
-                 Vec2 size) {
-    GameObject* o = scene.CreateObject(name, parent);
-    o->rect.SetAnchor(anchor);
-    o->rect.anchoredPosition = pos;
-    o->rect.sizeDelta = size;
-    return o;
-}
-
-Image* AddImage(GameObject* o, SpriteId sprite, Color color, bool hitTarget) {
-    auto* img = o->AddComponent<Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = hitTarget;
-    return img;
-}
-
-Label* AddLabel(GameObject* o, std::string text, float size, Color color = {}) {
-    auto* l = o->AddComponent<Label>();
-    // Room for any amount, so per-frame texts reuse the storage.
-    l->text.reserve(32);
-    l->text = std::move(text);
-    l->fontSize = size;
-    l->color = color;
-    l->raycastTarget = false;
-    return l;
 }
 
 // Clips of a scale pop-in and pop-out, for the discovery panel's parts.

@@ -65,35 +65,10 @@ SpritePixels UnknownBox(int size) {
 
 }  // namespace
 
-GameObject* Make(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* o = scene.CreateObject(name, parent);
-    o->rect.SetAnchor(anchor);
-    o->rect.anchoredPosition = position;
-    o->rect.sizeDelta = size;
-    return o;
-}
-
-GameObject* MakeStretched(Scene& scene, const char* name, GameObject* parent) {
-    GameObject* o = scene.CreateObject(name, parent);
-    o->rect.Stretch();
-    return o;
-}
-
 Image* AddImage(GameObject* o, Color color, bool raycastTarget, SpriteId sprite) {
-    auto* image = o->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = raycastTarget;
-    image->sprite = sprite;
+    Image* image = widgets::AddImage(o, sprite, color, raycastTarget);
     image->preserveAspect = sprite != 0;
     return image;
-}
-
-Label* AddLabel(GameObject* o, std::string_view text, float fontSize, Color color) {
-    auto* label = o->AddComponent<Label>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    return label;
 }
 
 Label* AddChildLabel(Scene& scene, GameObject* o, std::string_view text, float fontSize, Color color) {
@@ -108,11 +83,6 @@ Animator* AddStartPunch(GameObject* o) {
         g.scene().tweens().PunchScale(&g, {0.15f, 0.15f}, 0.3f);
     });
     return anim;
-}
-
-std::string Localized(Scene& scene, std::string_view term) {
-    Localization* l10n = scene.services().localization;
-    return l10n ? l10n->Localize(term) : std::string(term);
 }
 
 SpriteId CoinSprite(Scene& scene) {

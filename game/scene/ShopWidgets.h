@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "game/scene/SceneWidgets.h"
 
 namespace mf {
 
@@ -16,18 +17,16 @@ class RewardEffect;
 // Small widget makers shared by the shop and level builders.
 namespace shopui {
 
-// An object pinned at `anchor` of its parent, at `position`, of `size`.
-GameObject* Make(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size);
-// A full-screen child of `parent`.
-GameObject* MakeStretched(Scene& scene, const char* name, GameObject* parent);
+using widgets::AddLabel;
+using widgets::Localized;
+using widgets::Make;
+using widgets::MakeStretched;
+// A flat colour, or a picture kept in its proportions.
 Image* AddImage(GameObject* o, Color color, bool raycastTarget, SpriteId sprite = 0);
-Label* AddLabel(GameObject* o, std::string_view text, float fontSize, Color color);
 // A label filling its own child object "Text" of `o`.
 Label* AddChildLabel(Scene& scene, GameObject* o, std::string_view text, float fontSize, Color color);
 // A "Start" clip that punches the object's scale.
 Animator* AddStartPunch(GameObject* o);
-// The translation of a term, or the term.
-std::string Localized(Scene& scene, std::string_view term);
 
 // The coin picture (a gold disc), registered once per sprite registry.
 SpriteId CoinSprite(Scene& scene);

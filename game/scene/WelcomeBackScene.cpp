@@ -1,5 +1,7 @@
 #include "game/scene/WelcomeBackScene.h"
 
+#include "game/scene/SceneWidgets.h"
+
 #include <string>
 
 #include "engine/Animator.h"
@@ -20,6 +22,8 @@
 
 namespace mf {
 namespace {
+
+using namespace widgets;
 
 const Color kWhite{1, 1, 1, 1};
 constexpr float kOpenSeconds = 0.3f;
@@ -51,35 +55,6 @@ Art RegisterArt(SpriteRegistry& reg) {
     a.arrow = reg.Add("WelcomeBackArrow", [] { return WeaponArt::Burst(Color::Hex(0xf1c40f), 3); });
     a.shine = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
     return a;
-}
-
-std::string Localized(Scene& scene, const char* term) {
-    Localization* l10n = scene.services().localization;
-    return l10n ? l10n->Localize(term) : std::string(term);
-}
-
-GameObject* Make(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = scene.CreateObject(name, parent);
-    o->rect.SetAnchor(anchor);
-    o->rect.anchoredPosition = pos;
-    o->rect.sizeDelta = size;
-    return o;
-}
-
-Image* AddImage(GameObject* o, SpriteId sprite, Color color, bool hitTarget) {
-    auto* image = o->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = hitTarget;
-    return image;
-}
-
-Label* AddLabel(GameObject* o, std::string text, float size, Color color = kWhite) {
-    auto* label = o->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    return label;
 }
 
 // The "Open" clip of panels and the close button: a short pop from a smaller size.
