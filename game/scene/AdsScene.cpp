@@ -151,10 +151,16 @@ void BuildAdOverlay(Scene& scene, GameObject* canvas, AdsObjects& out) {
     GameObject* panel = scene.CreateObject("AdOverlayPanel", root);
     panel->rect.Stretch();
     // Opaque to taps: nothing under a playing video can be touched.
-    AddImage(panel, Color::Hex(0x000000, 0.92f), true);
+    AddImage(panel, Color::Hex(0x000000), true);
+    // The simulated advert itself: a tap on it counts as a click on the ad.
     GameObject* clickArea = Make(scene, "AdOverlayClickArea", panel, {0.5f, 0.5f}, {0, -40}, {640, 900});
-    AddImage(clickArea, Color::Hex(0x34495e, 0.5f), true);
+    AddImage(clickArea, Color::Hex(0x2c3e50), true);
     clickArea->AddComponent<Button>()->Bind("AdOverlay.OnClick_Ad", [overlay] { overlay->OnClick_Ad(); });
+    AddLabel(Make(scene, "AdOverlayAdvert", clickArea, {0.5f, 0.5f}, {0, 60}, {600, 200}),
+             Localized(scene, "Your advert here"), 56, Color::Hex(0xf1c40f))
+        ->bold = true;
+    AddLabel(Make(scene, "AdOverlayHint", clickArea, {0.5f, 0.5f}, {0, -60}, {600, 80}),
+             Localized(scene, "Tap to visit the advertiser"), 32, Color::Hex(0xbdc3c7));
     GameObject* title = Make(scene, "AdOverlayTitle", panel, {0.5f, 1}, {0, -90}, {600, 70});
     overlay->titleText = AddLabel(title, "Rewarded video", 44, Color::Hex(0xffffff));
     overlay->titleText->text.reserve(24);
