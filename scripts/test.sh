@@ -12,6 +12,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake --build build-sanitize -j "$jobs"
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  # The kill test starts the game once a round; sanitized, a few rounds show the same.
+  export MF_DURABILITY_ROUNDS=${MF_DURABILITY_ROUNDS:-6}
   ctest --test-dir build-sanitize --output-on-failure --timeout 300 -j "$jobs" -LE desktop
 else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -232,7 +234,10 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
 
     Snapshot lastCompleted;  // the newest save known to be wholly on disk
     int killsDuringSave = 0;
-    for (int round = 0; round < 25; ++round) {
+    // Each round starts the real binary; a sanitizer build runs it much slower, and asks for fewer.
+    int rounds = 25;
+    if (const char* env = std::getenv("MF_DURABILITY_ROUNDS")) rounds = std::clamp(std::atoi(env), 1, 1000);
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::string problem;
         Snapshot onDisk = ReadStoredSave(folder.path(), problem);
