@@ -37,59 +37,7 @@ const NrbfValue* NrbfDocument::Find(std::int32_t id) const {
 
 namespace {
 
-enum Record : std::uint8_t {
-    kHeader = 0,
-    kClassWithId = 1,
-    kSystemClassWithMembers = 2,
-    kClassWithMembers = 3,
-    kSystemClassWithMembersAndTypes = 4,
-    kClassWithMembersAndTypes = 5,
-    kBinaryObjectString = 6,
-    kBinaryArray = 7,
-    kMemberPrimitiveTyped = 8,
-    kMemberReference = 9,
-    kObjectNull = 10,
-    kMessageEnd = 11,
-    kBinaryLibrary = 12,
-    kObjectNullMultiple256 = 13,
-    kObjectNullMultiple = 14,
-    kArraySinglePrimitive = 15,
-    kArraySingleObject = 16,
-    kArraySingleString = 17,
-    kMethodCall = 21,
-    kMethodReturn = 22,
-};
-
-enum BinaryType : std::uint8_t {
-    kPrimitive = 0,
-    kString = 1,
-    kObject = 2,
-    kSystemClass = 3,
-    kClass = 4,
-    kObjectArray = 5,
-    kStringArray = 6,
-    kPrimitiveArray = 7,
-};
-
-enum Primitive : std::uint8_t {
-    kBoolean = 1,
-    kByte = 2,
-    kChar = 3,
-    kDecimal = 5,
-    kDouble = 6,
-    kInt16 = 7,
-    kInt32 = 8,
-    kInt64 = 9,
-    kSByte = 10,
-    kSingle = 11,
-    kTimeSpan = 12,
-    kDateTime = 13,
-    kUInt16 = 14,
-    kUInt32 = 15,
-    kUInt64 = 16,
-    kNullPrimitive = 17,
-    kStringPrimitive = 18,
-};
+using namespace nrbf;
 
 // The fewest bytes one value of the type takes; 0 for a code that is not a primitive type.
 std::size_t MinimumSize(std::uint8_t type) {
