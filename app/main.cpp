@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --ads fill|nofill     whether the simulated ad network fills\n"
     "  --content-dir DIR     content folder\n"
     "  --demo                the platform demo scene instead of the game\n"
+    "  --dev-panel           show the developer test panel (a button that spawns a weapon)\n"
     "window only:\n"
     "  --software            use SDL's software renderer\n"
     "  --size WxH            window size (default 540x960)\n"

@@ -51,6 +51,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
             out.headless = true;
         } else if (a == "--demo") {
             out.options.demo = true;
+        } else if (a == "--dev-panel") {
+            out.options.devPanel = true;
         } else if (a == "--offline") {
             out.options.deviceArgs.push_back(a);
         } else if (IsOption(a, "--data-dir")) {
@@ -198,7 +200,9 @@ void GameApp::BuildScene() {
         BuildDemoScene(*scene_);
         return;
     }
-    BuildMainScene(*scene_, LoadMainSceneContent(options_.contentDir));
+    MainSceneContent content = LoadMainSceneContent(options_.contentDir);
+    content.showTestPanel = options_.devPanel;
+    BuildMainScene(*scene_, content);
 }
 
 void GameApp::TearDownScene() {

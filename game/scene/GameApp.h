@@ -33,6 +33,7 @@ struct AppOptions {
     bool adsFill = true;
     std::string contentDir;  // content/ folder; empty: next to the sources
     bool demo = false;       // the platform demo scene instead of the game
+    bool devPanel = false;   // shows the developer test panel on the main screen
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options

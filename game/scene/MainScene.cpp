@@ -512,7 +512,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     grid->Layout();
     BuildDropsScene(scene, *canvas, content.contentDir.string());
 
-    // Developer test panel: until crates drop, a button puts a tier-0 piece on a random free cell.
+    // Developer test panel (--dev-panel): a button puts a tier-0 piece on a random free cell.
     GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
     AddImage(test, sprites.cell, Color::Hex(0x27ae60), true);
     auto* spawner = test->AddComponent<SpawnMinionWithIndex>();
@@ -520,6 +520,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AddLabel(Make(scene, "Text", test, {0.5f, 0.5f}, {}, {300, 90}), "+ Weapon", 40, Color{1, 1, 1, 1})
         ->bold = true;
     ui->TestPanel = test;
+    test->SetActive(content.showTestPanel);
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);

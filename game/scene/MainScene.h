@@ -28,6 +28,8 @@ struct MainSceneContent {
     Color highlight = Color::Hex(0xf1c40f);
     Color topBar = Color::Hex(0x142030);
     std::array<Color, 12> badges{};
+    // The developer test panel is for developers: hidden unless asked for.
+    bool showTestPanel = false;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 
