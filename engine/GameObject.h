@@ -84,6 +84,9 @@ class Component : public Object {
 
     // The component's type name for the `tree` op.
     virtual const char* TypeName() const { return "Component"; }
+    // False for components without Start, Update or LateUpdate (pictures, texts, buttons): the
+    // scene then leaves them out of its per-frame passes.
+    virtual bool UsesFrameHooks() const { return true; }
     // Hit testing: the object can be hit by a pointer because of this component.
     virtual bool IsRaycastTarget() const { return false; }
     // Hit testing: false hides the whole subtree from pointers.
@@ -101,6 +104,7 @@ class Component : public Object {
     bool enableCalled_ = false;
     bool destroyed_ = false;
     std::size_t sceneIndex_ = 0;
+    std::size_t frameIndex_ = static_cast<std::size_t>(-1);
 };
 
 // A node of the scene tree: a name, an active flag, a rect transform, components and ordered

@@ -20,6 +20,7 @@ Scene::Scene(Services services) : services_(services) {
     root_->activeInHierarchy_ = true;
     events_.SetScene(this);
     components_.reserve(1024);
+    frameComponents_.reserve(512);
     invokes_.reserve(256);
     routines_.reserve(256);
 }
@@ -83,6 +84,10 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 void Scene::RegisterComponent(Component* component) {
     component->sceneIndex_ = components_.size();
     components_.push_back(component);
+    if (component->UsesFrameHooks()) {
+        component->frameIndex_ = frameComponents_.size();
+        frameComponents_.push_back(component);
+    }
 }
 
 void Scene::OnObjectActivated(GameObject& object) {
@@ -124,25 +129,25 @@ void Scene::Frame(float unscaledSeconds) {
     time_.timeSinceLevelLoad += time_.deltaTime;
     ++time_.frameCount;
 
-    std::size_t n = components_.size();
+    std::size_t n = frameComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = frameComponents_[i];
         if (c && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
     }
-    n = components_.size();
+    n = frameComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = frameComponents_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     RunInvokes();
     RunRoutines();
     tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
-    n = components_.size();
+    n = frameComponents_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = frameComponents_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     for (std::size_t i = 0; i < layouts_.size(); ++i)
@@ -298,6 +303,8 @@ void Scene::ForgetComponent(Component* c) {
     c->destroyed_ = true;
     if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c)
         components_[c->sceneIndex_] = nullptr;
+    if (c->frameIndex_ < frameComponents_.size() && frameComponents_[c->frameIndex_] == c)
+        frameComponents_[c->frameIndex_] = nullptr;
     for (auto& inv : invokes_)
         if (inv.owner == c) inv.alive = false;
     for (auto& r : routines_)
@@ -369,6 +376,13 @@ void Scene::Compact() {
         components_[w++] = components_[i];
     }
     components_.resize(w);
+    w = 0;
+    for (std::size_t i = 0; i < frameComponents_.size(); ++i) {
+        if (!frameComponents_[i]) continue;
+        frameComponents_[i]->frameIndex_ = w;
+        frameComponents_[w++] = frameComponents_[i];
+    }
+    frameComponents_.resize(w);
     invokes_.erase(
         std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) { return !i.alive; }),
         invokes_.end());

@@ -109,6 +109,8 @@ class Scene {
     Tweens tweens_;
     std::unique_ptr<GameObject> root_;
     std::vector<Component*> components_;
+    // The components with frame hooks, in creation order: the ones the frame passes visit.
+    std::vector<Component*> frameComponents_;
     std::vector<Invocation> invokes_;
     std::vector<RoutineEntry> routines_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;

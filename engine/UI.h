@@ -20,6 +20,7 @@ class Image : public Component {
     bool preserveAspect = false;
 
     const char* TypeName() const override { return "Image"; }
+    bool UsesFrameHooks() const override { return false; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
 };
 
@@ -37,6 +38,7 @@ class Label : public Component {
     // Sets the text, reusing the label's storage.
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
     const char* TypeName() const override { return "Label"; }
+    bool UsesFrameHooks() const override { return false; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
 };
 
@@ -47,6 +49,7 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;
     bool interactable = true;
     const char* TypeName() const override { return "CanvasGroup"; }
+    bool UsesFrameHooks() const override { return false; }
     bool BlocksRaycasts() const override { return blocksRaycasts || !enabled(); }
 };
 
@@ -54,6 +57,7 @@ class CanvasGroup : public Component {
 class Mask : public Component {
   public:
     const char* TypeName() const override { return "Mask"; }
+    bool UsesFrameHooks() const override { return false; }
     bool ClipsChildren() const override { return enabled(); }
 };
 
@@ -85,6 +89,7 @@ class Button : public Component,
     void OnPointerUp(PointerEventData& e) override;
     void OnDisable() override;
     const char* TypeName() const override { return "Button"; }
+    bool UsesFrameHooks() const override { return false; }
 };
 
 // An on/off switch; a click flips it and tells onValueChanged.
@@ -99,6 +104,7 @@ class Toggle : public Component, public IPointerClickHandler {
     void SetIsOn(bool on, bool notify = true);
     void OnPointerClick(PointerEventData& e) override;
     const char* TypeName() const override { return "Toggle"; }
+    bool UsesFrameHooks() const override { return false; }
 };
 
 // A vertically scrolling view: its `content` child moves with drags and the wheel, clipped to
@@ -122,6 +128,7 @@ class ScrollView : public Component,
     void OnScroll(PointerEventData& e, float amount) override;
     bool ClipsChildren() const override { return enabled(); }
     const char* TypeName() const override { return "ScrollView"; }
+    bool UsesFrameHooks() const override { return false; }
 
   private:
     void ScrollBy(Vec2 delta);
@@ -142,6 +149,7 @@ class GridLayoutGroup : public Component {
     void Awake() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "GridLayoutGroup"; }
+    bool UsesFrameHooks() const override { return false; }
 };
 
 }  // namespace mf
