@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
 #endif
     // Window-only work cannot be done here; saying so beats a demo that looks like success.
     if (!window.screenshot.empty()) {
-        mf::Log::Line("mergeforge: --screenshot needs a display (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER)");
+        mf::Log::Line(
+            "mergeforge: --screenshot needs a display (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER)");
         return 1;
     }
     mf::Log::Line("mergeforge: no display; running the built-in headless demo (--headless for the protocol)");

@@ -17,8 +17,6 @@ constexpr float kFrameSeconds = 1.0f / 40.0f;
 // A single command may run at most a simulated week of frames.
 constexpr long kMaxFrames = 40L * 60 * 60 * 24 * 7;
 
-
-
 // Collects the buttons bound to an action in drawing order.
 void CollectButtons(GameObject& node, std::string_view action, std::vector<Button*>& out) {
     for (auto& c : node.components())

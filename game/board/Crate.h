@@ -5,7 +5,7 @@ namespace mf {
 
 // A closed box on a cell: a tap opens it into a piece of the drop tier of that moment.
 class Crate : public Component {
-public:
+  public:
     // Tier it opened into (set when it opens); a second box carries the drop tier from its drop.
     int MinionIndex = 0;
     // Bought in the shop (kept for the record; it changes nothing).
