@@ -197,6 +197,34 @@ struct ClockParts {
 // Clock texts are short; this is room for the longest, with hours of a 64-bit count of seconds.
 constexpr std::size_t kClockCapacity = 48;
 
+template <class Fill>
+std::string ClockText(const Fill& fill) {
+    char text[kClockCapacity];
+    Writer writer(text, sizeof text);
+    fill(writer);
+    return std::string(text, writer.Finish());
+}
+
+void PutMinutesSeconds(Writer& writer, const ClockParts& parts) {
+    writer.PutWhole(parts.minutes, 2);
+    writer.Put(':');
+    writer.PutWhole(parts.seconds, 2);
+}
+
+void PutHoursMinutes(Writer& writer, const ClockParts& parts, int hourDigits) {
+    writer.PutWhole(parts.hours, hourDigits);
+    writer.Put("h:");
+    writer.PutWhole(parts.minutes, 2);
+    writer.Put('m');
+}
+
+void PutHoursMinutesSeconds(Writer& writer, const ClockParts& parts, int hourDigits) {
+    PutHoursMinutes(writer, parts, hourDigits);
+    writer.Put(':');
+    writer.PutWhole(parts.seconds, 2);
+    writer.Put('s');
+}
+
 // One stopwatch format: the leading field (minutes, or seconds in the seconds-only formats) with its
 // least digit count, whether seconds follow it, and the fraction's digit count (0 for none).
 struct StopwatchFormat {
@@ -284,65 +312,42 @@ std::string Utilities::NiceCurrencyFormatFromReddit(double valueToConvert, int r
 }
 
 std::string Utilities::NiceReadableTime(std::chrono::seconds t) {
-    ClockParts parts(t);
-    char text[kClockCapacity];
-    Writer writer(text, sizeof text);
-    writer.PutWhole(parts.totalHours, 1);
-    writer.Put(':');
-    writer.PutWhole(parts.minutes, 2);
-    writer.Put(':');
-    writer.PutWhole(parts.seconds, 2);
-    return std::string(text, writer.Finish());
+    return ClockText([&t](Writer& writer) {
+        ClockParts parts(t);
+        writer.PutWhole(parts.totalHours, 1);
+        writer.Put(':');
+        PutMinutesSeconds(writer, parts);
+    });
 }
 
 std::string Utilities::NiceReadableTime2Digit(std::chrono::seconds t) {
-    ClockParts parts(t);
-    char text[kClockCapacity];
-    Writer writer(text, sizeof text);
-    writer.PutWhole(parts.minutes, 1);
-    writer.Put(':');
-    writer.PutWhole(parts.seconds, 2);
-    return std::string(text, writer.Finish());
+    return ClockText([&t](Writer& writer) {
+        ClockParts parts(t);
+        writer.PutWhole(parts.minutes, 1);
+        writer.Put(':');
+        writer.PutWhole(parts.seconds, 2);
+    });
 }
 
 std::string Utilities::NiceReadableHoursMinutes(std::chrono::seconds t) {
-    ClockParts parts(t);
-    char text[kClockCapacity];
-    Writer writer(text, sizeof text);
-    writer.PutWhole(parts.hours, 1);
-    writer.Put("h:");
-    writer.PutWhole(parts.minutes, 2);
-    writer.Put('m');
-    return std::string(text, writer.Finish());
+    return ClockText([&t](Writer& writer) { PutHoursMinutes(writer, ClockParts(t), 1); });
 }
 
 std::string Utilities::NiceReadableHoursMinutesSeconds(std::chrono::seconds t) {
-    ClockParts parts(t);
-    char text[kClockCapacity];
-    Writer writer(text, sizeof text);
-    writer.PutWhole(parts.hours, 1);
-    writer.Put("h:");
-    writer.PutWhole(parts.minutes, 2);
-    writer.Put("m:");
-    writer.PutWhole(parts.seconds, 2);
-    writer.Put('s');
-    return std::string(text, writer.Finish());
+    return ClockText([&t](Writer& writer) { PutHoursMinutesSeconds(writer, ClockParts(t), 1); });
 }
 
 std::string Utilities::NiceReadableDaysHoursMinutesSeconds(std::chrono::seconds t) {
-    ClockParts parts(t);
-    if (parts.days == 0) return NiceReadableHoursMinutesSeconds(t);
-    char text[kClockCapacity];
-    Writer writer(text, sizeof text);
-    writer.PutWhole(parts.days, 1);
-    writer.Put("d:");
-    writer.PutWhole(parts.hours, 2);
-    writer.Put("h:");
-    writer.PutWhole(parts.minutes, 2);
-    writer.Put("m:");
-    writer.PutWhole(parts.seconds, 2);
-    writer.Put('s');
-    return std::string(text, writer.Finish());
+    return ClockText([&t](Writer& writer) {
+        ClockParts parts(t);
+        if (parts.days == 0) {
+            PutHoursMinutesSeconds(writer, parts, 1);
+            return;
+        }
+        writer.PutWhole(parts.days, 1);
+        writer.Put("d:");
+        PutHoursMinutesSeconds(writer, parts, 2);
+    });
 }
 
 std::string Utilities::FloatToTime(float toConvert, std::string_view format) {
@@ -355,24 +360,22 @@ std::string Utilities::FloatToTime(float toConvert, std::string_view format) {
     float minutes = std::floor(t / 60.0f);
     float seconds = std::fmod(std::floor(t), 60.0f);
 
-    char text[kClockCapacity];
-    Writer writer(text, sizeof text);
-    if (found->minutes) {
-        PutWholeFloat(writer, minutes, found->leadingDigits);
-        writer.Put(':');
-        PutWholeFloat(writer, seconds, 2);
-    } else {
-        PutWholeFloat(writer, seconds, found->leadingDigits);
-    }
-    if (found->fractionDigits > 0) {
+    return ClockText([&](Writer& writer) {
+        if (found->minutes) {
+            PutWholeFloat(writer, minutes, found->leadingDigits);
+            writer.Put(':');
+            PutWholeFloat(writer, seconds, 2);
+        } else {
+            PutWholeFloat(writer, seconds, found->leadingDigits);
+        }
+        if (found->fractionDigits == 0) return;
         float k = found->fractionDigits == 1 ? 10.0f : found->fractionDigits == 2 ? 100.0f : 1000.0f;
         float fraction = std::floor(std::fmod(t * k, k));
         // Past about 3e35 seconds t * k overflows and leaves no fraction to show.
         if (!std::isfinite(fraction)) fraction = 0.0f;
         writer.Put('.');
         PutWholeFloat(writer, fraction, found->fractionDigits);
-    }
-    return std::string(text, writer.Finish());
+    });
 }
 
 bool Utilities::isAppInstalled(std::string_view bundleID,
