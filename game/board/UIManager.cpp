@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "game/board/GameManager.h"
 #include "game/core/Utilities.h"
+#include "game/shell/GameAnims.h"
 
 namespace mf {
 
@@ -22,15 +23,7 @@ void UIManager::DisplayTotalCoins(double totalCoins) {
 
 void UIManager::DisplayTotalCoinsWithLerp(double oldAmount, double newAmount) {
     if (!TotalCoinsText) return;
-    // TODO: the reward pay-out effect's own counting animation replaces this plain count.
-    Label* label = TotalCoinsText;
-    scene().tweens().Kill(&label->gameObject());
-    scene().tweens().Value(&label->gameObject(), 0, 1, 1.0f, [label, oldAmount, newAmount](float t) {
-        char text[Utilities::kNiceCurrencyCapacity];
-        std::size_t n =
-            Utilities::NiceCurrencyFormat(oldAmount + (newAmount - oldAmount) * t, 2, text, sizeof text);
-        label->SetText(std::string_view(text, n));
-    });
+    GameAnims::lerpTextLabel(TotalCoinsText, oldAmount, newAmount, 2, {}, 1.0f);
 }
 
 bool UIManager::AllPanelsClosed() const {

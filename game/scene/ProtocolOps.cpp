@@ -86,7 +86,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["currentLevel"] = levels ? levels->currentLevel : 0;
     s["currentPoints"] = levels ? levels->currentPoints : 0;
     s["levelUpWaiting"] = levels && levels->allowLevelUp;
-    // Tickets and drops are not built yet; they read as at rest.
+    // Tickets are not built yet; they read as none.
     s["TutorialStep"] = static_cast<int>(TutorialManager::Instance ? TutorialManager::Instance->currentStep
                                                                    : TutorialStep::Finished);
     s["timeScale"] = app.scene().time().timeScale;
