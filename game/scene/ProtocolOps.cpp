@@ -86,10 +86,10 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["currentLevel"] = levels ? levels->currentLevel : 0;
     s["currentPoints"] = levels ? levels->currentPoints : 0;
     s["levelUpWaiting"] = levels && levels->allowLevelUp;
-    // Tickets are not built yet; they read as none.
     s["TutorialStep"] = static_cast<int>(TutorialManager::Instance ? TutorialManager::Instance->currentStep
                                                                    : TutorialStep::Finished);
     s["timeScale"] = app.scene().time().timeScale;
+    // Tickets are not built yet; they read as none.
     s["tickets"] = 0;
     s["dropTimer"] = DropTimerState();
     json panels = json::array();
