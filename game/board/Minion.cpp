@@ -31,7 +31,15 @@ void Minion::OnBeginDrag(PointerEventData& /*e*/) {
 }
 
 void Minion::BeginDrag() {
-    itemBeingDragged = this;
+    StartDragging(true);
+}
+
+void Minion::StartDragFromTutorial() {
+    StartDragging(false);
+}
+
+void Minion::StartDragging(bool byPlayer) {
+    if (byPlayer) itemBeingDragged = this;
     _startPosition = gameObject().rect.anchoredPosition;
     _startParent = gameObject().parent();
     if (group) group->blocksRaycasts = false;
@@ -41,23 +49,10 @@ void Minion::BeginDrag() {
         GameObject& cellObject = _cell->gameObject();
         cellObject.SetSiblingIndex(cellObject.GetSiblingIndex() + 20);
         Cell::HideNumber(_cell);
-        if (Map::Instance) Map::Instance->HighlightSelectedCells(_cell, Index);
+        // The tutorial's scripted drag lights nothing up and plays no sound.
+        if (byPlayer && Map::Instance) Map::Instance->HighlightSelectedCells(_cell, Index);
     }
-    if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::StartDragMinion);
-    if (_animator) _animator->SetTrigger("BigScale");
-    _isDragging = true;
-}
-
-void Minion::StartDragFromTutorial() {
-    _startPosition = gameObject().rect.anchoredPosition;
-    _startParent = gameObject().parent();
-    if (group) group->blocksRaycasts = false;
-    if (Map::Instance && Map::Instance->grid) Map::Instance->grid->SetEnabled(false);
-    if (_cell) {
-        GameObject& cellObject = _cell->gameObject();
-        cellObject.SetSiblingIndex(cellObject.GetSiblingIndex() + 20);
-        Cell::HideNumber(_cell);
-    }
+    if (byPlayer && SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::StartDragMinion);
     if (_animator) _animator->SetTrigger("BigScale");
     _isDragging = true;
 }

@@ -54,6 +54,8 @@ class Minion : public Component, public IBeginDragHandler, public IDragHandler, 
     static constexpr Vec2 kRestOffset{0, 20};
 
   private:
+    // The start of a drag; the player's drag also takes the dragged slot, highlights and sounds.
+    void StartDragging(bool byPlayer);
     void EndDragSteps();
     void CancelDrag(PointerEventData& e);
 
