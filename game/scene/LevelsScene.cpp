@@ -52,8 +52,11 @@ void BuildMainScreenBar(Scene& scene, GameObject* canvas, Levels::LevelsManager*
     levels->badge = badge;
     levels->badgeAnimObj = badgeAnim;
 
+    // The hint looks like a button, so it is one: its tap opens the level-up panel as the bar's does.
     GameObject* finger = Make(scene, "fingerHelper", group, {0.5f, 0}, {0, -50}, {200, 50});
-    AddImage(finger, Color::Hex(0xff7a2f, 0.9f), false);
+    AddImage(finger, Color::Hex(0xff7a2f, 0.9f), true);
+    finger->AddComponent<Button>()->Bind("Levels.LevelsManager.OnClick_TapToLevelUp",
+                                         [levels] { levels->OnClick_TapToLevelUp(); });
     AddChildLabel(scene, finger, Localized(scene, "TAP!"), 28, kWhite);
     finger->SetActive(false);
     levels->fingerHelper = finger;
@@ -176,17 +179,16 @@ LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const nlohmann:
     levels->coinsRewardEffectText =
         AddLabel(out.coinsRewardEffect->rewardCoinGO, "", 26, Color::Hex(0x5a3b00));
 
-    if (UIManager* ui = UIManager::Instance) ui->allPanels.push_back(out.levelUpPanel);
+    if (UIManager* ui = UIManager::Instance) {
+        ui->allPanels.push_back(out.levelUpPanel);
+        ui->SetBackAction(out.levelUpPanel, [levels] { levels->CloseLevelUpPanel(); });
+    }
     Ref<Levels::LevelsManager> self = levels;
     WhenAdsReady(levels, [self, &scene] {
         Levels::LevelsManager* lm = self.Get();
         if (!lm) return;
-        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
-            Ads::VideoButton vb;
-            vb.Image = lm->videoBtn->gameObject().GetComponent<Image>();
-            vb.Button = lm->videoBtn;
-            videoButtons->Buttons.push_back(vb);
-        }
+        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance)
+            videoButtons->Register(lm->videoBtn);
         lm->videoNotAvailableBadge =
             scene.Root().GetComponentInChildren<Features::VideoNotAvailableBadge>(true);
         // The level-up video pays its reward here, and an early close gives the panel its buttons back.
