@@ -238,6 +238,57 @@ TEST(LevelUpVideo, LevelsGrantedByCountSendNoEventAndCloseAWaitingLevelUp) {
     EXPECT_TRUE(world.Events("app").empty());
 }
 
+// The label and the badge tell one story: whatever refreshes the label while a level-up waits (a
+// level loaded from the save, the old-user level, more points), it reads "LEVEL UP!".
+TEST(LevelLabel, ReadsLevelUpWheneverALevelUpWaits) {
+    struct Case {
+        const char* what;
+        void (*refresh)(LevelsManager&);
+    } cases[] = {
+        {"more points", [](LevelsManager& lm) { lm.AddPoints(10); }},
+        {"a loaded level", [](LevelsManager& lm) { lm.SetCurrentLevel(0); }},
+        {"the old-user level", [](LevelsManager& lm) { lm.SetLevelForOldUser(); }},
+    };
+    for (const Case& c : cases) {
+        LevelsWorld world;
+        world.lm->AddPoints(6000);
+        ASSERT_TRUE(world.lm->allowLevelUp);
+        ASSERT_EQ(world.lm->levelText->text, "LEVEL UP!");
+        c.refresh(*world.lm);
+        EXPECT_EQ(world.lm->levelText->text, "LEVEL UP!") << c.what;
+        EXPECT_TRUE(world.lm->IsLevelUpAvailable()) << c.what;
+    }
+    LevelsWorld world;
+    world.lm->SetCurrentLevel(4);
+    EXPECT_EQ(world.lm->levelText->text, "level 5") << "no level-up waiting: the level";
+}
+
+TEST(LevelLabel, TheTapBoxUnderTheBarOpensTheLevelUpPanel) {
+    LevelsWorld world;
+    world.lm->AddPoints(6000);
+    world.lm->fingerHelper->SetActive(true);
+    Vec2 at = world.lm->fingerHelper->WorldRect().Center();
+    ASSERT_EQ(world.scene->events().Raycast(at), world.lm->fingerHelper) << "the box takes the tap itself";
+    world.scene->events().PointerDown(0, at);
+    world.scene->events().PointerUp(0, at);
+    EXPECT_TRUE(world.lm->levelUpPanel->activeSelf());
+    EXPECT_FALSE(world.lm->fingerHelper->activeSelf());
+}
+
+TEST(LevelLabel, ClosingThePanelWithoutCollectingKeepsTheLevelUpWaiting) {
+    LevelsWorld world;
+    world.OpenLevelUpPanel();
+    ASSERT_FALSE(world.lm->IsLevelUpAvailable()) << "the open panel takes the animated badge";
+    world.lm->CloseLevelUpPanel();
+    EXPECT_FALSE(world.lm->levelUpPanel->activeSelf());
+    EXPECT_TRUE(world.lm->allowLevelUp);
+    EXPECT_TRUE(world.lm->IsLevelUpAvailable());
+    EXPECT_EQ(world.lm->levelText->text, "LEVEL UP!");
+    EXPECT_EQ(world.lm->currentLevel, 0);
+    world.lm->OnClick_TapToLevelUp();
+    EXPECT_TRUE(world.lm->levelUpPanel->activeSelf()) << "a tap opens it again";
+}
+
 TEST(WeaponTierRow, ADamagedHugeStoredLevelGivesAnInfinitePriceWithoutHanging) {
     LevelsWorld world;
     world.store.SetInt("UpgradeBetterBoxesLevel", 2000000000);
