@@ -17,13 +17,6 @@ constexpr float kFrameSeconds = 1.0f / 40.0f;
 // A single command may run at most a simulated week of frames.
 constexpr long kMaxFrames = 40L * 60 * 60 * 24 * 7;
 
-// Collects the buttons bound to an action in drawing order.
-void CollectButtons(GameObject& node, std::string_view action, std::vector<Button*>& out) {
-    for (auto& c : node.components())
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->action == action) out.push_back(b);
-    for (int i = 0; i < node.childCount(); ++i) CollectButtons(*node.child(i), action, out);
-}
-
 void CollectTree(GameObject& node, Reply& out) {
     for (int i = 0; i < node.childCount(); ++i) {
         GameObject* o = node.child(i);
@@ -204,18 +197,12 @@ Button* FindButton(Scene& scene, const json& c, bool anyState, std::string& erro
         index = static_cast<long>(it->get<long long>());
     }
     const std::string& name = action->get_ref<const std::string&>();
-    std::vector<Button*> all;
-    CollectButtons(scene.Root(), name, all);
-    long seen = 0;
-    for (Button* b : all) {
-        if (!b->IsClickable()) continue;
-        if (seen++ == index) return b;
-    }
+    if (Button* b = scene.ClickableButton(name, static_cast<int>(index))) return b;
     // A button held by the script and gone grey since still hears its release.
     if (anyState)
         if (GameObject* held = scene.events().PressedBy(kScriptPointer))
             if (auto* b = held->GetComponent<Button>(); b && b->action == name) return b;
-    error = all.empty()
+    error = scene.ButtonsBoundTo(name).empty()
                 ? "no button bound to '" + name + "'"
                 : "no active, interactable button " + std::to_string(index) + " bound to '" + name + "'";
     return nullptr;

@@ -134,12 +134,6 @@ const PanelClose kPanelCloses[] = {
     {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
 };
 
-void CollectClickable(GameObject& node, const std::string& action, std::vector<Button*>& out) {
-    if (!node.activeInHierarchy()) return;
-    if (auto* b = node.GetComponent<Button>(); b && b->action == action && b->IsClickable()) out.push_back(b);
-    for (int i = 0; i < node.childCount(); ++i) CollectClickable(*node.child(i), action, out);
-}
-
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.
 bool TapButton(Scene& scene, Button* button) {
     if (!button || !button->IsClickable()) return false;
@@ -149,9 +143,7 @@ bool TapButton(Scene& scene, Button* button) {
 
 // Taps the first clickable button bound to the action; false when there is none.
 bool ClickFirst(Scene& scene, const char* action) {
-    std::vector<Button*> buttons;
-    CollectClickable(scene.Root(), action, buttons);
-    return !buttons.empty() && TapButton(scene, buttons.front());
+    return TapButton(scene, scene.ClickableButton(action));
 }
 
 bool ClosePanels(Scene& scene, BotTally& tally) {

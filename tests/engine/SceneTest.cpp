@@ -302,6 +302,48 @@ TEST(EventSystem, AButtonTappedByNameHearsDownUpAndClickInOrder) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST(Scene, ButtonIndexFollowsBindingsAndObjectsAndCountsInDrawingOrder) {
+    Scene scene;
+    GameObject* first = scene.CreateObject("First");
+    GameObject* second = scene.CreateObject("Second");
+    auto button = [&](const char* name, GameObject* parent) {
+        auto* b = scene.CreateObject(name, parent)->AddComponent<Button>();
+        b->Bind("Row.OnClick_Buy", [] {});
+        return b;
+    };
+    // Bound in the opposite order to the drawing order.
+    Button* late = button("Late", second);
+    Button* deep = button("Deep", scene.CreateObject("Nest", first));
+    Button* early = button("Early", first);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy").size(), 3u);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), deep);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 1), early);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 2), late);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 3), nullptr);
+
+    // Hidden and grey buttons are not counted; a rebound one moves to its new action.
+    deep->gameObject().SetActive(false);
+    early->interactable = false;
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), late);
+    late->Bind("Row.OnClick_Sell", [] {});
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), nullptr);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Sell", 0), late);
+
+    // A destroyed button leaves the index at the end of the frame; moving objects keeps order.
+    early->interactable = true;
+    deep->gameObject().SetActive(true);
+    scene.Destroy(&deep->gameObject());
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy").size(), 1u);
+    late->Bind("Row.OnClick_Buy", [] {});
+    first->SetAsLastSibling();
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), late);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 1), early);
+    scene.Destroy(second);
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy"), (std::vector<Button*>{early}));
+}
+
 TEST(GridLayout, PlacesChildrenBySiblingOrderOnlyWhileEnabled) {
     Scene scene;
     GameObject* grid = scene.CreateObject("grid");
