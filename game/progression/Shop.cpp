@@ -134,7 +134,8 @@ void Shop::LayoutRows() {
         if (summed > 0) {
             place(*LockedSummaryGO);
             if (LockedSummaryText) {
-                summaryScratch_ = "+" + std::to_string(summed) + " " + moreWeaponsTerm_;
+                summaryScratch_.assign(1, '+');
+                summaryScratch_.append(std::to_string(summed)).append(1, ' ').append(moreWeaponsTerm_);
                 LockedSummaryText->SetText(summaryScratch_);
             }
         }

@@ -9,16 +9,9 @@
 # Usage: player_view_screens.sh path/to/mergeforge    (exit 77: skipped, a tool is missing)
 set -u
 bin=${1:?usage: player_view_screens.sh path/to/mergeforge}
-command -v convert >/dev/null 2>&1 || { echo "skipped: imagemagick is not installed"; exit 77; }
+source "$(dirname "$0")/common.bash"
+require convert timeout
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 run() {  # run NAME SCRIPT: plays the script headless on a phone; fails when a command fails
     local name=$1 script=$2
     printf '%s\n{"op":"quit"}\n' "$script" |
