@@ -6,13 +6,9 @@
 
 namespace mf {
 
-void DoubledBoxes::LoadLevel() {
-    CurrentLevel = LoadUpgradeLevel(services().store, "UpgradeDoubledBoxesLevel");
-}
-
 void DoubledBoxes::Awake() {
     Instance = this;
-    LoadLevel();
+    UpgradeBase::Awake();
 }
 
 void DoubledBoxes::OnDestroy() {

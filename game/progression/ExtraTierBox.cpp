@@ -6,13 +6,9 @@
 
 namespace mf {
 
-void ExtraTierBox::LoadLevel() {
-    CurrentLevel = LoadUpgradeLevel(services().store, "UpgradeExtraTierBoxLevel");
-}
-
 void ExtraTierBox::Awake() {
     Instance = this;
-    LoadLevel();
+    UpgradeBase::Awake();
 }
 
 void ExtraTierBox::OnDestroy() {

@@ -38,6 +38,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/UpgradesScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/scene/WelcomeBackScene.h"
 #include "game/shell/TutorialManager.h"
@@ -525,7 +526,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
     BuildShopScene(scene, canvas, content.contentDir);
-    BuildLevelsScene(scene, canvas, content.contentDir);
+    BuildLevelsScene(scene, canvas);
+    BuildUpgradesScene(scene, canvas, content.contentDir);
     BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     ui->DisplayTotalCoins(0);
