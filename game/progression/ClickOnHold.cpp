@@ -23,6 +23,7 @@ void ClickOnHold::OnPointerDown() {
     timer = 0;
     pointerDown = true;
     holdTimePassed = false;
+    if (clickOnHoldHelper) clickOnHoldHelper->OnHoldDownUpgradeButton();
 }
 
 void ClickOnHold::OnPointerUp() {

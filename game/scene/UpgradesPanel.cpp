@@ -37,7 +37,7 @@ constexpr float kRowSpacing = 12;
 const Color kWhite = Color::Hex(0xffffff);
 const Color kGold = Color::Hex(0xf6c343);
 const Color kDim = Color::Hex(0xb8c4d6);
-const Color kPanel = Color::Hex(0x1d2533, 0.97f);
+const Color kPanel = Color::Hex(0x1d2533);
 const Color kRow = Color::Hex(0x2f3b52);
 const Color kVideo = Color::Hex(0x8e44ad);
 const Color kRed = Color::Hex(0xe74c3c);
@@ -279,8 +279,8 @@ GameObject* BuildUpgradesPanel(Scene& scene, GameObject* canvas, UpgradesManager
     };
     for (const Tab& t : {Tab{"CoinsTab", "COINS", -160, SwitcherUI::UpgradeSwithState::Coins},
                          Tab{"GemsTab", "GEMS", 160, SwitcherUI::UpgradeSwithState::Gems}}) {
-        Button* b = MakeButton(scene, t.name, backdrop, {0.5f, 1}, {t.x, -135}, {300, 76}, 0, kRow,
-                               Localized(scene, t.term), 32);
+        Button* b = MakeButton(scene, t.name, backdrop, {0.5f, 1}, {t.x, -135}, {300, 76},
+                               Sprite(scene, "gunsUnactiveSpr"), kRow, Localized(scene, t.term), 32);
         b->Bind("SwitcherUI.OnClick_Switch", [switcher, s = t.state] { switcher->OnClick_Switch(s); });
         Image* img = b->gameObject().GetComponent<Image>();
         (t.state == SwitcherUI::UpgradeSwithState::Coins ? switcher->gunsImg : switcher->starsImg) = img;
@@ -301,8 +301,8 @@ GameObject* BuildUpgradesPanel(Scene& scene, GameObject* canvas, UpgradesManager
         int index;
     };
     for (const Half& h : {Half{"x1Button", "x1", 200, 0}, Half{"MaxButton", "MAX", 330, 1}}) {
-        Button* b =
-            MakeButton(scene, h.name, factorGO, {0.5f, 0.5f}, {h.x - 70, 0}, {120, 60}, 0, kRow, h.text, 30);
+        Button* b = MakeButton(scene, h.name, factorGO, {0.5f, 0.5f}, {h.x - 70, 0}, {120, 60},
+                               Sprite(scene, "x1NormalSpr"), kRow, h.text, 30);
         b->Bind("BuyingFactor.OnClick_Switch", [factor, i = h.index] { factor->OnClick_Switch(i); });
         (h.index == 0 ? factor->x1Image : factor->maxImage) = b->gameObject().GetComponent<Image>();
     }
@@ -322,7 +322,7 @@ GameObject* BuildUpgradesPanel(Scene& scene, GameObject* canvas, UpgradesManager
 
 GameObject* BuildUpgradesButton(Scene& scene, GameObject* canvas, UpgradesManager& manager) {
     Button* b = MakeButton(scene, "UpgradesButton", canvas, {1, 0}, {-90, 46}, {140, 72}, 0,
-                           Color::Hex(0x2980b9), Localized(scene, "UPGRADES"), 24);
+                           Color::Hex(0x2980b9), Localized(scene, "UPGRADES"), 19);
     b->Bind("UpgradesManager.OnClick_OpenUpgradesPanel", [&manager] { manager.OnClick_OpenUpgradesPanel(); });
     PlaceUnderPanels(&b->gameObject());
     return &b->gameObject();
@@ -364,10 +364,10 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
         // The tablet layout places the two parts at these same heights.
         GameObject* details = Make(scene, s.details, group, {0.5f, 0.5f}, {0, 35}, {172, 40});
         AddImage(details, Color::Hex(0x142030, 0.85f), false);
-        Text(scene, "Title", details, {0, 0.5f}, {50, 0}, {96, 36}, Localized(scene, s.term), 20, kWhite)
+        Text(scene, "Title", details, {0, 0.5f}, {52, 0}, {100, 36}, Localized(scene, s.term), 17, kWhite)
             ->bold = true;
         Label* level =
-            Text(scene, "simpleVersionLevelText", details, {1, 0.5f}, {-36, 0}, {70, 36}, "", 22, kGold);
+            Text(scene, "simpleVersionLevelText", details, {1, 0.5f}, {-38, 0}, {70, 36}, "", 19, kGold);
         level->bold = true;
         if (auto* faster = dynamic_cast<FasterBoxes*>(upgrade)) faster->simpleVersionLevelText = level;
         if (auto* better = dynamic_cast<BetterBoxes*>(upgrade)) better->simpleVersionLevelText = level;

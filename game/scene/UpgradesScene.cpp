@@ -109,7 +109,7 @@ const CatalogueEntry kCatalogue[kUpgradeCount] = {
      true,
      AddUpgrade<ExtraTierBox>},
     {"For_Coins.OfflineProduction",
-     "OFFLINE EARNINGS",
+     "OFFLINE INCOME",
      "More income while you are away",
      Currency::Coins,
      {2000, 1.7, 41},
