@@ -23,6 +23,9 @@ void BetterBoxes::OnDestroy() {
 
 void BetterBoxes::ApplyLoadedLevel() {
     Invoke("SetMinimumMinionLevel", kRaiseAfterCreation, [this] { SetMinimumMinionLevel(); });
+    // A stored board brings its cells 12 and up a second later: they are raised once more after it.
+    Invoke("SetMinimumMinionLevelWithDelay", kRaiseAfterCreation + kSecondRaiseDelay,
+           [this] { SetMinimumMinionLevel(); });
     UpdateLevelText();
 }
 

@@ -100,4 +100,24 @@ void ApplyUpgradeCheat(const json& command) {
     }
 }
 
+bool TapAffordableShortcut(Scene& scene, int pointerId) {
+    UpgradesManager* manager = UpgradesManager::Instance;
+    if (!manager) return false;
+    Button* cheapest = nullptr;
+    double best = 0;
+    for (UpgradeUIItem* shortcut : manager->extraItems) {
+        UpgradeBase* u = shortcut ? shortcut->upgrade : nullptr;
+        if (!u || !u->CanBuyMore() || !shortcut->EnoughCoinsToMakeUpgrade() || !shortcut->buyButton ||
+            !shortcut->buyButton->IsClickable())
+            continue;
+        if (!cheapest || u->NextPrice() < best) {
+            cheapest = shortcut->buyButton;
+            best = u->NextPrice();
+        }
+    }
+    if (!cheapest) return false;
+    scene.events().TapOn(pointerId, cheapest->gameObject());
+    return true;
+}
+
 }  // namespace mf

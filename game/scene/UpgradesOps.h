@@ -4,6 +4,8 @@
 
 namespace mf {
 
+class Scene;
+
 // The upgrades as the `state` reply shows them: {"list": one entry per list position with
 // "position", "name", "key", "level", "max", "currency", "price", "maxed", "affordable" and
 // "buttonPath" (the panel row's buy button), "buyingFactor" ("x1" or "Max"), "tab" ("Coins",
@@ -16,5 +18,9 @@ nlohmann::json UpgradesState();
 // ApplyUpgradeCheat stores each level under its key and has the upgrade load it as at start.
 std::string CheckUpgradeCheat(const nlohmann::json& command);
 void ApplyUpgradeCheat(const nlohmann::json& command);
+
+// The bot's purchase: a tap (down, up, click) with the given pointer on the cheapest main-screen
+// shortcut the wallet pays; false when none is affordable.
+bool TapAffordableShortcut(Scene& scene, int pointerId);
 
 }  // namespace mf
