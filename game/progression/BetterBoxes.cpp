@@ -7,26 +7,15 @@
 #include "game/board/GameMath.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
-#include "game/progression/UpgradeUIItem.h"
 #include "game/progression/UpgradeWeaponsFingerHelper.h"
 
 namespace mf {
-
-void BetterBoxes::Awake() {
-    Instance = this;
-    UpgradeBase::Awake();
-}
-
-void BetterBoxes::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void BetterBoxes::ApplyLoadedLevel() {
     Invoke("SetMinimumMinionLevel", kRaiseAfterCreation, [this] { SetMinimumMinionLevel(); });
     // A stored board brings its cells 12 and up a second later: they are raised once more after it.
     Invoke("SetMinimumMinionLevelWithDelay", kRaiseAfterCreation + kSecondRaiseDelay,
            [this] { SetMinimumMinionLevel(); });
-    UpdateLevelText();
 }
 
 void BetterBoxes::OnUpgradeBought() {
@@ -38,6 +27,7 @@ void BetterBoxes::OnUpgradeBought() {
 void BetterBoxes::SetLevel(int level) {
     CurrentLevel = level;
     StoreLevel();
+    UpdateLevelText();
     AfterLevelStored();
 }
 
@@ -45,17 +35,6 @@ void BetterBoxes::AfterLevelStored() {
     SetMinimumMinionLevel();
     Invoke("SetMinimumMinionLevelWithDelay", kSecondRaiseDelay, [this] { SetMinimumMinionLevel(); });
     if (betterWeaponDisplayIcon) betterWeaponDisplayIcon->OnUpgrade(CurrentLevel);
-    UpdateLevelText();
-}
-
-void BetterBoxes::ResetUpgrade() {
-    UpgradeBase::ResetUpgrade();
-    if (UIItem) UIItem->UpdateUI(this);
-    UpdateLevelText();
-}
-
-void BetterBoxes::UpdateLevelText() {
-    if (simpleVersionLevelText) WriteLevelLabel(*simpleVersionLevelText, CurrentLevel);
 }
 
 void BetterBoxes::SetMinimumMinionLevel() {

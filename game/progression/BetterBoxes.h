@@ -17,10 +17,8 @@ class BetterWeaponDisplayIcon : public Component {
 
 // The weapon-tier upgrade: its level is the tier that drops and crates give, and buying a level
 // raises every weaker piece on the board to it.
-class BetterBoxes : public UpgradeBase {
+class BetterBoxes : public InstancedUpgrade<BetterBoxes> {
   public:
-    static inline BetterBoxes* Instance = nullptr;
-
     // Seconds after a purchase at which the board is raised once more (pieces that landed since).
     static constexpr float kSecondRaiseDelay = 2.0f;
     // Seconds after creation at which the board is first raised.
@@ -33,20 +31,16 @@ class BetterBoxes : public UpgradeBase {
     UpgradeWeaponsFingerHelper* upgradeWeaponsFingerHelper = nullptr;
 
     std::string_view LevelKey() const override { return "UpgradeBetterBoxesLevel"; }
-    // One level more: the board is raised now and 2 s later, the label and the hint follow.
+    // One level more: the board is raised now and 2 s later, the label and the hint follow. A reset
+    // leaves the pieces on the board (the prestige clears it).
     void OnUpgradeBought() override;
-    // Level 0 and the row's price again; pieces on the board stay (the prestige clears it).
-    void ResetUpgrade() override;
     // Sets and stores a level, then does what a purchase does after storing.
     void SetLevel(int level);
     // Every piece below the level is raised to it; CoinsSec moves by each raise.
     void SetMinimumMinionLevel();
     // The drop tier: the level.
     int GetMinionIndex() const { return CurrentLevel; }
-    void UpdateLevelText();
-
-    void Awake() override;
-    void OnDestroy() override;
+    Label* ShortcutLevelText() const override { return simpleVersionLevelText; }
     const char* TypeName() const override { return "BetterBoxes"; }
 
   protected:

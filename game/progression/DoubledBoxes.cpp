@@ -6,15 +6,6 @@
 
 namespace mf {
 
-void DoubledBoxes::Awake() {
-    Instance = this;
-    UpgradeBase::Awake();
-}
-
-void DoubledBoxes::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 bool DoubledBoxes::CanSpawnDoubleBox() {
     return PassesChanceTest(services().random, ChancePercent(5.0f, 0.5f, CurrentLevel));
 }

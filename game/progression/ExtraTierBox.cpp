@@ -6,15 +6,6 @@
 
 namespace mf {
 
-void ExtraTierBox::Awake() {
-    Instance = this;
-    UpgradeBase::Awake();
-}
-
-void ExtraTierBox::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 bool ExtraTierBox::CanSpawnExtraTierBox() {
     return PassesChanceTest(services().random, ChancePercent(5.0f, 1.0f, CurrentLevel));
 }

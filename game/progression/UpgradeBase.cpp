@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "engine/UI.h"
 #include "game/board/GameManager.h"
+#include "game/progression/UpgradeUIItem.h"
 
 namespace mf {
 
@@ -36,8 +37,7 @@ void WriteLevelLabel(Label& label, std::int32_t level) {
 }
 
 void UpgradeBase::Awake() {
-    LoadLevel();
-    ApplyLoadedLevel();
+    ReloadLevel();
 }
 
 void UpgradeBase::LoadLevel() {
@@ -58,16 +58,24 @@ void UpgradeBase::StoreLevel() {
 void UpgradeBase::OnUpgradeBought() {
     ++CurrentLevel;
     StoreLevel();
+    UpdateLevelText();
 }
 
 void UpgradeBase::ResetUpgrade() {
     CurrentLevel = 0;
     StoreLevel();
+    if (UIItem) UIItem->UpdateUI(this);
+    UpdateLevelText();
+}
+
+void UpgradeBase::UpdateLevelText() {
+    if (Label* label = ShortcutLevelText()) WriteLevelLabel(*label, CurrentLevel);
 }
 
 void UpgradeBase::ReloadLevel() {
     LoadLevel();
     ApplyLoadedLevel();
+    UpdateLevelText();
 }
 
 double UpgradeBase::PriceAtLevel(std::int32_t level) const {

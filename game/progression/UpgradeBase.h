@@ -48,8 +48,13 @@ class UpgradeBase : public Component {
     virtual std::string_view LevelKey() const = 0;
     // One level more: stores it and applies what the level does.
     virtual void OnUpgradeBought();
-    // Back to level 0, stored (the prestige resets of coin upgrades).
+    // Back to level 0, stored (the prestige resets of coin upgrades); the row and the shortcut's
+    // label show it.
     virtual void ResetUpgrade();
+    // The level label of the upgrade's main-screen shortcut, if it has one.
+    virtual Label* ShortcutLevelText() const { return nullptr; }
+    // Shows the level on the shortcut's label.
+    void UpdateLevelText();
 
     // The level shown to the player: CurrentLevel + 1.
     std::int32_t ShownLevel() const { return CurrentLevel + 1; }
@@ -78,6 +83,21 @@ class UpgradeBase : public Component {
     virtual void ApplyLoadedLevel() {}
     // Writes CurrentLevel under the key.
     void StoreLevel();
+};
+
+// An upgrade that the rest of the game reaches through its static Instance.
+template <class T>
+class InstancedUpgrade : public UpgradeBase {
+  public:
+    static inline T* Instance = nullptr;
+
+    void Awake() override {
+        Instance = static_cast<T*>(this);
+        UpgradeBase::Awake();
+    }
+    void OnDestroy() override {
+        if (Instance == static_cast<T*>(this)) Instance = nullptr;
+    }
 };
 
 // Whether the wallet holds a price in a currency (equality pays). A price that is not a finite

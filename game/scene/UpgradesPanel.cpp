@@ -103,14 +103,24 @@ Button* MakeButton(Scene& scene, const char* name, GameObject* parent, Vec2 anch
     return o->AddComponent<Button>();
 }
 
-// The pop of a popup's box when it appears.
-void AddAppearClip(GameObject* o, GameObject* box) {
-    Ref<GameObject> target = box;
-    o->AddComponent<Animator>()->AddClip("Appear", 0.3f, [target](GameObject& g) {
-        if (!target) return;
-        target->rect.scale = {0.6f, 0.6f};
-        g.scene().tweens().Scale(target.Get(), {1, 1}, 0.3f).SetEase(Ease::OutBack);
+// An "Appear" clip on `o` that pops `target` (o itself, or a popup's box) up from a smaller scale.
+void AddAppearClip(GameObject* o, GameObject* target, float fromScale, float seconds) {
+    Ref<GameObject> popped = target;
+    o->AddComponent<Animator>()->AddClip("Appear", seconds, [popped, fromScale, seconds](GameObject& g) {
+        if (!popped) return;
+        popped->rect.scale = {fromScale, fromScale};
+        g.scene().tweens().Scale(popped.Get(), {1, 1}, seconds).SetEase(Ease::OutBack);
     });
+}
+
+// A full-screen popup: a dimmed backdrop that takes every tap and a box in the middle. Hidden.
+GameObject* MakePopup(Scene& scene, GameObject* canvas, const char* name, Vec2 boxSize, GameObject*& box) {
+    GameObject* panel = MakeStretched(scene, name, canvas);
+    AddImage(panel, Color::Hex(0x000000, 0.7f), true);
+    box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, boxSize);
+    AddImage(box, kRow, true);
+    panel->SetActive(false);
+    return panel;
 }
 
 // A hold-to-buy button of a row or a shortcut: the picture, the button for touches and scripts,
@@ -415,11 +425,9 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
 }
 
 GameObject* BuildOfferPanel(Scene& scene, GameObject* canvas, UpgradeForVideoIfNotEnoughCoins& offer) {
-    GameObject* panel = MakeStretched(scene, "UpgradeForVideoPanel", canvas);
-    AddImage(panel, Color::Hex(0x000000, 0.7f), true);
-    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {600, 560});
-    AddImage(box, kRow, true);
-    AddAppearClip(panel, box);
+    GameObject* box = nullptr;
+    GameObject* panel = MakePopup(scene, canvas, "UpgradeForVideoPanel", {600, 560}, box);
+    AddAppearClip(panel, box, 0.6f, 0.3f);
     GameObject* coin = Make(scene, "CoinIcon", box, {0.5f, 1}, {0, -110}, {130, 130});
     AddImage(coin, Color{}, false, CoinSprite(scene));
     offer.description = Text(scene, "description", box, {0.5f, 0.5f}, {0, 10}, {520, 150}, "", 36, kWhite);
@@ -432,35 +440,25 @@ GameObject* BuildOfferPanel(Scene& scene, GameObject* canvas, UpgradeForVideoIfN
         ->Bind("UpgradeForVideoIfNotEnoughCoins.OnCloseUpgradesPanel",
                [&offer] { offer.OnCloseUpgradesPanel(); });
     offer.panel = panel;
-    panel->SetActive(false);
     return panel;
 }
 
 GameObject* BuildSuperUpgradePanel(Scene& scene, GameObject* canvas, SuperUpgrade& super) {
-    GameObject* panel = MakeStretched(scene, "SuperUpgradeReward", canvas);
-    AddImage(panel, Color::Hex(0x000000, 0.7f), true);
-    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {560, 600});
-    AddImage(box, kRow, true);
+    GameObject* box = nullptr;
+    GameObject* panel = MakePopup(scene, canvas, "SuperUpgradeReward", {560, 600}, box);
     Text(scene, "Title", box, {0.5f, 1}, {0, -60}, {500, 70}, Localized(scene, "SUPER UPGRADE!"), 46, kGold)
         ->bold = true;
-    auto appear = [](GameObject* o) {
-        o->AddComponent<Animator>()->AddClip("Appear", 0.4f, [](GameObject& g) {
-            g.rect.scale = {0, 0};
-            g.scene().tweens().Scale(&g, {1, 1}, 0.4f).SetEase(Ease::OutBack);
-        });
-    };
     GameObject* icon = Make(scene, "iconImage", box, {0.5f, 0.5f}, {0, 50}, {200, 200});
     super.iconImage = AddImage(icon, Color{}, false);
-    appear(icon);
+    AddAppearClip(icon, icon, 0, 0.4f);
     GameObject* text = Make(scene, "rewardText", box, {0.5f, 0.5f}, {0, -110}, {400, 90});
     super.rewardText = AddLabel(text, "", 72, Color::Hex(0x7dff7a));
     super.rewardText->bold = true;
-    appear(text);
+    AddAppearClip(text, text, 0, 0.4f);
     MakeButton(scene, "GetRewardButton", box, {0.5f, 0}, {0, 80}, {280, 90}, 0, Color::Hex(0x27ae60),
                Localized(scene, "GET"), 36)
         ->Bind("SuperUpgrade.OnClick_GetReward", [&super] { super.OnClick_GetReward(); });
     super.reward = panel;
-    panel->SetActive(false);
     return panel;
 }
 

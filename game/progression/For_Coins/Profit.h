@@ -5,10 +5,8 @@
 namespace mf::Upgrades::For_Coins {
 
 // The profit upgrade of the simple version: each level is 20 gold, and each gold is +1 % production.
-class Profit : public UpgradeBase {
+class Profit : public InstancedUpgrade<Profit> {
   public:
-    static inline Profit* Instance = nullptr;
-
     // Gold per level.
     static constexpr int kGoldPerLevel = 20;
 
@@ -20,10 +18,7 @@ class Profit : public UpgradeBase {
     void OnUpgradeBought() override;
     // Level 0: the gold this upgrade gave is taken back with it, and the row shows its price again.
     void ResetUpgrade() override;
-    void UpdateLevelText();
-
-    void Awake() override;
-    void OnDestroy() override;
+    Label* ShortcutLevelText() const override { return simpleVersionProfitText; }
     const char* TypeName() const override { return "Upgrades.For_Coins.Profit"; }
 
   protected:
