@@ -25,7 +25,11 @@ void SuperUpgrade::ShowRewardOnVideoWatched(UpgradeUIItem& row) {
          {iconImage ? &iconImage->gameObject() : nullptr, rewardText ? &rewardText->gameObject() : nullptr})
         if (auto* anim = o ? o->GetComponent<Animator>() : nullptr) anim->SetTrigger("Appear");
     int n = FreeLevelsFor(row);
-    if (rewardText) rewardText->SetText("+" + std::to_string(n));
+    if (rewardText) {
+        std::string text = "+";
+        text += std::to_string(n);
+        rewardText->SetText(text);
+    }
     row.ApplySuperUpgrade(n);
     if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent("super_upgrade_shown");
 }

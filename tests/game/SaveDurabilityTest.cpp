@@ -145,7 +145,8 @@ struct Snapshot {
         if (!exists) return "no save";
         std::string s =
             "coins " + coins + " gems " + std::to_string(gems) + " top " + std::to_string(lastUnlocked);
-        for (auto& [cell, tier] : entries) s += " " + std::to_string(cell) + ":" + std::to_string(tier);
+        for (auto& [cell, tier] : entries)
+            s.append(" ").append(std::to_string(cell)).append(":").append(std::to_string(tier));
         return s;
     }
 };

@@ -489,7 +489,7 @@ TEST_P(SuperUpgradeCount, GrantsPowerLevelsOrWhatIsLeftBelowTheMaximumAndNeverLe
     SuperUpgrade::Instance->Power = c.power;
     int playerLevel = Levels::LevelsManager::Instance->currentLevel;
     w.row(M::kExtraTierBox).OnVideoWatched();
-    EXPECT_EQ(SuperUpgrade::Instance->rewardText->text, "+" + std::to_string(c.granted));
+    EXPECT_EQ(SuperUpgrade::Instance->rewardText->text, std::string("+").append(std::to_string(c.granted)));
     EXPECT_EQ(w.upgrade(M::kExtraTierBox).CurrentLevel, c.level + c.granted);
     EXPECT_EQ(Levels::LevelsManager::Instance->currentLevel, playerLevel + c.power / 2);
     EXPECT_TRUE(SuperUpgrade::Instance->reward->activeSelf());
