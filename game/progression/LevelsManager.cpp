@@ -200,7 +200,12 @@ void LevelsManager::LevelUp() {
     if (levelText2) levelText2->SetText(FormatNumber(currentLevel + 1, scratch_, sizeof scratch_));
 
     rewardCoins = betterBoxesUpgrade ? betterBoxesUpgrade->GetCurrentUpgradeCost() / 100 * kRewardPercent : 0;
-    if (coinsRewardText) coinsRewardText->SetText("+" + Formatted(rewardCoins));
+    if (coinsRewardText) {
+        // Built by appending: g++ 12 at -O3 warns about `"+" + string` (a false -Wrestrict).
+        std::string reward = "+";
+        reward += Formatted(rewardCoins);
+        coinsRewardText->SetText(reward);
+    }
 
     CancelInvoke("ShowFingerHelper");
     fingerHelperTimerStarted = false;

@@ -40,6 +40,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/UpgradesScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/scene/WelcomeBackScene.h"
 #include "game/shell/TutorialManager.h"
@@ -559,7 +560,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     // Back on the discovery panel is its tap to continue (ignored while the panel still animates).
     ui->SetBackAction(mm->NewMinionDiscGO, [mm] { mm->OnClick_NewMinionDiscovered(); });
     BuildShopScene(scene, canvas, content.contentDir);
-    BuildLevelsScene(scene, canvas, content.contentDir);
+    BuildLevelsScene(scene, canvas);
+    BuildUpgradesScene(scene, canvas, content.contentDir);
     BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     ui->DisplayTotalCoins(0);

@@ -16,6 +16,7 @@
 #include "game/progression/Shop.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/UpgradesOps.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -94,6 +95,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     // Tickets are not built yet; they read as none.
     s["tickets"] = 0;
     s["dropTimer"] = DropTimerState();
+    s["upgrades"] = UpgradesState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -167,6 +169,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (!hasStep.empty() && (step < 0 || step > static_cast<int>(TutorialStep::Finished)))
         return Error("\"tutorial\" is a step from 0 to 9");
     if (command.contains("tickets")) return Error("tickets are not built yet");
+    if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
 
     struct Spawn {
         int tier, cell;
@@ -200,6 +203,7 @@ json CheatOp(GameApp& app, const json& command) {
         TutorialManager::Instance->SetStep(static_cast<TutorialStep>(step));
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
+    ApplyUpgradeCheat(command);
     return json{{"ok", true}};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Random.h"
+#include "game/progression/BetterBoxes.h"
 #include "game/progression/BoxUpgradeLevel.h"
 #include "game/progression/DoubledBoxes.h"
 #include "game/progression/ExtraTierBox.h"
@@ -133,8 +134,20 @@ TEST(Drops, StartIfFreeCellStartsAStoppedTimerAndSaysSo) {
 
 // --- crates -------------------------------------------------------------------------------------
 
+// A stored game whose best tier is the drop tier, so the weapon-tier upgrade opens no discovery panel.
+void ReachedTier(int tier) {
+    MinionsManager::Instance->LastUnlockedMinion = tier;
+}
+
+// Levels past an upgrade's cap exist only in memory, set once the rows have shown the stored ones.
+void SetLevelPastTheCap(DropsWorld& w, UpgradeBase& upgrade, int level) {
+    w.Seconds(0.2);
+    upgrade.CurrentLevel = level;
+}
+
 TEST(Crates, ABoughtTierTenCrateLandsAndOpensIntoTierTenWhateverTheDropTier) {
     DropsWorld w({{"UpgradeBetterBoxesLevel", 2}});
+    ReachedTier(2);
     w.Sounds();
     EXPECT_TRUE(w.crates().SpawnCrate(10, true));
     EXPECT_EQ(w.CountLogged("spawn crate"), 1);
@@ -176,9 +189,10 @@ TEST(Crates, OnlyABoughtCrateKeepsItsTierTheOthersAndItsSecondBoxGiveTheDropTier
     };
     for (const Case& c : cases) {
         // Drop tier 2; every extra-tier draw and every second-box draw passes.
-        DropsWorld w({{"UpgradeBetterBoxesLevel", 2},
-                      {"UpgradeExtraTierBoxLevel", 95},
-                      {"UpgradeDoubledBoxesLevel", 190}});
+        DropsWorld w({{"UpgradeBetterBoxesLevel", 2}});
+        ReachedTier(2);
+        SetLevelPastTheCap(w, *ExtraTierBox::Instance, 95);
+        DoubledBoxes::Instance->CurrentLevel = 190;
         ASSERT_TRUE(w.crates().SpawnCrate(c.tier, c.bought)) << c.what;
         int own = w.CrateCells().at(0);
         w.Seconds(0.8);
@@ -201,7 +215,9 @@ TEST(Crates, OnlyABoughtCrateKeepsItsTierTheOthersAndItsSecondBoxGiveTheDropTier
 
 TEST(Crates, TheExtraTierChanceOpensOneTierHigherOnlyAfterTheTutorial) {
     // Level 95 passes every draw.
-    DropsWorld w({{"UpgradeBetterBoxesLevel", 2}, {"UpgradeExtraTierBoxLevel", 95}});
+    DropsWorld w({{"UpgradeBetterBoxesLevel", 2}});
+    ReachedTier(2);
+    SetLevelPastTheCap(w, *ExtraTierBox::Instance, 95);
     w.crates().SpawnCrate(0, false);
     int cell = w.CrateCells().at(0);
     ASSERT_TRUE(w.TapCell(cell)["ok"].get<bool>());
@@ -220,7 +236,10 @@ TEST(Crates, TheExtraTierChanceOpensOneTierHigherOnlyAfterTheTutorial) {
 }
 
 TEST(Crates, TheTopTierCrateWithTheExtraChanceStillOpensIntoTheTopTier) {
-    DropsWorld w({{"UpgradeBetterBoxesLevel", 504}, {"UpgradeExtraTierBoxLevel", 95}});
+    DropsWorld w;
+    ReachedTier(504);
+    SetLevelPastTheCap(w, *ExtraTierBox::Instance, 95);
+    BetterBoxes::Instance->CurrentLevel = 504;
     w.crates().SpawnCrate(0, false);
     int cell = w.CrateCells().at(0);
     ASSERT_TRUE(w.TapCell(cell)["ok"].get<bool>());
@@ -257,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Crates, TutorialCrates,
 
 TEST(Crates, DoubledBoxesDropASecondCrateThatRestsLowerWithoutACue) {
     // 5 + 0.5 x 190 = 100: every draw passes.
-    DropsWorld w({{"UpgradeDoubledBoxesLevel", 190}});
+    DropsWorld w;
+    SetLevelPastTheCap(w, *DoubledBoxes::Instance, 190);
     w.Sounds();
     w.crates().SpawnCrate(0, false);
     EXPECT_EQ(w.CountLogged("SpawnSecondBoxIfAvailable"), 1);

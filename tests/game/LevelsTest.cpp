@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ads/AdsManager.h"
+#include "game/progression/BetterBoxes.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/UpgradeUIItem.h"
 #include "game/scene/LevelsScene.h"
@@ -18,11 +19,22 @@ using testing::ShopLevelsWorld;
 struct LevelsWorld : ShopLevelsWorld {
     LevelsObjects levels;
     LevelsManager* lm = nullptr;
+    // The weapon-tier upgrade and its row, whose price sets the reward.
+    UpgradeUIItem* weaponTierRow = nullptr;
     explicit LevelsWorld(int weaponTierLevel = 0) {
         store.SetInt("UpgradeBetterBoxesLevel", weaponTierLevel);
-        levels = BuildLevelsScene(
-            *scene, canvas, nlohmann::json{{"BetterBoxes", {{"BasePrice", 1000}, {"PriceMultiplier", 5}}}});
+        levels = BuildLevelsScene(*scene, canvas);
         lm = levels.levelsManager;
+        GameObject* holder = scene->CreateObject("Upgrades");
+        holder->SetActive(false);
+        auto* weaponTier = scene->CreateObject("BetterBoxes", holder)->AddComponent<BetterBoxes>();
+        weaponTier->BasePrice = 1000;
+        weaponTier->PriceMultiplier = 5;
+        weaponTier->MaxLevel = 25;
+        weaponTierRow = scene->CreateObject("UpgradeUIItem_1")->AddComponent<UpgradeUIItem>();
+        weaponTierRow->UpdateUI(weaponTier);
+        holder->SetActive(true);
+        lm->betterBoxesUpgrade = weaponTierRow;
         Run(0.2f);
         TakeSounds();
         Events("app");
@@ -136,7 +148,7 @@ TEST(OldUsers, AReturningPlayerGetsALevelFromTheBestTier) {
     for (const Case& c : cases) {
         ShopLevelsWorld world;
         world.mm->LastUnlockedMinion = c.best;
-        LevelsObjects objects = BuildLevelsScene(*world.scene, world.canvas, nlohmann::json::object());
+        LevelsObjects objects = BuildLevelsScene(*world.scene, world.canvas);
         LevelsManager* lm = objects.levelsManager;
         lm->currentLevel = c.storedLevel;
         lm->currentPoints = 7;
@@ -153,7 +165,7 @@ TEST(OldUsers, AReturningPlayerGetsALevelFromTheBestTier) {
 
 TEST(LevelUpReward, ThePanelOffersThirtyPercentOfTheWeaponTierPriceAndCollectPaysIt) {
     LevelsWorld world;
-    ASSERT_EQ(world.levels.betterBoxesUpgrade->GetCurrentUpgradeCost(), 1000);
+    ASSERT_EQ(world.weaponTierRow->GetCurrentUpgradeCost(), 1000);
     world.SetCoins(50);
     world.OpenLevelUpPanel();
     LevelsManager* lm = world.lm;
@@ -289,10 +301,9 @@ TEST(LevelLabel, ClosingThePanelWithoutCollectingKeepsTheLevelUpWaiting) {
     EXPECT_TRUE(world.lm->levelUpPanel->activeSelf()) << "a tap opens it again";
 }
 
-TEST(WeaponTierRow, ADamagedHugeStoredLevelGivesAnInfinitePriceWithoutHanging) {
-    LevelsWorld world;
-    world.store.SetInt("UpgradeBetterBoxesLevel", 2000000000);
-    EXPECT_TRUE(std::isinf(world.levels.betterBoxesUpgrade->GetCurrentUpgradeCost()));
+TEST(WeaponTierRow, ADamagedHugeStoredLevelIsCappedAndPricedWithoutHanging) {
+    LevelsWorld world(2000000000);
+    EXPECT_TRUE(std::isfinite(world.weaponTierRow->GetCurrentUpgradeCost()));
 }
 
 }  // namespace
