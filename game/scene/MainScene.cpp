@@ -34,6 +34,7 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/AdsScene.h"
+#include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
@@ -526,8 +527,10 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ui->allPanels.push_back(mm->NewMinionDiscGO);
     BuildShopScene(scene, canvas, content.contentDir);
     BuildLevelsScene(scene, canvas, content.contentDir);
-    BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
+    AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
+    BuildBoostsScene(scene, *canvas);
+    PlaceAdViewsOnTop(ads);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }
