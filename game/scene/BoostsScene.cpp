@@ -9,6 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
+#include "game/board/Clicker.h"
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/progression/Shop.h"
@@ -171,9 +172,10 @@ BoostsObjects BuildBoostsScene(Scene& scene, GameObject& canvas) {
     if (GameObject* badge = scene.FindByName("VideoNotAvailableBadge"))
         boost->VideoNotAvailableBadge = badge->GetComponent<Features::VideoNotAvailableBadge>();
 
-    // The drop timer sits under the board, clear of the banner: raised, it would run into the board.
+    // The drop timer rises with the buttons: left behind, the raised buttons would cover its ends.
+    GameObject* dropTimer = Clicker::Instance ? &Clicker::Instance->gameObject() : nullptr;
     out.bottomElements =
-        GatherBottomElements(scene, canvas, {scene.FindByName("ShopButton"), out.boostButton});
+        GatherBottomElements(scene, canvas, {dropTimer, scene.FindByName("ShopButton"), out.boostButton});
     if (AdsManager* ads = AdsManager::Instance) {
         ads->bottomElementsRT = out.bottomElements;
         ads->ShopPanel = Shop::Instance ? Shop::Instance->ShopHUD : nullptr;

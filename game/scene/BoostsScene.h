@@ -21,8 +21,8 @@ struct BoostsObjects {
 // (DoubleCoinsProduction, made with the other managers): the boost button at the bottom left with
 // its two looks, shine and timer, and the boost panel with its description, timer, fill bar, watch
 // button (one of the video buttons) and close button; the boost becomes the payer of its videos.
-// Then it gathers the bottom controls (the shop button and the boost button) into the group the ad
-// service raises above the banner, and hands the ad service the shop panel. Call it
+// Then it gathers the bottom controls (the drop timer, the shop button and the boost button) into
+// the group the ad service raises above the banner, and hands the ad service the shop panel. Call it
 // after the drops, the shop and the ad objects are built.
 BoostsObjects BuildBoostsScene(Scene& scene, GameObject& canvas);
 
