@@ -252,6 +252,98 @@ TEST(EventSystem, TopmostHitTargetReceivesThePointerAndNonTargetsAreSkipped) {
     EXPECT_EQ(bottom, 1);
 }
 
+// Records the pointer events an object hears.
+struct PointerLog : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+    std::vector<std::string>* log;
+    void OnPointerDown(PointerEventData&) override { log->push_back("down " + gameObject().name); }
+    void OnPointerUp(PointerEventData&) override { log->push_back("up " + gameObject().name); }
+    void OnPointerClick(PointerEventData&) override { log->push_back("click " + gameObject().name); }
+};
+
+TEST(EventSystem, ATapOnANamedObjectReachesItUnderACoverAndBubblesAsAHitWould) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* panel = Box(scene, "Panel", {100, 100});
+    panel->AddComponent<PointerLog>()->log = &log;
+    GameObject* icon = Box(scene, "Icon", {50, 50}, panel);
+    GameObject* cover = Box(scene, "Cover", {100, 100});
+    cover->AddComponent<PointerLog>()->log = &log;
+    // A finger lands on the cover; a tap on the named icon bubbles up to its panel.
+    scene.events().TapOn(0, *icon);
+    EXPECT_EQ(log, (std::vector<std::string>{"down Panel", "up Panel", "click Panel"}));
+    EXPECT_EQ(scene.events().TouchCount(), 0);
+
+    // A press held, then released on something else, is no click; a second press lifts the first.
+    log.clear();
+    scene.events().PointerDownOn(0, *icon);
+    EXPECT_EQ(scene.events().PressedBy(0), panel);
+    scene.events().PointerUpOn(0, *cover);
+    scene.events().PointerDownOn(0, *icon);
+    scene.events().PointerDownOn(0, *cover);
+    scene.events().PointerUpOn(0, *cover);
+    EXPECT_EQ(log, (std::vector<std::string>{"down Panel", "up Panel", "down Panel", "up Panel", "down Cover",
+                                             "up Cover", "click Cover"}));
+}
+
+TEST(EventSystem, AButtonTappedByNameHearsDownUpAndClickInOrder) {
+    Scene scene;
+    std::vector<std::string> log;
+    auto* b = Box(scene, "Buy", {100, 100})->AddComponent<Button>();
+    b->Bind("Shop.OnClick_Buy", [&] { log.push_back("click"); });
+    b->onDown = [&] { log.push_back("down"); };
+    b->onUp = [&] { log.push_back("up"); };
+    Box(scene, "Cover", {100, 100});
+    scene.events().TapOn(0, b->gameObject());
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
+    // A grey button hears nothing, as under a finger.
+    log.clear();
+    b->interactable = false;
+    scene.events().TapOn(0, b->gameObject());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Scene, ButtonIndexFollowsBindingsAndObjectsAndCountsInDrawingOrder) {
+    Scene scene;
+    GameObject* first = scene.CreateObject("First");
+    GameObject* second = scene.CreateObject("Second");
+    auto button = [&](const char* name, GameObject* parent) {
+        auto* b = scene.CreateObject(name, parent)->AddComponent<Button>();
+        b->Bind("Row.OnClick_Buy", [] {});
+        return b;
+    };
+    // Bound in the opposite order to the drawing order.
+    Button* late = button("Late", second);
+    Button* deep = button("Deep", scene.CreateObject("Nest", first));
+    Button* early = button("Early", first);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy").size(), 3u);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), deep);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 1), early);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 2), late);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 3), nullptr);
+
+    // Hidden and grey buttons are not counted; a rebound one moves to its new action.
+    deep->gameObject().SetActive(false);
+    early->interactable = false;
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), late);
+    late->Bind("Row.OnClick_Sell", [] {});
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), nullptr);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Sell", 0), late);
+
+    // A destroyed button leaves the index at the end of the frame; moving objects keeps order.
+    early->interactable = true;
+    deep->gameObject().SetActive(true);
+    scene.Destroy(&deep->gameObject());
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy").size(), 1u);
+    late->Bind("Row.OnClick_Buy", [] {});
+    first->SetAsLastSibling();
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), late);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 1), early);
+    scene.Destroy(second);
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy"), (std::vector<Button*>{early}));
+}
+
 TEST(GridLayout, PlacesChildrenBySiblingOrderOnlyWhileEnabled) {
     Scene scene;
     GameObject* grid = scene.CreateObject("grid");
@@ -302,6 +394,45 @@ TEST(Tweens, DieWithTheirTarget) {
     scene.Destroy(o);
     RunSeconds(scene, 2);
     EXPECT_FALSE(completed);
+    EXPECT_EQ(scene.tweens().ActiveCount(), 0);
+}
+
+// A sequence's trailing callback that starts a new sequence gets one of the slots its finished
+// children just left; ending the old sequence must not end the new one (the coin count of a
+// pay-out started from the flight's last step).
+TEST(Tweens, ASequenceStartedByAnotherSequencesLastStepRunsToItsEnd) {
+    for (float frame : {kFrame, 0.013f, 0.031f, 0.2f}) {
+        Scene scene;
+        GameObject* o = Box(scene, "o", {0, 0});
+        Tweens& tweens = scene.tweens();
+        bool paid = false;
+        TweenHandle flight = tweens.Sequence(o);
+        flight.Append(tweens.Scale(o, {1, 1}, 0.1f));
+        flight.Append(tweens.MoveAnchored(o, {0, 100}, 0.3f));
+        flight.Append(tweens.Scale(o, {0, 0}, 0.1f));
+        flight.AppendCallback([&] {
+            TweenHandle count = tweens.Sequence(o);
+            count.AppendInterval(0.2f);
+            count.AppendCallback([&] { paid = true; });
+        });
+        for (int i = 0; i < 200 && !paid; ++i) scene.Frame(frame);
+        EXPECT_TRUE(paid) << "frames of " << frame << " s";
+        EXPECT_EQ(tweens.ActiveCount(), 0);
+    }
+}
+
+// A sequence that goes with its target takes its children along instead of leaving them running
+// for ever outside any sequence.
+TEST(Tweens, ChildrenOfASequenceGoWhenItsTargetGoes) {
+    Scene scene;
+    GameObject* owner = Box(scene, "owner", {0, 0});
+    GameObject* other = Box(scene, "other", {0, 0});
+    TweenHandle seq = scene.tweens().Sequence(owner);
+    seq.Append(scene.tweens().Fade(other, 0, 1.0f));
+    seq.Append(scene.tweens().Scale(other, {2, 2}, 1.0f));
+    scene.Frame(kFrame);
+    scene.Destroy(owner);
+    RunSeconds(scene, 0.2);
     EXPECT_EQ(scene.tweens().ActiveCount(), 0);
 }
 
