@@ -188,7 +188,12 @@ void LevelsManager::LevelUp() {
     if (levelText2) levelText2->SetText(FormatNumber(currentLevel + 1, scratch_, sizeof scratch_));
 
     rewardCoins = betterBoxesUpgrade ? betterBoxesUpgrade->GetCurrentUpgradeCost() / 100 * kRewardPercent : 0;
-    if (coinsRewardText) coinsRewardText->SetText("+" + Formatted(rewardCoins));
+    if (coinsRewardText) {
+        // "+" and the amount in one buffer (g++ 12 at -O3 takes `"+" + std::string` for an overlapping copy).
+        char text[Utilities::kNiceCurrencyCapacity + 1] = {'+'};
+        std::size_t n = Utilities::NiceCurrencyFormat(rewardCoins, 2, text + 1, sizeof text - 1);
+        coinsRewardText->SetText(std::string_view(text, n + 1));
+    }
 
     CancelInvoke("ShowFingerHelper");
     fingerHelperTimerStarted = false;

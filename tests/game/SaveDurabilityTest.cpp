@@ -143,7 +143,13 @@ struct Snapshot {
         if (!exists) return "no save";
         std::string s =
             "coins " + coins + " gems " + std::to_string(gems) + " top " + std::to_string(lastUnlocked);
-        for (auto& [cell, tier] : entries) s += " " + std::to_string(cell) + ":" + std::to_string(tier);
+        // Appended piece by piece: g++ 12 at -O3 takes `" " + std::string` for an overlapping copy.
+        for (auto& [cell, tier] : entries) {
+            s += ' ';
+            s += std::to_string(cell);
+            s += ':';
+            s += std::to_string(tier);
+        }
         return s;
     }
 };
