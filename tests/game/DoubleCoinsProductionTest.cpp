@@ -97,6 +97,22 @@ TEST(DoubleCoinsProduction, TheVideoDoublesEveryTickForExactlyTenMinutesAndShows
     EXPECT_EQ(w.State()["doubleProduction"]["secondsLeft"].get<double>(), 0);
 }
 
+TEST(DoubleCoinsProduction, TheVideoAlsoRefillsEveryFreeCell) {
+    GameAppWorld w;
+    w.Cheat({{"spawn", {{"tier", 0}, {"cell", 3}}}});
+    w.Frames(1);
+    w.Steps();
+    DoubleCoinsProduction::Instance->VideoWatchedCallback();
+    EXPECT_EQ(w.Steps(), std::vector<std::string>{"rewarded_shown_boost"});
+    // The refill starts a second later and fills one cell every 0.3 s.
+    w.Seconds(1 + 19 * 0.3 + 0.5);
+    nlohmann::json state = w.State();
+    int free = 0;
+    for (const auto& cell : state["cells"])
+        free += cell["item"].is_null() && !cell.contains("pieces") ? 1 : 0;
+    EXPECT_EQ(free, 0);
+}
+
 TEST(DoubleCoinsProduction, VideosStackByTheirLengthAndNeverReachMoreThanTwoHoursAhead) {
     struct Case {
         const char* name;
