@@ -12,6 +12,7 @@
 #include "engine/Services.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "game/ads/AdsManager.h"
 #include "game/board/Clicker.h"
 #include "game/board/Crate.h"
 #include "game/board/CratesManager.h"
@@ -38,6 +39,7 @@ class FinishedTutorialStart : public Component {
     void Start() override {
         if (!TutorialManager::TutorialFinished()) return;
         if (Clicker::Instance) Clicker::Instance->StartTimer();
+        if (AdsManager::Instance) AdsManager::Instance->OnFinishTutorial();
         Invoke("ShowTopWithDelay", 2.0f, [] {
             if (UIManager* ui = UIManager::Instance) {
                 if (ui->TotalCoinsGO) ui->TotalCoinsGO->SetActive(true);

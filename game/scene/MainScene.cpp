@@ -36,6 +36,7 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/AdsScene.h"
+#include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
@@ -562,8 +563,10 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildShopScene(scene, canvas, content.contentDir);
     BuildLevelsScene(scene, canvas);
     BuildUpgradesScene(scene, canvas, content.contentDir);
-    BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
+    AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
+    BuildBoostsScene(scene, *canvas);
+    PlaceAdViewsOnTop(ads);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }
