@@ -9,6 +9,7 @@
 #include "game/board/SoundManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/config/SimpleVersion.h"
+#include "game/events/BoostedProduction.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/progression/LevelsManager.h"
@@ -137,6 +138,9 @@ void Minion::ProduceCoins() {
     double v = base + base / 100 * (gm ? gm->TotalGold : 0);
     if (Prestige::StarsPrestige::Instance) v *= Prestige::StarsPrestige::Instance->GetXFactor();
     if (DoubleCoinsProduction::Instance && DoubleCoinsProduction::Instance->isActivated) v *= 2;
+    // The production boost bought for a ticket.
+    if (BoostedProduction::Instance && BoostedProduction::Instance->isActivated)
+        v *= BoostedProduction::kProductionFactor;
     if (DiscoBombManager* disco = DiscoBombManager::Instance; disco && disco->EffectEnabled)
         v *= static_cast<double>(disco->MulpliplyProfitFactor);
     if (SimpleVersion::IsEnabled() && Upgrades::UpgradePrestige::Instance)

@@ -341,7 +341,14 @@ std::size_t Utilities::NiceReadableHoursMinutes(std::chrono::seconds t, char* ou
 }
 
 std::string Utilities::NiceReadableHoursMinutesSeconds(std::chrono::seconds t) {
-    return ClockText([&t](Writer& writer) { PutHoursMinutesSeconds(writer, ClockParts(t), 1); });
+    char text[kClockCapacity];
+    return std::string(text, NiceReadableHoursMinutesSeconds(t, text, sizeof text));
+}
+
+std::size_t Utilities::NiceReadableHoursMinutesSeconds(std::chrono::seconds t, char* out, std::size_t cap) {
+    Writer writer(out, cap);
+    PutHoursMinutesSeconds(writer, ClockParts(t), 1);
+    return writer.Finish();
 }
 
 std::string Utilities::NiceReadableDaysHoursMinutesSeconds(std::chrono::seconds t) {
@@ -358,31 +365,40 @@ std::string Utilities::NiceReadableDaysHoursMinutesSeconds(std::chrono::seconds 
 }
 
 std::string Utilities::FloatToTime(float toConvert, std::string_view format) {
+    char text[kClockCapacity];
+    std::size_t n = FloatToTime(toConvert, format, text, sizeof text);
+    // Only an unknown format writes nothing: every known one writes at least one digit.
+    if (n == 0) return "error";
+    return std::string(text, n);
+}
+
+std::size_t Utilities::FloatToTime(float toConvert, std::string_view format, char* out, std::size_t cap) {
+    Writer writer(out, cap);
     auto found = std::find_if(kStopwatchFormats.begin(), kStopwatchFormats.end(),
                               [format](const StopwatchFormat& f) { return f.name == format; });
-    if (found == kStopwatchFormats.end()) return "error";
+    if (found == kStopwatchFormats.end()) return writer.Finish();
 
     // A stopwatch never runs backwards; NaN and infinity come from a broken timer and show as zero.
     float t = std::isfinite(toConvert) && toConvert > 0.0f ? toConvert : 0.0f;
     float minutes = std::floor(t / 60.0f);
     float seconds = std::fmod(std::floor(t), 60.0f);
 
-    return ClockText([&](Writer& writer) {
-        if (found->minutes) {
-            PutWholeFloat(writer, minutes, found->leadingDigits);
-            writer.Put(':');
-            PutWholeFloat(writer, seconds, 2);
-        } else {
-            PutWholeFloat(writer, seconds, found->leadingDigits);
-        }
-        if (found->fractionDigits == 0) return;
+    if (found->minutes) {
+        PutWholeFloat(writer, minutes, found->leadingDigits);
+        writer.Put(':');
+        PutWholeFloat(writer, seconds, 2);
+    } else {
+        PutWholeFloat(writer, seconds, found->leadingDigits);
+    }
+    if (found->fractionDigits > 0) {
         float k = found->fractionDigits == 1 ? 10.0f : found->fractionDigits == 2 ? 100.0f : 1000.0f;
         float fraction = std::floor(std::fmod(t * k, k));
         // Past about 3e35 seconds t * k overflows and leaves no fraction to show.
         if (!std::isfinite(fraction)) fraction = 0.0f;
         writer.Put('.');
         PutWholeFloat(writer, fraction, found->fractionDigits);
-    });
+    }
+    return writer.Finish();
 }
 
 bool Utilities::isAppInstalled(std::string_view bundleID,

@@ -79,6 +79,8 @@ class Utilities {
     static std::size_t NiceReadableHoursMinutes(std::chrono::seconds t, char* out, std::size_t cap);
     // Hours part (0 to 23), minutes and seconds: "3h:05m:09s".
     static std::string NiceReadableHoursMinutesSeconds(std::chrono::seconds t);
+    // The same text into `out`, as the buffer form of NiceReadableHoursMinutes. Never allocates.
+    static std::size_t NiceReadableHoursMinutesSeconds(std::chrono::seconds t, char* out, std::size_t cap);
     // Days, hours, minutes and seconds, "2d:03h:05m:09s"; without days "23h:59m:59s".
     static std::string NiceReadableDaysHoursMinutesSeconds(std::chrono::seconds t);
 
@@ -86,6 +88,9 @@ class Utilities {
     // "0:00.00", "0:00.000", the same three with "#0", and the seconds-only "00.0", "00.00", "00.000",
     // "#0.0", "#00.000". Any other format gives "error"; negative, NaN or infinite seconds show as zero.
     static std::string FloatToTime(float toConvert, std::string_view format);
+    // The same text into `out` (NUL-terminated), for timers redrawn while they run; returns its
+    // length, or 0 with an empty text when `cap` cannot hold it. Never allocates.
+    static std::size_t FloatToTime(float toConvert, std::string_view format, char* out, std::size_t cap);
 
     // Puts the entries of `list` in a random order (Fisher-Yates) drawn from `rng`, so a seeded game
     // shuffles the same way every time.

@@ -13,6 +13,8 @@ class RoundBoosterHandler : public Component {
     bool CoinsBoosterActivated = false;
     // Production x10 while set (x20 with the x2 one).
     bool CoinsBoosterX10Activated = false;
+    // The frenzy runs: the music stays fast when a faster drop ends.
+    bool FrenzyActivated = false;
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

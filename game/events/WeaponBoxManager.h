@@ -11,6 +11,8 @@ class WeaponBoxManager : public Component {
 
     // A second piece of a double drop counts as delivered.
     void IncreaseSpawnedWeaponCounterFromDoubleBox() {}
+    // Starts a weapons delivery (also bought with tickets).
+    void ShowEffect() {}
     const char* TypeName() const override { return "WeaponBoxManager"; }
 };
 

@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/TicketsOps.h"
 #include "game/scene/UpgradesOps.h"
 
 namespace mf {
@@ -114,6 +115,7 @@ struct BotTally {
     long purchases = 0;
     long upgrades = 0;
     long videos = 0;
+    long tickets = 0;
 };
 
 bool DiscoveryPanelWaitsForTap() {
@@ -135,6 +137,9 @@ const PanelClose kPanelCloses[] = {
     {"WelcomeBack.OnClick_PlayTripleCoinEffect", nullptr},
     {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
     {"SuperUpgrade.OnClick_GetReward", nullptr},
+    {"ClaimTicketsEffect.OnClick_Nice", nullptr},
+    {"FastForwardTime.OnClick_CloseResult", nullptr},
+    {"ExtendBonusForVideo.OnClick_Close", nullptr},
 };
 
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.
@@ -298,6 +303,8 @@ json BotOp(GameApp& app, const json& command) {
             if (ran % 40 == 0) BuyAffordable(scene, tally);
             // An upgrade on the main screen as often, between two shop visits.
             if (ran % 120 == 60 && TapAffordableShortcut(scene, kBotPointer)) ++tally.upgrades;
+            // The tickets every ten seconds: a claim, a ticket video, the magnet.
+            if (ran % 400 == 200 && PlayTickets(scene, kBotPointer)) ++tally.tickets;
             AcceptVideos(scene, tally);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
@@ -311,6 +318,7 @@ json BotOp(GameApp& app, const json& command) {
     r["purchases"] = tally.purchases;
     r["upgrades"] = tally.upgrades;
     r["videos"] = tally.videos;
+    r["tickets"] = tally.tickets;
     return r;
 }
 

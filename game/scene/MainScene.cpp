@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/MusicSource.h"
 #include "engine/Scene.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
@@ -41,6 +42,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/TicketsScene.h"
 #include "game/scene/UpgradesScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/scene/WelcomeBackScene.h"
@@ -475,6 +477,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     (void)gm;
     auto* sound = manager("SoundManager")->AddComponent<SoundManager>();
     BuildSoundManager(sound);
+    manager("Music")->AddComponent<MusicSource>();
     manager("TutorialManager")->AddComponent<TutorialManager>();
     manager("SimpleVersion")->AddComponent<SimpleVersion>();
     manager("StarsPrestige")->AddComponent<Prestige::StarsPrestige>();
@@ -566,6 +569,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     BuildBoostsScene(scene, *canvas);
+    BuildTicketsScene(scene, *canvas, LoadTicketsContent(content.contentDir));
     PlaceAdViewsOnTop(ads);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);

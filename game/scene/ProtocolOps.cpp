@@ -17,6 +17,7 @@
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/TicketsOps.h"
 #include "game/scene/UpgradesOps.h"
 #include "game/shell/TutorialManager.h"
 
@@ -93,8 +94,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["TutorialStep"] = static_cast<int>(TutorialManager::Instance ? TutorialManager::Instance->currentStep
                                                                    : TutorialStep::Finished);
     s["timeScale"] = app.scene().time().timeScale;
-    // Tickets are not built yet; they read as none.
-    s["tickets"] = 0;
+    AddTicketsState(s);
     s["dropTimer"] = DropTimerState();
     s["upgrades"] = UpgradesState();
     s["interstitial"] = InterstitialState();
@@ -177,7 +177,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (!hasLevel.empty() && (level < 0 || level >= Levels::LevelsManager::kLevelsCount))
         return Error("\"level\" is a level index from 0 to " +
                      std::to_string(Levels::LevelsManager::kLevelsCount - 1));
-    if (command.contains("tickets")) return Error("tickets are not built yet");
+    if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
 
     struct Spawn {
@@ -215,6 +215,7 @@ json CheatOp(GameApp& app, const json& command) {
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     ApplyUpgradeCheat(command);
+    ApplyTicketsCheat(command);
     return json{{"ok", true}};
 }
 

@@ -201,4 +201,79 @@ SpritePixels WeaponArt::Burst(Color color, int rays) {
     return c.px;
 }
 
+SpritePixels WeaponArt::Ticket(Color fill, Color edge) {
+    Canvas c;
+    const float notch = 14;
+    auto inside = [&](int x, int y, int inset) {
+        float px = x + 0.5f, py = y + 0.5f;
+        if (px < 6 + inset || px > kSize - 6 - inset || py < 28 + inset || py > kSize - 28 - inset) return false;
+        // The half-round notches in the middle of the short sides.
+        for (float cx : {6.0f, kSize - 6.0f}) {
+            float dx = px - cx, dy = py - kSize / 2.0f;
+            if (dx * dx + dy * dy < (notch + inset) * (notch + inset)) return false;
+        }
+        return true;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (inside(x, y, 5))
+                c.Put(x, y, fill);
+            else if (inside(x, y, 0))
+                c.Put(x, y, edge);
+        }
+    // The tear line.
+    for (int y = 38; y < kSize - 38; y += 10) c.Rect(86, y, 90, y + 5, edge);
+    return c.px;
+}
+
+SpritePixels WeaponArt::Magnet(Color body, Color tips) {
+    Canvas c;
+    const float mid = kSize / 2.0f, outer = 46, inner = 22;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float dx = x + 0.5f - mid, dy = y + 0.5f - 56;
+            float d = std::sqrt(dx * dx + dy * dy);
+            // The bend: the lower half of a ring.
+            if (dy >= 0 && d <= outer && d >= inner) c.Put(x, y, body);
+        }
+    // The two arms, light at their tips.
+    c.Rect(static_cast<int>(mid - outer), 14, static_cast<int>(mid - inner), 56, body);
+    c.Rect(static_cast<int>(mid + inner), 14, static_cast<int>(mid + outer), 56, body);
+    c.Rect(static_cast<int>(mid - outer), 14, static_cast<int>(mid - inner), 32, tips);
+    c.Rect(static_cast<int>(mid + inner), 14, static_cast<int>(mid + outer), 32, tips);
+    return c.px;
+}
+
+SpritePixels WeaponArt::Bolt(Color color) {
+    Canvas c;
+    // Two slanted wedges meeting in the middle.
+    for (int y = 8; y < kSize - 8; ++y) {
+        float t = (y - 8.0f) / (kSize - 16.0f);
+        if (y < kSize / 2 + 6) {
+            int x1 = static_cast<int>(84 - t * 60);
+            c.Rect(x1, y, x1 + 34, y + 1, color);
+        }
+        if (y > kSize / 2 - 6) {
+            int x0 = static_cast<int>(104 - t * 60);
+            c.Rect(x0 - 34, y, x0, y + 1, color);
+        }
+    }
+    return c.px;
+}
+
+SpritePixels WeaponArt::Arrows(Color color, int heads) {
+    Canvas c;
+    heads = std::clamp(heads, 1, 3);
+    const int width = 80 / heads;
+    const int left = (kSize - width * heads) / 2;
+    for (int h = 0; h < heads; ++h)
+        for (int y = 20; y < kSize - 20; ++y) {
+            float half = (kSize - 40) / 2.0f;
+            float reach = 1 - std::abs(y + 0.5f - kSize / 2.0f) / half;
+            int x0 = left + h * width;
+            c.Rect(x0, y, x0 + static_cast<int>(reach * width), y + 1, color);
+        }
+    return c.px;
+}
+
 }  // namespace mf

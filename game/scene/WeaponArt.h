@@ -21,6 +21,14 @@ class WeaponArt {
     static SpritePixels RoundedSquare(Color fill, Color border, int borderWidth);
     // A star burst (merge flash, rays).
     static SpritePixels Burst(Color color, int rays);
+    // A ticket: a wide plate with a notch on each side and a dashed tear line.
+    static SpritePixels Ticket(Color fill, Color edge);
+    // A horseshoe magnet with light tips.
+    static SpritePixels Magnet(Color body, Color tips);
+    // A lightning bolt (faster drops).
+    static SpritePixels Bolt(Color color);
+    // Two arrowheads pointing right (fast forward); one arrowhead with `heads` 1 (a play mark).
+    static SpritePixels Arrows(Color color, int heads);
 };
 
 }  // namespace mf

@@ -1,0 +1,92 @@
+#include "game/events/ClaimTicketsEffect.h"
+
+#include <charconv>
+
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "game/board/SoundManager.h"
+#include "game/events/Tickets.h"
+#include "game/shell/GameAnims.h"
+
+namespace mf {
+
+void ClaimTicketsEffect::Start() {
+    if (!tickets) tickets = gameObject().GetComponent<Tickets>();
+}
+
+void ClaimTicketsEffect::Activate(int ticketsCount) {
+    if (ticketsCount <= 0) {
+        Log::Write("ClaimTicketsEffect: a grant of ", ticketsCount, " tickets is ignored");
+        return;
+    }
+    // A grant while another waits adds to it rather than replacing it.
+    pending_ += ticketsCount;
+    if (watchedPanelResult) watchedPanelResult->SetActive(true);
+    if (iconAnimator) iconAnimator->SetTrigger("Appear");
+    if (ticketsCountAnimator) ticketsCountAnimator->SetTrigger("Appear");
+    ShowPending();
+}
+
+void ClaimTicketsEffect::ShowPending() {
+    if (!ticketsCountText) return;
+    char text[16] = {'+'};
+    auto end = std::to_chars(text + 1, text + sizeof text, pending_).ptr;
+    ticketsCountText->SetText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void ClaimTicketsEffect::OnClick_Nice() {
+    if (!canReceiveTickets || pending_ <= 0) return;
+    canReceiveTickets = false;
+    int taken = pending_;
+    pending_ = 0;
+    inFlight_ += taken;
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::GotGift);
+    if (iconAnimator) iconAnimator->SetTrigger("MoveToTop");
+    Invoke("HidePanel", kFlySeconds, [this] {
+        // A grant that came during the flight keeps the panel up for its own "Nice".
+        if (pending_ == 0 && watchedPanelResult) watchedPanelResult->SetActive(false);
+        canReceiveTickets = true;
+    });
+    StartCoroutine(CreditAfterFlight(taken, generation_));
+}
+
+Routine ClaimTicketsEffect::CreditAfterFlight(int count, int generation) {
+    co_await WaitForSeconds{kFlySeconds};
+    if (generation != generation_) co_return;
+    ticketsToAdd = count;
+    Tickets* balance = tickets ? tickets : Tickets::Instance;
+    int before = balance ? balance->ticketsCount : 0;
+    Ref<ClaimTicketsEffect> self = this;
+    GameAnims::lerpTextLabel(
+        balance ? balance->GetTicketsCountTopText() : nullptr, before, before + count, 0,
+        [self, count, generation] {
+            ClaimTicketsEffect* effect = self.Get();
+            if (!effect || generation != effect->generation_) return;
+            effect->inFlight_ -= count;
+            if (Tickets* t = effect->tickets ? effect->tickets : Tickets::Instance) t->AddTickets(count);
+        },
+        kCountSeconds);
+}
+
+void ClaimTicketsEffect::CreditOwed() {
+    int owed = pending_ + inFlight_;
+    if (owed <= 0) return;
+    pending_ = 0;
+    inFlight_ = 0;
+    ++generation_;
+    if (Tickets* t = tickets ? tickets : Tickets::Instance) t->AddTickets(owed);
+    Log::Write("ClaimTicketsEffect: ", owed, " tickets still on their way are credited as the app leaves");
+    if (watchedPanelResult) watchedPanelResult->SetActive(false);
+    canReceiveTickets = true;
+}
+
+void ClaimTicketsEffect::OnApplicationPause(bool paused) {
+    if (paused) CreditOwed();
+}
+
+void ClaimTicketsEffect::OnApplicationQuit() {
+    CreditOwed();
+}
+
+}  // namespace mf

@@ -1,0 +1,124 @@
+#include "game/events/ExtendBonusForVideo.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Animator.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/EventAnalyticsManager.h"
+#include "game/boosts/DoubleCoinsProduction.h"
+#include "game/config/SimpleVersion.h"
+#include "game/events/FasterWeaponDrop.h"
+#include "game/events/MagnetMerge.h"
+
+namespace mf {
+namespace {
+
+std::string_view Prefix(ExtendBonusForVideo::BonusType bonus) {
+    switch (bonus) {
+        case ExtendBonusForVideo::BonusType::DoubleCoinsProduction:
+            return "X2 BOOST WILL END IN: <color=#FB2020>";
+        case ExtendBonusForVideo::BonusType::FasterBoxes:
+            return "FASTER BOXES WILL END IN: <color=#FB2020>";
+        case ExtendBonusForVideo::BonusType::Magnet:
+            break;
+    }
+    return "MAGNET WILL END IN: <color=#FB2020>";
+}
+
+void TrackEvent(const char* name) {
+    if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent(name);
+}
+
+}  // namespace
+
+bool ExtendBonusForVideo::IsShowing() const {
+    return panel && panel->activeSelf();
+}
+
+bool ExtendBonusForVideo::CanShowPanel() {
+    if (!panel || IsShowing() || !readyToShow || SimpleVersion::IsEnabled()) return false;
+    if (time().timeSinceLevelLoad <= kQuietSeconds) return false;
+    return AdsManager::Instance && AdsManager::Instance->IsVideoAvailable();
+}
+
+void ExtendBonusForVideo::ShowPanel(BonusType bonus) {
+    if (!CanShowPanel()) return;
+    readyToShow = false;
+    bonusToExtend = bonus;
+    timer = static_cast<float>(FrequencyTimerSec);
+    shownSeconds_ = -1;
+    panel->SetActive(true);
+    if (auto* anim = panel->GetComponent<Animator>()) anim->SetTrigger("Appear");
+}
+
+void ExtendBonusForVideo::DisplaySecondsLeft(float seconds, BonusType bonus) {
+    if (bonus != bonusToExtend || !IsShowing()) return;
+    if (!(seconds > 0)) {
+        OnClick_Close();
+        return;
+    }
+    auto whole = static_cast<std::int64_t>(seconds);
+    if (whole == shownSeconds_) return;
+    shownSeconds_ = whole;
+    // Written into a buffer: the text changes every second while the offer shows.
+    std::string_view prefix = Prefix(bonus);
+    constexpr std::string_view kSuffix = " SECONDS</color>";
+    std::size_t n = prefix.size();
+    std::memcpy(text_, prefix.data(), n);
+    n = static_cast<std::size_t>(std::to_chars(text_ + n, text_ + sizeof text_ - kSuffix.size(), whole).ptr -
+                                 text_);
+    std::memcpy(text_ + n, kSuffix.data(), kSuffix.size());
+    n += kSuffix.size();
+    if (descriptionText) descriptionText->SetText(std::string_view(text_, n));
+    if (iconImage) {
+        SpriteId sprite = bonus == BonusType::Magnet        ? magnetSpr
+                          : bonus == BonusType::FasterBoxes ? fasterBoxesSpr
+                                                            : doubleProductionSpr;
+        if (sprite != 0) iconImage->sprite = sprite;
+    }
+}
+
+void ExtendBonusForVideo::OnClick_Close() {
+    if (!IsShowing()) return;
+    panel->SetActive(false);
+    readyToShow = false;
+    timer = static_cast<float>(FrequencyTimerSec);
+}
+
+void ExtendBonusForVideo::Update() {
+    if (!FeatureEnabled || readyToShow) return;
+    timer -= time().deltaTime;
+    if (timer <= 0) readyToShow = true;
+}
+
+void ExtendBonusForVideo::OnClick_WatchVideo() {
+    AdsManager* ads = AdsManager::Instance;
+    if (ads && ads->IsVideoAvailable()) ads->ShowRewardedVideo(VideoType::ExtendBonus);
+}
+
+void ExtendBonusForVideo::OnVideoWatched() {
+    if (panel) panel->SetActive(false);
+    switch (bonusToExtend) {
+        case BonusType::DoubleCoinsProduction:
+            TrackEvent("video_extend_x2_boost_bonus");
+            if (DoubleCoinsProduction* boost = doubleCoinsProduction ? doubleCoinsProduction
+                                                                     : DoubleCoinsProduction::Instance)
+                boost->ExtendBonus();
+            break;
+        case BonusType::FasterBoxes:
+            TrackEvent("video_extend_faster_boxes_bonus");
+            // Lengthens the boost, or starts it again when it ended while the video played.
+            if (fasterWeaponDrop) fasterWeaponDrop->ExtendBonus();
+            break;
+        case BonusType::Magnet:
+            TrackEvent("video_extend_magnet_bonus");
+            if (MagnetMerge* magnet = magnetMerge ? magnetMerge : MagnetMerge::Instance) magnet->ExtendBonus();
+            break;
+    }
+}
+
+}  // namespace mf

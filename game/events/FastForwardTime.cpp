@@ -1,0 +1,64 @@
+#include "game/events/FastForwardTime.h"
+
+#include "engine/UI.h"
+#include "game/board/GameManager.h"
+#include "game/board/Minion.h"
+#include "game/board/MinionsManager.h"
+#include "game/board/SoundManager.h"
+#include "game/core/Utilities.h"
+
+namespace mf {
+namespace {
+
+void ShowAmount(Label* label, double amount) {
+    if (!label) return;
+    char text[Utilities::kNiceCurrencyCapacity + 1] = {'+'};
+    std::size_t n = Utilities::NiceCurrencyFormat(amount, 2, text + 1, sizeof text - 1);
+    label->SetText(std::string_view(text, n + 1));
+}
+
+}  // namespace
+
+double FastForwardTime::Lump() {
+    MinionsManager* roster = MinionsManager::Instance;
+    if (!roster) return 0;
+    double sum = 0;
+    for (const Ref<Minion>& ref : roster->Minions)
+        if (const Minion* m = ref.Get(); m && !m->gameObject().destroyPending()) sum += m->GetProduceCoinsValue();
+    return sum * kTicksPaid;
+}
+
+void FastForwardTime::OnClick_Activate() {
+    // Nothing on the board has produced yet: five tickets for no coins would be no sale.
+    double amount = Lump();
+    if (!(amount > 0) || !Pay()) {
+        RefreshBuyButton();
+        return;
+    }
+    if (spentTicketsPanel) spentTicketsPanel->SetActive(false);
+    if (resultPanel) resultPanel->SetActive(true);
+    if (resultAmountText) {
+        char text[Utilities::kNiceCurrencyCapacity];
+        resultAmountText->SetText(
+            std::string_view(text, Utilities::NiceCurrencyFormat(amount, 2, text, sizeof text)));
+    }
+    if (GameManager::Instance) GameManager::Instance->AddCoins(amount);
+}
+
+void FastForwardTime::OnClick_CloseResult() {
+    if (resultPanel) resultPanel->SetActive(false);
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::ClosePanel);
+}
+
+void FastForwardTime::Update() {
+    // While the spend panel is open its preview and buy button follow the board (the magnet merges,
+    // boosts end).
+    if (!spentTicketsPanel || !spentTicketsPanel->activeInHierarchy()) return;
+    double lump = Lump();
+    if (lump == shownPreview_) return;
+    shownPreview_ = lump;
+    ShowAmount(previewText, lump);
+    RefreshBuyButton();
+}
+
+}  // namespace mf
