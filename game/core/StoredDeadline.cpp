@@ -33,9 +33,10 @@ void StoreDeadline(const Services& services, std::string_view key, std::int64_t 
 bool ClampStoredDeadline(const Services& services, std::string_view key, std::int64_t& deadline,
                          std::int64_t now, std::int64_t maxLeadTicks, std::string_view owner) {
     if (deadline - now <= maxLeadTicks + kClockSlackTicks) return false;
-    Log::Write(owner, ": \"", key, "\" lies ", SecondsFromTicks(deadline - now),
-               " s ahead, further than the countdown ever runs (clock moved back or damaged store); it ends in ",
-               SecondsFromTicks(maxLeadTicks), " s");
+    Log::Write(
+        owner, ": \"", key, "\" lies ", SecondsFromTicks(deadline - now),
+        " s ahead, further than the countdown ever runs (clock moved back or damaged store); it ends in ",
+        SecondsFromTicks(maxLeadTicks), " s");
     deadline = now + maxLeadTicks;
     StoreDeadline(services, key, deadline);
     return true;

@@ -6,7 +6,8 @@
 namespace mf {
 
 void BoostedProduction::Awake() {
-    if (Instance && Instance != this) Log::Line("BoostedProduction: An instance of this singleton already exists.");
+    if (Instance && Instance != this)
+        Log::Line("BoostedProduction: An instance of this singleton already exists.");
     Instance = this;
 }
 

@@ -105,8 +105,8 @@ void ExtendBonusForVideo::OnVideoWatched() {
     switch (bonusToExtend) {
         case BonusType::DoubleCoinsProduction:
             TrackEvent("video_extend_x2_boost_bonus");
-            if (DoubleCoinsProduction* boost = doubleCoinsProduction ? doubleCoinsProduction
-                                                                     : DoubleCoinsProduction::Instance)
+            if (DoubleCoinsProduction* boost =
+                    doubleCoinsProduction ? doubleCoinsProduction : DoubleCoinsProduction::Instance)
                 boost->ExtendBonus();
             break;
         case BonusType::FasterBoxes:
@@ -116,7 +116,8 @@ void ExtendBonusForVideo::OnVideoWatched() {
             break;
         case BonusType::Magnet:
             TrackEvent("video_extend_magnet_bonus");
-            if (MagnetMerge* magnet = magnetMerge ? magnetMerge : MagnetMerge::Instance) magnet->ExtendBonus();
+            if (MagnetMerge* magnet = magnetMerge ? magnetMerge : MagnetMerge::Instance)
+                magnet->ExtendBonus();
             break;
     }
 }

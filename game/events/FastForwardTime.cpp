@@ -1,9 +1,10 @@
 #include "game/events/FastForwardTime.h"
 
 #include "engine/UI.h"
+#include "game/board/Cell.h"
 #include "game/board/GameManager.h"
+#include "game/board/Map.h"
 #include "game/board/Minion.h"
-#include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/core/Utilities.h"
 
@@ -20,11 +21,17 @@ void ShowAmount(Label* label, double amount) {
 }  // namespace
 
 double FastForwardTime::Lump() {
-    MinionsManager* roster = MinionsManager::Instance;
-    if (!roster) return 0;
+    Map* map = Map::Instance;
+    if (!map) return 0;
     double sum = 0;
-    for (const Ref<Minion>& ref : roster->Minions)
-        if (const Minion* m = ref.Get(); m && !m->gameObject().destroyPending()) sum += m->GetProduceCoinsValue();
+    // Every piece on the board, a second one in a cell during a merge included; the roster's list
+    // would also walk every piece destroyed since the last prestige.
+    for (const Cell* cell : map->Cells) {
+        const GameObject& o = cell->gameObject();
+        for (int i = 0; i < o.childCount(); ++i)
+            if (const Minion* m = o.child(i)->GetComponent<Minion>(); m && !o.child(i)->destroyPending())
+                sum += m->GetProduceCoinsValue();
+    }
     return sum * kTicksPaid;
 }
 
@@ -53,7 +60,24 @@ void FastForwardTime::OnClick_CloseResult() {
 void FastForwardTime::Update() {
     // While the spend panel is open its preview and buy button follow the board (the magnet merges,
     // boosts end).
-    if (!spentTicketsPanel || !spentTicketsPanel->activeInHierarchy()) return;
+    if (!spentTicketsPanel || !spentTicketsPanel->activeInHierarchy()) {
+        sincePreview_ = kPreviewEverySeconds;
+        return;
+    }
+    // A few times a second is enough for a label; walking the board every frame is not free.
+    sincePreview_ += time().unscaledDeltaTime;
+    if (sincePreview_ < kPreviewEverySeconds) return;
+    sincePreview_ = 0;
+    ShowPreview();
+}
+
+void FastForwardTime::OnPanelOpened() {
+    shownPreview_ = -1;
+    sincePreview_ = 0;
+    ShowPreview();
+}
+
+void FastForwardTime::ShowPreview() {
     double lump = Lump();
     if (lump == shownPreview_) return;
     shownPreview_ = lump;

@@ -32,8 +32,17 @@ class FastForwardTime : public SpendPanelBoost {
     void Update() override;
     const char* TypeName() const override { return "FastForwardTime"; }
 
+  protected:
+    void OnPanelOpened() override;
+
   private:
+    void ShowPreview();
+
+    // Seconds between two looks at the board for the preview.
+    static constexpr float kPreviewEverySeconds = 0.25f;
+
     double shownPreview_ = -1;
+    float sincePreview_ = kPreviewEverySeconds;
 };
 
 }  // namespace mf

@@ -143,7 +143,8 @@ void MagnetMerge::Update() {
     // The scripted drag starts before the first step, so the piece remembers its resting place.
     if (!a->IsDragging()) a->StartDragFromTutorial();
     GameObject& moving = a->gameObject();
-    moving.SetWorldPosition(Lerp(moving.WorldPosition(), b->gameObject().WorldPosition(), 2 * time().deltaTime));
+    moving.SetWorldPosition(
+        Lerp(moving.WorldPosition(), b->gameObject().WorldPosition(), 2 * time().deltaTime));
 }
 
 }  // namespace mf

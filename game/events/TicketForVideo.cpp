@@ -80,12 +80,14 @@ void TicketForVideo::ShowCount() {
 }
 
 void TicketForVideo::OnClick_Watch() {
-    if (availableTickets > 0 && AdsManager::Instance) AdsManager::Instance->ShowRewardedVideo(VideoType::Ticket);
+    if (availableTickets > 0 && AdsManager::Instance)
+        AdsManager::Instance->ShowRewardedVideo(VideoType::Ticket);
 }
 
 void TicketForVideo::OnVideoWatched() {
     if (auto* effect = gameObject().GetComponent<ClaimTicketsEffect>()) effect->Activate(1);
-    if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_1_ticket");
+    if (EventAnalyticsManager::Instance)
+        EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_1_ticket");
     availableTickets = std::max(0, availableTickets - 1);
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::OpenGiftPanel);
     ShowCount();

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
+#include "game/ads/VideoButtonsState.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/core/StoredDeadline.h"
@@ -139,6 +140,8 @@ void Tickets::HighlightClaimButtonIfAvailable() {
 void Tickets::OnClick_Open() {
     SetShown(ticketsPanel, true);
     PlayCue(Sounds::OpenPanel);
+    // The panel's ticket video button shows whether a video is ready now.
+    if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
 
 void Tickets::OnClick_Close() {
@@ -211,7 +214,8 @@ void Tickets::Timer::ShowButton(bool colourful) {
     SpriteId sprite = colourful ? claimTicketColorfulSpr : claimTicketGraySpr;
     if (sprite != 0) claimTicketButton->sprite = sprite;
     // A grey button takes no taps, so a click on it is refused rather than silently ignored.
-    if (auto* button = claimTicketButton->gameObject().GetComponent<Button>()) button->interactable = colourful;
+    if (auto* button = claimTicketButton->gameObject().GetComponent<Button>())
+        button->interactable = colourful;
 }
 
 void Tickets::Timer::ClampToCooldown(std::int64_t now) {

@@ -51,6 +51,7 @@ void SpendPanelBoost::OnSpentTicketsPanelOpen() {
     if (spentTicketsPanel) spentTicketsPanel->SetActive(true);
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::OpenPanel);
     RefreshBuyButton();
+    OnPanelOpened();
 }
 
 void SpendPanelBoost::OnClick_Close() {

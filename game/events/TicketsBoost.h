@@ -57,6 +57,8 @@ class SpendPanelBoost : public TicketsBoost {
   protected:
     // Gives the buy button the look and touchability of CanBuy.
     void RefreshBuyButton();
+    // The spend panel has just opened.
+    virtual void OnPanelOpened() {}
 };
 
 }  // namespace mf

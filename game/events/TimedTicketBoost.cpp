@@ -30,7 +30,8 @@ void TimedTicketBoost::Start() {
         StartEffect(stored);
     } else if (stored != 0) {
         // A timer that is not a finite positive number would never run out.
-        Log::Write(TypeName(), ": stored \"", TimerKey(), "\" ", stored, " is no time left; the boost stays off");
+        Log::Write(TypeName(), ": stored \"", TimerKey(), "\" ", stored,
+                   " is no time left; the boost stays off");
     }
     if (!isActivated) ShowStopped();
 }
@@ -96,7 +97,8 @@ void TimedTicketBoost::ShowStopped() {
 }
 
 void TimedTicketBoost::StoreTimeLeft() {
-    if (services().store) services().store->SetFloat(TimerKey(), isActivated ? static_cast<float>(timer) : 0.0f);
+    if (services().store)
+        services().store->SetFloat(TimerKey(), isActivated ? static_cast<float>(timer) : 0.0f);
 }
 
 void TimedTicketBoost::OnApplicationPause(bool paused) {

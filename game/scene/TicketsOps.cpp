@@ -116,7 +116,8 @@ bool PlayTickets(Scene& scene, int pointerId) {
     bool buy = magnet && !magnet->isActivated && magnet->CanAfford();
     if (!claim && !watch && !buy) return false;
     if (!tap("Tickets.OnClick_Open")) return false;
-    bool acted = (claim && tap("Tickets.Timer.OnClick_Claim")) || (buy && tap("MagnetMerge.OnClick_Activate")) ||
+    bool acted = (claim && tap("Tickets.Timer.OnClick_Claim")) ||
+                 (buy && tap("MagnetMerge.OnClick_Activate")) ||
                  (watch && tap("TicketForVideo.OnClick_Watch"));
     tap("Tickets.OnClick_Close");
     return acted;

@@ -78,12 +78,15 @@ Art RegisterArt(Scene& scene) {
     a.red = square("TicketsButtonRed", 0xc0392b, 0x922b21);
     a.plate = square("TicketsEventPlate", 0x1a252f, 0x0e151b);
     a.x3 = square("TicketsX3", 0x8e44ad, 0x6c3483);
-    a.ticket = reg.Add("Ticket", [] { return WeaponArt::Ticket(Color::Hex(0xf39c12), Color::Hex(0xa04000)); });
-    a.magnet = reg.Add("Magnet", [] { return WeaponArt::Magnet(Color::Hex(0xe74c3c), Color::Hex(0xecf0f1)); });
+    a.ticket =
+        reg.Add("Ticket", [] { return WeaponArt::Ticket(Color::Hex(0xf39c12), Color::Hex(0xa04000)); });
+    a.magnet =
+        reg.Add("Magnet", [] { return WeaponArt::Magnet(Color::Hex(0xe74c3c), Color::Hex(0xecf0f1)); });
     a.bolt = reg.Add("Bolt", [] { return WeaponArt::Bolt(Color::Hex(0xf1c40f)); });
     a.forward = reg.Add("FastForward", [] { return WeaponArt::Arrows(Color::Hex(0x5dade2), 2); });
     a.play = reg.Add("PlayMark", [] { return WeaponArt::Arrows(Color::Hex(0xffffff), 1); });
-    a.dot = reg.Add("NotificationDot", [] { return WeaponArt::Disc(Color::Hex(0xe74c3c), Color::Hex(0xffffff)); });
+    a.dot = reg.Add("NotificationDot",
+                    [] { return WeaponArt::Disc(Color::Hex(0xe74c3c), Color::Hex(0xffffff)); });
     // Shared pictures: the same name gives the same picture as the other builders'.
     a.coin = shopui::CoinSprite(scene);
     a.rays = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
@@ -126,9 +129,10 @@ GameObject* MakePanel(Scene& scene, const char* name, GameObject& canvas, Vec2 b
     return panel;
 }
 
-void AddCloseButton(Scene& scene, GameObject* box, const Art& art, std::string action, std::function<void()> fn) {
-    Button* close = MakeButton(scene, "CloseButton", box, {1, 1}, {-42, -42}, {72, 72}, art.red, std::move(action),
-                               std::move(fn));
+void AddCloseButton(Scene& scene, GameObject* box, const Art& art, std::string action,
+                    std::function<void()> fn) {
+    Button* close = MakeButton(scene, "CloseButton", box, {1, 1}, {-42, -42}, {72, 72}, art.red,
+                               std::move(action), std::move(fn));
     AddLabel(MakeStretched(scene, "Text", &close->gameObject()), "X", 40, kWhite)->bold = true;
 }
 
@@ -167,9 +171,8 @@ Row MakeRow(Scene& scene, GameObject* box, const char* name, int slot, SpriteId 
     MakePicture(scene, "Icon", row.root, {0, 0.5f}, {58, 0}, {84, 84}, icon);
     MakeText(scene, "Title", row.root, {0, 0.5f}, {270, 26}, {290, 40}, title, 28, kWhite, Label::Align::Left)
         ->bold = true;
-    row.description =
-        MakeText(scene, "Description", row.root, {0, 0.5f}, {270, -6}, {290, 30}, description, 19, kPale,
-                 Label::Align::Left);
+    row.description = MakeText(scene, "Description", row.root, {0, 0.5f}, {270, -6}, {290, 30}, description,
+                               19, kPale, Label::Align::Left);
     return row;
 }
 
@@ -179,15 +182,16 @@ Button* MakePriceButton(Scene& scene, GameObject* row, const char* name, const A
     Button* b = MakeButton(scene, name, row, {1, 0.5f}, {-92, 0}, {164, 80}, art.green, std::move(action),
                            std::move(fn));
     MakePicture(scene, "Ticket", &b->gameObject(), {0, 0.5f}, {46, 0}, {62, 50}, art.ticket);
-    costText = MakeText(scene, "costText", &b->gameObject(), {0.5f, 0.5f}, {26, 0}, {80, 60}, "1", 38, kWhite);
+    costText =
+        MakeText(scene, "costText", &b->gameObject(), {0.5f, 0.5f}, {26, 0}, {80, 60}, "1", 38, kWhite);
     costText->bold = true;
     return b;
 }
 
 // The row's timer, under the description, in green.
 Label* MakeRowTimer(Scene& scene, GameObject* row) {
-    Label* timer =
-        MakeText(scene, "timerText", row, {0, 0.5f}, {270, -34}, {290, 28}, "", 22, kActive, Label::Align::Left);
+    Label* timer = MakeText(scene, "timerText", row, {0, 0.5f}, {270, -34}, {290, 28}, "", 22, kActive,
+                            Label::Align::Left);
     timer->bold = true;
     return timer;
 }
@@ -231,9 +235,10 @@ GameObject* BuildEventsBar(Scene& scene, GameObject& canvas, Tickets* tickets, M
     grid->spacing = {10, 0};
     grid->columns = 4;
     auto* order = bar->AddComponent<EventsOrderUI>();
-    magnet->magnetTimerIndicator = MakeEventIcon(scene, bar, "magnetTimerIndicator", art.magnet, art, order,
-                                                 magnet->eventTimer);
-    faster->eventIcon = MakeEventIcon(scene, bar, "FasterWeaponDropIcon", art.bolt, art, order, faster->eventTimer);
+    magnet->magnetTimerIndicator =
+        MakeEventIcon(scene, bar, "magnetTimerIndicator", art.magnet, art, order, magnet->eventTimer);
+    faster->eventIcon =
+        MakeEventIcon(scene, bar, "FasterWeaponDropIcon", art.bolt, art, order, faster->eventTimer);
     bar->SetActive(false);
     tickets->eventsUI = bar;
     PlaceUnderPanels(bar);
@@ -242,19 +247,22 @@ GameObject* BuildEventsBar(Scene& scene, GameObject& canvas, Tickets* tickets, M
 
 // --- the tickets panel ----------------------------------------------------------------------------
 
-void BuildClaimRow(Scene& scene, GameObject* box, Tickets* tickets, Tickets::Timer* cooldown, const Art& art) {
+void BuildClaimRow(Scene& scene, GameObject* box, Tickets* tickets, Tickets::Timer* cooldown,
+                   const Art& art) {
     Row row = MakeRow(scene, box, "ClaimRow", 0, art.ticket, art, Localized(scene, "FREE TICKETS"), "");
     cooldown->nextTicketIn = row.description;
     cooldown->timerText = MakeRowTimer(scene, row.root);
-    Button* claim = MakeButton(scene, "claimTicketButton", row.root, {1, 0.5f}, {-92, 0}, {164, 80}, art.green,
-                               "Tickets.Timer.OnClick_Claim", [cooldown] { cooldown->OnClick_Claim(); });
+    Button* claim =
+        MakeButton(scene, "claimTicketButton", row.root, {1, 0.5f}, {-92, 0}, {164, 80}, art.green,
+                   "Tickets.Timer.OnClick_Claim", [cooldown] { cooldown->OnClick_Claim(); });
     GameObject* o = &claim->gameObject();
     cooldown->claimTicketButton = o->GetComponent<Image>();
     cooldown->claimTicketColorfulSpr = art.green;
     cooldown->claimTicketGraySpr = art.gray;
-    tickets->claimTicketIcon = MakePicture(scene, "claimTicketIcon", o, {0, 0.5f}, {40, 0}, {52, 42}, art.ticket);
-    tickets->ClaimTicketsText = MakeText(scene, "ClaimTicketsText", o, {0.5f, 0.5f}, {22, 0}, {100, 60}, "+5", 38,
-                                         kWhite);
+    tickets->claimTicketIcon =
+        MakePicture(scene, "claimTicketIcon", o, {0, 0.5f}, {40, 0}, {52, 42}, art.ticket);
+    tickets->ClaimTicketsText =
+        MakeText(scene, "ClaimTicketsText", o, {0.5f, 0.5f}, {22, 0}, {100, 60}, "+5", 38, kWhite);
     tickets->ClaimTicketsText->bold = true;
     GameObject* mark = MakePicture(scene, "exclamation", o, {1, 1}, {-4, -4}, {34, 34}, art.dot);
     AddLabel(MakeStretched(scene, "Text", mark), "!", 24, kWhite)->bold = true;
@@ -290,25 +298,29 @@ void BuildVideoRow(Scene& scene, GameObject* box, TicketForVideo* video, const A
     video->timerText = MakeRowTimer(scene, row.root);
     Button* watch = MakeButton(scene, "watchButton", row.root, {1, 0.5f}, {-92, 0}, {164, 80}, art.orange,
                                "TicketForVideo.OnClick_Watch", [video] { video->OnClick_Watch(); });
-    AddLabel(MakeStretched(scene, "Text", &watch->gameObject()), Localized(scene, "WATCH"), 30, kWhite)->bold = true;
+    AddLabel(MakeStretched(scene, "Text", &watch->gameObject()), Localized(scene, "WATCH"), 30, kWhite)
+        ->bold = true;
     video->watchButton = &watch->gameObject();
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
         buttons->Register(watch, nullptr, art.orange, art.gray);
 }
 
-void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, TicketActivated* banner, const Art& art) {
+void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, TicketActivated* banner,
+                    const Art& art) {
     MagnetMerge* magnet = t.magnet;
     Row m = MakeRow(scene, box, "MagnetRow", 2, art.magnet, art, Localized(scene, "MAGNET MERGE"),
                     Localized(scene, "Equal weapons merge alone"));
-    MakePriceButton(scene, m.root, "MagnetMergeButton", art, "MagnetMerge.OnClick_Activate",
-                    [magnet] { magnet->OnClick_Activate(); }, magnet->costText);
+    MakePriceButton(
+        scene, m.root, "MagnetMergeButton", art, "MagnetMerge.OnClick_Activate",
+        [magnet] { magnet->OnClick_Activate(); }, magnet->costText);
     magnet->timerText = MakeRowTimer(scene, m.root);
 
     FasterWeaponDrop* faster = t.fasterDrop;
     Row f = MakeRow(scene, box, "FasterWeaponDropRow", 3, art.bolt, art, Localized(scene, "FASTER DROPS"),
                     Localized(scene, "Weapons drop twice as fast"));
-    MakePriceButton(scene, f.root, "FasterWeaponDropButton", art, "FasterWeaponDrop.OnClick_Activate",
-                    [faster] { faster->OnClick_Activate(); }, faster->costText);
+    MakePriceButton(
+        scene, f.root, "FasterWeaponDropButton", art, "FasterWeaponDrop.OnClick_Activate",
+        [faster] { faster->OnClick_Activate(); }, faster->costText);
     faster->timerText = MakeRowTimer(scene, f.root);
     faster->icon = f.root->Find("Icon");
 
@@ -316,14 +328,17 @@ void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, Tick
     Row p = MakeRow(scene, box, "BoostedProductionRow", 4, art.x3, art, Localized(scene, "X3 COINS"),
                     Localized(scene, "Triple coins for 5 minutes"));
     AddLabel(MakeStretched(scene, "Text", p.root->Find("Icon")), "x3", 34, kWhite)->bold = true;
-    Button* use = MakePriceButton(scene, p.root, "useTicketButton", art, "BoostedProduction.OnClick_Activate",
-                                  [x3] { x3->OnClick_Activate(); }, x3->costText);
+    Button* use = MakePriceButton(
+        scene, p.root, "useTicketButton", art, "BoostedProduction.OnClick_Activate",
+        [x3] { x3->OnClick_Activate(); }, x3->costText);
     banner->useTicketButton = &use->gameObject();
     GameObject* active = Make(scene, "activeTicketObject", p.root, {1, 0.5f}, {-106, 0}, {196, 96});
     AddImage(active, art.plate, kWhite, false);
-    banner->iconImage = AddImage(Make(scene, "iconImage", active, {0, 0.5f}, {26, -12}, {32, 32}), art.x3, kWhite, false);
+    banner->iconImage =
+        AddImage(Make(scene, "iconImage", active, {0, 0.5f}, {26, -12}, {32, 32}), art.x3, kWhite, false);
     banner->nameText = MakeText(scene, "nameText", active, {0.5f, 0.5f}, {0, 24}, {190, 26}, "", 15, kGold);
-    banner->timerText = MakeText(scene, "timerText", active, {0.5f, 0.5f}, {14, -12}, {150, 40}, "", 32, kActive);
+    banner->timerText =
+        MakeText(scene, "timerText", active, {0.5f, 0.5f}, {14, -12}, {150, 40}, "", 32, kActive);
     banner->timerText->bold = true;
     active->SetActive(false);
     banner->activeTicketObject = active;
@@ -333,33 +348,34 @@ void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, Tick
     FastForwardTime* forward = t.fastForward;
     Row ff = MakeRow(scene, box, "FastForwardRow", 5, art.forward, art, Localized(scene, "FAST FORWARD"),
                      Localized(scene, "12 hours of coins at once"));
-    MakePriceButton(scene, ff.root, "FastForwardButton", art, "FastForwardTime.OnSpentTicketsPanelOpen",
-                    [forward] { forward->OnSpentTicketsPanelOpen(); }, forward->costText);
+    MakePriceButton(
+        scene, ff.root, "FastForwardButton", art, "FastForwardTime.OnSpentTicketsPanelOpen",
+        [forward] { forward->OnSpentTicketsPanelOpen(); }, forward->costText);
 
     DropWeaponBox* delivery = t.weaponBox;
     Row wb = MakeRow(scene, box, "DropWeaponBoxRow", 6, art.crate, art, Localized(scene, "WEAPONS DELIVERY"),
                      Localized(scene, "Weapons drop on the board"));
-    MakePriceButton(scene, wb.root, "DropWeaponBoxButton", art, "DropWeaponBox.OnSpentTicketsPanelOpen",
-                    [delivery] { delivery->OnSpentTicketsPanelOpen(); }, delivery->costText);
+    MakePriceButton(
+        scene, wb.root, "DropWeaponBoxButton", art, "DropWeaponBox.OnSpentTicketsPanelOpen",
+        [delivery] { delivery->OnSpentTicketsPanelOpen(); }, delivery->costText);
     // Shown once the weapons delivery is in the scene.
     wb.root->SetActive(false);
     delivery->offerRow = wb.root;
 }
 
-GameObject* BuildTicketsPanel(Scene& scene, GameObject& canvas, const TicketsObjects& t, Tickets::Timer* cooldown,
-                              TicketActivated* banner, const Art& art) {
+GameObject* BuildTicketsPanel(Scene& scene, GameObject& canvas, const TicketsObjects& t,
+                              Tickets::Timer* cooldown, TicketActivated* banner, const Art& art) {
     Tickets* tickets = t.tickets;
     GameObject* box = nullptr;
     // The weapons delivery's row shows only with the delivery in the scene (built before the tickets).
     int rows = WeaponBoxManager::Instance ? 7 : 6;
     GameObject* panel = MakePanel(scene, "TicketsPanel", canvas, {660, TicketsBoxHeight(rows)}, art, box);
-    MakeText(scene, "Title", box, {0.5f, 1}, {0, -58}, {480, 70}, Localized(scene, "TICKETS"), 52, kGold)->bold =
-        true;
+    MakeText(scene, "Title", box, {0.5f, 1}, {0, -58}, {480, 70}, Localized(scene, "TICKETS"), 52, kGold)
+        ->bold = true;
     AddCloseButton(scene, box, art, "Tickets.OnClick_Close", [tickets] { tickets->OnClick_Close(); });
     MakePicture(scene, "Ticket", box, {0.5f, 1}, {-70, -132}, {80, 64}, art.ticket);
-    tickets->ticketsCountText1 =
-        MakeText(scene, "ticketsCountText1", box, {0.5f, 1}, {60, -132}, {160, 64}, "0", 48, kWhite,
-                 Label::Align::Left);
+    tickets->ticketsCountText1 = MakeText(scene, "ticketsCountText1", box, {0.5f, 1}, {60, -132}, {160, 64},
+                                          "0", 48, kWhite, Label::Align::Left);
     tickets->ticketsCountText1->bold = true;
     BuildClaimRow(scene, box, tickets, cooldown, art);
     BuildVideoRow(scene, box, t.ticketForVideo, art);
@@ -372,8 +388,8 @@ GameObject* BuildTicketsPanel(Scene& scene, GameObject& canvas, const TicketsObj
 
 GameObject* BuildSpendPanel(Scene& scene, GameObject& canvas, SpendPanelBoost* boost, const char* name,
                             SpriteId icon, std::string_view title, std::string_view description,
-                            const std::string& buyAction, std::function<void()> buy, const std::string& closeAction,
-                            const Art& art) {
+                            const std::string& buyAction, std::function<void()> buy,
+                            const std::string& closeAction, const Art& art) {
     GameObject* box = nullptr;
     GameObject* panel = MakePanel(scene, name, canvas, {580, 640}, art, box);
     MakeText(scene, "Title", box, {0.5f, 1}, {0, -64}, {460, 64}, title, 44, kGold)->bold = true;
@@ -396,27 +412,28 @@ GameObject* BuildSpendPanel(Scene& scene, GameObject& canvas, SpendPanelBoost* b
     return panel;
 }
 
-GameObject* BuildFastForwardPanels(Scene& scene, GameObject& canvas, Tickets* tickets, FastForwardTime* forward,
-                                   const Art& art, GameObject*& result) {
+GameObject* BuildFastForwardPanels(Scene& scene, GameObject& canvas, Tickets* tickets,
+                                   FastForwardTime* forward, const Art& art, GameObject*& result) {
     GameObject* spend = BuildSpendPanel(
         scene, canvas, forward, "FastForwardSpendPanel", art.forward, Localized(scene, "FAST FORWARD"),
         Localized(scene, "Collect 12 hours of coins at once:"), "FastForwardTime.OnClick_Activate",
         [forward] { forward->OnClick_Activate(); }, "FastForwardTime.OnClick_Close", art);
     GameObject* box = spend->Find("Box");
     MakePicture(scene, "Coin", box, {0.5f, 0.5f}, {-150, -70}, {50, 50}, art.coin);
-    forward->previewText =
-        MakeText(scene, "previewText", box, {0.5f, 0.5f}, {30, -70}, {320, 60}, "", 40, kGold, Label::Align::Left);
+    forward->previewText = MakeText(scene, "previewText", box, {0.5f, 0.5f}, {30, -70}, {320, 60}, "", 40,
+                                    kGold, Label::Align::Left);
     forward->previewText->bold = true;
     MakeText(scene, "YouHave", box, {0.5f, 0}, {-50, 180}, {240, 40}, Localized(scene, "YOU HAVE"), 26, kPale,
              Label::Align::Right);
     MakePicture(scene, "Ticket", box, {0.5f, 0}, {104, 180}, {50, 40}, art.ticket);
-    tickets->ticketsCountText3 =
-        MakeText(scene, "ticketsCountText3", box, {0.5f, 0}, {200, 180}, {120, 40}, "0", 30, kWhite, Label::Align::Left);
+    tickets->ticketsCountText3 = MakeText(scene, "ticketsCountText3", box, {0.5f, 0}, {200, 180}, {120, 40},
+                                          "0", 30, kWhite, Label::Align::Left);
     tickets->ticketsCountText3->bold = true;
 
     GameObject* resultBox = nullptr;
     result = MakePanel(scene, "FastForwardResultPanel", canvas, {580, 560}, art, resultBox);
-    MakeText(scene, "Title", resultBox, {0.5f, 1}, {0, -64}, {460, 64}, Localized(scene, "FAST FORWARD!"), 44, kGold)
+    MakeText(scene, "Title", resultBox, {0.5f, 1}, {0, -64}, {460, 64}, Localized(scene, "FAST FORWARD!"), 44,
+             kGold)
         ->bold = true;
     GameObject* rays = MakePicture(scene, "Rays", resultBox, {0.5f, 0.5f}, {0, 40}, {320, 320}, art.rays);
     scene.tweens().Rotate(rays, -360, 8).SetEase(Ease::Linear).SetLoops(-1);
@@ -424,18 +441,21 @@ GameObject* BuildFastForwardPanels(Scene& scene, GameObject& canvas, Tickets* ti
     forward->resultAmountText =
         MakeText(scene, "resultAmountText", resultBox, {0.5f, 0.5f}, {0, -60}, {500, 70}, "", 54, kGold);
     forward->resultAmountText->bold = true;
-    Button* nice = MakeButton(scene, "NiceButton", resultBox, {0.5f, 0}, {0, 80}, {260, 90}, art.green,
-                              "FastForwardTime.OnClick_CloseResult", [forward] { forward->OnClick_CloseResult(); });
-    AddLabel(MakeStretched(scene, "Text", &nice->gameObject()), Localized(scene, "Nice"), 40, kWhite)->bold = true;
+    Button* nice =
+        MakeButton(scene, "NiceButton", resultBox, {0.5f, 0}, {0, 80}, {260, 90}, art.green,
+                   "FastForwardTime.OnClick_CloseResult", [forward] { forward->OnClick_CloseResult(); });
+    AddLabel(MakeStretched(scene, "Text", &nice->gameObject()), Localized(scene, "Nice"), 40, kWhite)->bold =
+        true;
     forward->resultPanel = result;
     return spend;
 }
 
-GameObject* BuildWonTicketsPanel(Scene& scene, GameObject& canvas, ClaimTicketsEffect* effect, const Art& art) {
+GameObject* BuildWonTicketsPanel(Scene& scene, GameObject& canvas, ClaimTicketsEffect* effect,
+                                 const Art& art) {
     GameObject* panel = MakeStretched(scene, "watchedPanelResult", &canvas);
     AddImage(panel, Color::Hex(0x000000, 0.8f), true);
-    MakeText(scene, "Title", panel, {0.5f, 0.5f}, {0, 330}, {640, 80}, Localized(scene, "YOU GOT TICKETS!"), 52,
-             kGold)
+    MakeText(scene, "Title", panel, {0.5f, 0.5f}, {0, 330}, {640, 80}, Localized(scene, "YOU GOT TICKETS!"),
+             52, kGold)
         ->bold = true;
     GameObject* rays = MakePicture(scene, "Rays", panel, {0.5f, 0.5f}, {0, 80}, {520, 520}, art.rays);
     scene.tweens().Rotate(rays, -360, 10).SetEase(Ease::Linear).SetLoops(-1);
@@ -450,15 +470,16 @@ GameObject* BuildWonTicketsPanel(Scene& scene, GameObject& canvas, ClaimTicketsE
     });
     effect->iconAnimator = iconAnim;
     constexpr Vec2 kCountRest{0, -110};
-    effect->ticketsCountText = MakeText(scene, "ticketsCountText", panel, {0.5f, 0.5f}, kCountRest, {400, 110}, "+5",
-                                        96, kWhite);
+    effect->ticketsCountText =
+        MakeText(scene, "ticketsCountText", panel, {0.5f, 0.5f}, kCountRest, {400, 110}, "+5", 96, kWhite);
     effect->ticketsCountText->bold = true;
     auto* countAnim = effect->ticketsCountText->gameObject().AddComponent<Animator>();
     AddAppearClip(countAnim, kCountRest);
     effect->ticketsCountAnimator = countAnim;
     Button* nice = MakeButton(scene, "NiceButton", panel, {0.5f, 0.5f}, {0, -300}, {300, 100}, art.green,
                               "ClaimTicketsEffect.OnClick_Nice", [effect] { effect->OnClick_Nice(); });
-    AddLabel(MakeStretched(scene, "Text", &nice->gameObject()), Localized(scene, "Nice"), 44, kWhite)->bold = true;
+    AddLabel(MakeStretched(scene, "Text", &nice->gameObject()), Localized(scene, "Nice"), 44, kWhite)->bold =
+        true;
     panel->SetActive(false);
     effect->watchedPanelResult = panel;
     return panel;
@@ -475,25 +496,28 @@ GameObject* BuildExtendOffer(Scene& scene, GameObject& canvas, ExtendBonusForVid
         }
     });
     AddCloseButton(scene, box, art, "ExtendBonusForVideo.OnClick_Close", [offer] { offer->OnClick_Close(); });
-    MakeText(scene, "Title", box, {0.5f, 1}, {0, -60}, {460, 60}, Localized(scene, "EXTEND THE BOOST"), 40, kGold)
+    MakeText(scene, "Title", box, {0.5f, 1}, {0, -60}, {460, 60}, Localized(scene, "EXTEND THE BOOST"), 40,
+             kGold)
         ->bold = true;
-    offer->iconImage = AddImage(Make(scene, "iconImage", box, {0.5f, 1}, {0, -160}, {110, 110}), art.magnet, kWhite,
-                                false);
+    offer->iconImage =
+        AddImage(Make(scene, "iconImage", box, {0.5f, 1}, {0, -160}, {110, 110}), art.magnet, kWhite, false);
     offer->descriptionText =
         MakeText(scene, "descriptionText", box, {0.5f, 0.5f}, {0, -40}, {540, 80}, "", 28, kWhite);
     offer->descriptionText->text.reserve(96);
-    Button* watch = MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 76}, {340, 96}, art.orange,
-                               "ExtendBonusForVideo.OnClick_WatchVideo", [offer] { offer->OnClick_WatchVideo(); });
+    Button* watch =
+        MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 76}, {340, 96}, art.orange,
+                   "ExtendBonusForVideo.OnClick_WatchVideo", [offer] { offer->OnClick_WatchVideo(); });
     MakePicture(scene, "Play", &watch->gameObject(), {0, 0.5f}, {50, 0}, {44, 44}, art.play);
-    MakeText(scene, "Text", &watch->gameObject(), {0.5f, 0.5f}, {24, 0}, {250, 70}, Localized(scene, "+10 MINUTES"),
-             34, kWhite)
+    MakeText(scene, "Text", &watch->gameObject(), {0.5f, 0.5f}, {24, 0}, {250, 70},
+             Localized(scene, "+10 MINUTES"), 34, kWhite)
         ->bold = true;
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
         buttons->Register(watch, nullptr, art.orange, art.gray);
     offer->panel = panel;
     offer->magnetSpr = art.magnet;
     offer->fasterBoxesSpr = art.bolt;
-    offer->doubleProductionSpr = scene.services().sprites ? scene.services().sprites->Find("BoostButtonOn") : 0;
+    offer->doubleProductionSpr =
+        scene.services().sprites ? scene.services().sprites->Find("BoostButtonOn") : 0;
     return panel;
 }
 
@@ -598,10 +622,10 @@ TicketsObjects BuildTicketsScene(Scene& scene, GameObject& canvas, const json& c
     GameObject* ffResult = nullptr;
     GameObject* ffSpend = BuildFastForwardPanels(scene, canvas, tickets, t.fastForward, art, ffResult);
     DropWeaponBox* delivery = t.weaponBox;
-    GameObject* wbSpend = BuildSpendPanel(scene, canvas, delivery, "DropWeaponBoxSpendPanel", art.crate,
-                                          Localized(scene, "WEAPONS DELIVERY"), Localized(scene, "Weapons drop on the board"),
-                                          "DropWeaponBox.OnClick_Activate", [delivery] { delivery->OnClick_Activate(); },
-                                          "DropWeaponBox.OnClick_Close", art);
+    GameObject* wbSpend = BuildSpendPanel(
+        scene, canvas, delivery, "DropWeaponBoxSpendPanel", art.crate, Localized(scene, "WEAPONS DELIVERY"),
+        Localized(scene, "Weapons drop on the board"), "DropWeaponBox.OnClick_Activate",
+        [delivery] { delivery->OnClick_Activate(); }, "DropWeaponBox.OnClick_Close", art);
     GameObject* offer = BuildExtendOffer(scene, canvas, t.extendOffer, art);
     GameObject* won = BuildWonTicketsPanel(scene, canvas, t.claimEffect, art);
     PlacePanelsUnderEarlierOnes(canvas, {t.panel, ffSpend, wbSpend, ffResult, offer, won});

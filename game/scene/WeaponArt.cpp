@@ -206,7 +206,8 @@ SpritePixels WeaponArt::Ticket(Color fill, Color edge) {
     const float notch = 14;
     auto inside = [&](int x, int y, int inset) {
         float px = x + 0.5f, py = y + 0.5f;
-        if (px < 6 + inset || px > kSize - 6 - inset || py < 28 + inset || py > kSize - 28 - inset) return false;
+        if (px < 6 + inset || px > kSize - 6 - inset || py < 28 + inset || py > kSize - 28 - inset)
+            return false;
         // The half-round notches in the middle of the short sides.
         for (float cx : {6.0f, kSize - 6.0f}) {
             float dx = px - cx, dy = py - kSize / 2.0f;
