@@ -337,10 +337,15 @@ void LoadMapSettings(const std::string& path, MapSettings& settings) {
 void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentDir) {
     const Vec2 frameSize{slots::DropTimer.rect.w, slots::DropTimer.rect.h};
     const Vec2 barSize = frameSize - Vec2{kDropTimerInset, kDropTimerInset};
-    SpriteId orange = AddSprite(scene, "slider_orange", [=] { return BarPicture({255, 148, 30, 255}, barSize); });
-    SpriteId green = AddSprite(scene, "slider_green", [=] { return BarPicture({70, 205, 80, 255}, barSize); });
-    SpriteId frame =
-        AddSprite(scene, "slider_frame", [=] { return BarPicture({255, 255, 255, 255}, frameSize); });
+    SpriteId orange = AddSprite(scene, "slider_orange", [=] {
+        return BarPicture({255, 148, 30, 255}, barSize);
+    });
+    SpriteId green = AddSprite(scene, "slider_green", [=] {
+        return BarPicture({70, 205, 80, 255}, barSize);
+    });
+    SpriteId frame = AddSprite(scene, "slider_frame", [=] {
+        return BarPicture({255, 255, 255, 255}, frameSize);
+    });
 
     // The timer comes first: the faster-boxes upgrade (built with the upgrades) hands it its level.
     BuildDropTimer(scene, canvas, orange, green, frame);

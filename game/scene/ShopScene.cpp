@@ -277,8 +277,9 @@ ShopObjects BuildShopScene(Scene& scene, GameObject* canvas, const nlohmann::jso
     Shop* shop = out.shop;
     GameObject* button = widgets::MakeInSlot(scene, *canvas, "ShopButton", widgets::slots::ShopButton);
     const Rect& area = widgets::slots::ShopButton.rect;
-    AddImage(button, Color{}, true,
-             ButtonSprite(scene, "ShopButtonSpr", 0xe67e22, static_cast<int>(area.w), static_cast<int>(area.h)));
+    AddImage(
+        button, Color{}, true,
+        ButtonSprite(scene, "ShopButtonSpr", 0xe67e22, static_cast<int>(area.w), static_cast<int>(area.h)));
     button->AddComponent<Button>()->Bind("Shop.OnClick_Shop", [shop] { shop->OnClick_Shop(); });
     AddChildLabel(scene, button, Localized(scene, "SHOP"), 34, kWhite)->bold = true;
     out.shopButton = button;

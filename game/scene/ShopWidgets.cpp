@@ -9,8 +9,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/board/UIManager.h"
-#include "game/scene/WeaponArt.h"
 #include "game/progression/MinionItem.h"
+#include "game/scene/WeaponArt.h"
 #include "game/shell/RewardEffect.h"
 
 namespace mf {
@@ -97,7 +97,8 @@ SpriteId ButtonSprite(Scene& scene, const char* name, std::uint32_t rgb, int w, 
     if (!sprites) return 0;
     Color fill = Color::Hex(rgb);
     Color rim{fill.r * 0.65f, fill.g * 0.65f, fill.b * 0.65f, 1};
-    return sprites->Add(name, [w, h, fill, rim] { return WeaponArt::RoundedRect(w, h, fill, rim, h / 4, 3, true); });
+    return sprites->Add(
+        name, [w, h, fill, rim] { return WeaponArt::RoundedRect(w, h, fill, rim, h / 4, 3, true); });
 }
 
 SpriteId UnknownBoxSprite(Scene& scene) {

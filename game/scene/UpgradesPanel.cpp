@@ -301,7 +301,8 @@ GameObject* BuildUpgradesButton(Scene& scene, GameObject* canvas, UpgradesManage
     GameObject* o = widgets::MakeInSlot(scene, *canvas, "UpgradesButton", widgets::slots::UpgradesButton);
     const Rect& area = widgets::slots::UpgradesButton.rect;
     AddImage(o, Color{}, true,
-             ButtonSprite(scene, "UpgradesButtonSpr", 0x2980b9, static_cast<int>(area.w), static_cast<int>(area.h)));
+             ButtonSprite(scene, "UpgradesButtonSpr", 0x2980b9, static_cast<int>(area.w),
+                          static_cast<int>(area.h)));
     AddChildLabel(scene, o, Localized(scene, "UPGRADES"), 21, kWhite)->bold = true;
     o->AddComponent<Button>()->Bind("UpgradesManager.OnClick_OpenUpgradesPanel",
                                     [&manager] { manager.OnClick_OpenUpgradesPanel(); });
@@ -315,8 +316,8 @@ constexpr float kShortcutGap = 8;
 constexpr float kShortcutWidth = (widgets::slots::UpgradeShortcuts.rect.w - 2 * kShortcutGap) / 3;
 constexpr float kShortcutDetailsHeight = 30;
 constexpr float kShortcutButtonHeight = 77.4f;
-constexpr float kShortcutDrop = widgets::slots::UpgradeShortcuts.rect.h / 2 + MapSettings::kShortcutButtonY -
-                                kShortcutButtonHeight / 2;
+constexpr float kShortcutDrop =
+    widgets::slots::UpgradeShortcuts.rect.h / 2 + MapSettings::kShortcutButtonY - kShortcutButtonHeight / 2;
 static_assert(MapSettings::kShortcutButtonY + kShortcutButtonHeight / 2 <= MapSettings::kShortcutDetailsY,
               "a shortcut's button reaches into its level label");
 static_assert(MapSettings::kShortcutDetailsY + kShortcutDetailsHeight - kShortcutDrop <=
@@ -325,7 +326,8 @@ static_assert(MapSettings::kShortcutDetailsY + kShortcutDetailsHeight - kShortcu
 
 std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, UpgradesManager& manager,
                                            ClickOnHoldHelper& holds) {
-    GameObject* bar = widgets::MakeInSlot(scene, *canvas, "UpgradeShortcuts", widgets::slots::UpgradeShortcuts);
+    GameObject* bar =
+        widgets::MakeInSlot(scene, *canvas, "UpgradeShortcuts", widgets::slots::UpgradeShortcuts);
     const float pitch = kShortcutWidth + kShortcutGap;
     struct Shortcut {
         const char* group;
