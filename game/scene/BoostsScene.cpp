@@ -20,7 +20,7 @@ namespace {
 using namespace widgets;
 
 const Color kWhite{1, 1, 1, 1};
-constexpr Vec2 kPlateSize{124, 26};
+constexpr Vec2 kPlateSize{124, 24};
 constexpr Vec2 kBoxSize{620, 760};
 constexpr Vec2 kWatchSize{380, 120};
 const Color kGold = Color::Hex(0xf6c343);
@@ -62,7 +62,7 @@ Art RegisterArt(Scene& scene) {
 GameObject* MakeLook(Scene& scene, const char* name, GameObject* button, SpriteId sprite) {
     GameObject* look = MakeStretched(scene, name, button);
     AddImage(look, sprite, kWhite, false);
-    Label* mark = AddLabel(Make(scene, "Text", look, {0.5f, 0.5f}, {0, 8}, {140, 50}), "x2", 40, kWhite);
+    Label* mark = AddLabel(Make(scene, "Text", look, {0.5f, 0.5f}, {0, 13}, {140, 44}), "x2", 36, kWhite);
     mark->bold = true;
     return look;
 }
@@ -84,7 +84,7 @@ GameObject* BuildButton(Scene& scene, GameObject& canvas, DoubleCoinsProduction*
     boost->AvatarEffectEnabled = MakeLook(scene, "AvatarEffectEnabled", button, art.on);
     boost->AvatarEffectEnabled->SetActive(false);
 
-    GameObject* plate = Make(scene, "timerIndicator", button, {0.5f, 0}, {0, 16}, kPlateSize);
+    GameObject* plate = Make(scene, "timerIndicator", button, {0.5f, 0}, {0, 15}, kPlateSize);
     AddImage(plate, art.plate, kWhite, false);
     boost->BoostText = AddLabel(MakeStretched(scene, "BoostText", plate), "00:00", 22, Color::Hex(0x7dff7a));
     boost->BoostText->bold = true;
