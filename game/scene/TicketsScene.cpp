@@ -12,6 +12,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/board/Clicker.h"
+#include "game/board/MapSettings.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
@@ -37,15 +38,19 @@ namespace {
 
 using json = nlohmann::json;
 using namespace widgets;
+namespace slots = widgets::slots;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::Hex(0xf6c343);
 const Color kPale = Color::Hex(0xc8d6e5);
 const Color kActive = Color::Hex(0x7dff7a);
-const Color kDark = Color::Hex(0x1a252f);
+// Side of an icon of the events bar, the width of its column.
+constexpr float kEventIconSide = 72;
 
 struct Art {
-    SpriteId box = 0, row = 0, rowGray = 0, green = 0, gray = 0, orange = 0, red = 0, plate = 0;
+    SpriteId box = 0, row = 0, rowGray = 0, plate = 0, bannerPlate = 0, red = 0;
+    // Buttons of the rows (164 x 80) and the wide ones of the panels (300 x 96).
+    SpriteId green = 0, gray = 0, orange = 0, greenWide = 0, grayWide = 0, orangeWide = 0;
     SpriteId ticket = 0, magnet = 0, bolt = 0, forward = 0, play = 0, x3 = 0, crate = 0, coin = 0, rays = 0,
              dot = 0;
 };
@@ -53,11 +58,12 @@ struct Art {
 Art RegisterArt(Scene& scene) {
     static SpriteRegistry fallbackSprites;
     SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
-    auto square = [&reg](const char* name, std::uint32_t fill, std::uint32_t border) {
-        Color f = Color::Hex(fill), b = Color::Hex(border);
-        return reg.Add(name, [f, b] { return WeaponArt::RoundedSquare(f, b, 6); });
+    // Pictures are drawn at the size they are shown at, so corners and rims stay even.
+    auto rounded = [&reg](const char* name, std::uint32_t fill, std::uint32_t rim, int w, int h) {
+        Color f = Color::Hex(fill), r = Color::Hex(rim);
+        return reg.Add(name, [f, r, w, h] { return WeaponArt::RoundedRect(w, h, f, r, 14, 3, false); });
     };
-    // Large plates are flat: a rounded picture stretched to a panel would stretch its corners too.
+    // Large plates are flat: they fill their whole rect.
     auto flat = [&reg](const char* name, std::uint32_t fill) {
         Color c = Color::Hex(fill);
         return reg.Add(name, [c] {
@@ -72,12 +78,16 @@ Art RegisterArt(Scene& scene) {
     a.box = flat("TicketsPanelBox", 0x2c3e50);
     a.row = flat("TicketsRow", 0x3b5369);
     a.rowGray = flat("TicketsRowGray", 0x4a5158);
-    a.green = square("TicketsButtonGreen", 0x27ae60, 0x1e8449);
-    a.gray = square("TicketsButtonGray", 0x95a5a6, 0x717d7e);
-    a.orange = square("TicketsButtonOrange", 0xe67e22, 0xb9651b);
-    a.red = square("TicketsButtonRed", 0xc0392b, 0x922b21);
-    a.plate = square("TicketsEventPlate", 0x1a252f, 0x0e151b);
-    a.x3 = square("TicketsX3", 0x8e44ad, 0x6c3483);
+    a.plate = rounded("TicketsEventPlate", 0x1a252f, 0x0e151b, 72, 72);
+    a.bannerPlate = rounded("TicketsBannerPlate", 0x1a252f, 0x0e151b, 196, 96);
+    a.x3 = rounded("TicketsX3", 0x8e44ad, 0x6c3483, 84, 84);
+    a.red = shopui::ButtonSprite(scene, "TicketsCloseButton", 0xc0392b, 72, 72);
+    a.green = shopui::ButtonSprite(scene, "TicketsButtonGreen", 0x27ae60, 164, 80);
+    a.gray = shopui::ButtonSprite(scene, "TicketsButtonGray", 0x95a5a6, 164, 80);
+    a.orange = shopui::ButtonSprite(scene, "TicketsButtonOrange", 0xe67e22, 164, 80);
+    a.greenWide = shopui::ButtonSprite(scene, "TicketsButtonGreenWide", 0x27ae60, 300, 96);
+    a.grayWide = shopui::ButtonSprite(scene, "TicketsButtonGrayWide", 0x95a5a6, 300, 96);
+    a.orangeWide = shopui::ButtonSprite(scene, "TicketsButtonOrangeWide", 0xe67e22, 300, 96);
     a.ticket =
         reg.Add("Ticket", [] { return WeaponArt::Ticket(Color::Hex(0xf39c12), Color::Hex(0xa04000)); });
     a.magnet =
@@ -199,41 +209,42 @@ Label* MakeRowTimer(Scene& scene, GameObject* row) {
 // --- the main screen ------------------------------------------------------------------------------
 
 GameObject* BuildEntry(Scene& scene, GameObject& canvas, Tickets* tickets, const Art& art) {
-    Button* entry = MakeButton(scene, "ticketsButton", &canvas, {1, 1}, {-58, -170}, {88, 74}, art.ticket,
-                               "Tickets.OnClick_Open", [tickets] { tickets->OnClick_Open(); });
-    GameObject* o = &entry->gameObject();
-    tickets->ticketsCountText2 = MakeText(scene, "ticketsCountText2", o, {0.5f, 0.5f}, {-6, 0}, {60, 40}, "0",
+    GameObject* o = MakeInSlot(scene, canvas, "ticketsButton", slots::LevelRowRight);
+    AddImage(o, art.ticket, kWhite, true)->preserveAspect = true;
+    o->AddComponent<Button>()->Bind("Tickets.OnClick_Open", [tickets] { tickets->OnClick_Open(); });
+    tickets->ticketsCountText2 = MakeText(scene, "ticketsCountText2", o, {0.5f, 0.5f}, {-6, 0}, {56, 40}, "0",
                                           28, Color::Hex(0x5a2a00));
     tickets->ticketsCountText2->bold = true;
-    GameObject* dot = MakePicture(scene, "notificationIcon", o, {1, 1}, {-8, -8}, {26, 26}, art.dot);
+    // The dot sits inside the slot's top-right corner.
+    GameObject* dot = MakePicture(scene, "notificationIcon", o, {1, 1}, {-11, -11}, {22, 22}, art.dot);
     dot->SetActive(false);
     tickets->notificationIcon = dot;
     o->SetActive(false);
     tickets->ticketsButton = o;
-    PlaceUnderPanels(o);
     return o;
 }
 
-// One icon of the events bar: a plate with a picture and the time left.
+// One icon of the events bar: a plate with a picture and the time left under it.
 GameObject* MakeEventIcon(Scene& scene, GameObject* bar, const char* name, SpriteId icon, const Art& art,
                           EventsOrderUI* order, Label*& timerLabel) {
-    GameObject* o = Make(scene, name, bar, {0, 1}, {}, {120, 52});
+    GameObject* o = Make(scene, name, bar, {0, 1}, {}, {kEventIconSide, kEventIconSide});
     AddImage(o, art.plate, kWhite, false);
-    MakePicture(scene, "Icon", o, {0, 0.5f}, {26, 0}, {40, 40}, icon);
-    timerLabel = MakeText(scene, "eventTimer", o, {0.5f, 0.5f}, {22, 0}, {72, 44}, "00:00", 22, kActive);
+    MakePicture(scene, "Icon", o, {0.5f, 1}, {0, -24}, {40, 40}, icon);
+    timerLabel = MakeText(scene, "eventTimer", o, {0.5f, 0}, {0, 14}, {70, 24}, "00:00", 19, kActive);
     timerLabel->bold = true;
     o->AddComponent<EventEnableSignal>()->eventsOrderUI = order;
     o->SetActive(false);
     return o;
 }
 
+// The events bar: the column left of the board, icons from its top edge down.
 GameObject* BuildEventsBar(Scene& scene, GameObject& canvas, Tickets* tickets, MagnetMerge* magnet,
                            FasterWeaponDrop* faster, const Art& art) {
-    GameObject* bar = Make(scene, "eventsUI", &canvas, {0, 1}, {150, -248}, {260, 56});
+    GameObject* bar = MakeInSlot(scene, canvas, "eventsUI", slots::LeftColumn);
     auto* grid = bar->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {120, 52};
-    grid->spacing = {10, 0};
-    grid->columns = 4;
+    grid->cellSize = {kEventIconSide, kEventIconSide};
+    grid->spacing = {0, 8};
+    grid->columns = 1;
     auto* order = bar->AddComponent<EventsOrderUI>();
     magnet->magnetTimerIndicator =
         MakeEventIcon(scene, bar, "magnetTimerIndicator", art.magnet, art, order, magnet->eventTimer);
@@ -241,7 +252,8 @@ GameObject* BuildEventsBar(Scene& scene, GameObject& canvas, Tickets* tickets, M
         MakeEventIcon(scene, bar, "FasterWeaponDropIcon", art.bolt, art, order, faster->eventTimer);
     bar->SetActive(false);
     tickets->eventsUI = bar;
-    PlaceUnderPanels(bar);
+    // The board's layout puts the bar at its device's height.
+    if (MapSettings::Instance) MapSettings::Instance->eventsRT = bar;
     return bar;
 }
 
@@ -333,7 +345,7 @@ void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, Tick
         [x3] { x3->OnClick_Activate(); }, x3->costText);
     banner->useTicketButton = &use->gameObject();
     GameObject* active = Make(scene, "activeTicketObject", p.root, {1, 0.5f}, {-106, 0}, {196, 96});
-    AddImage(active, art.plate, kWhite, false);
+    AddImage(active, art.bannerPlate, kWhite, false);
     banner->iconImage =
         AddImage(Make(scene, "iconImage", active, {0, 0.5f}, {26, -12}, {32, 32}), art.x3, kWhite, false);
     banner->nameText = MakeText(scene, "nameText", active, {0.5f, 0.5f}, {0, 24}, {190, 26}, "", 15, kGold);
@@ -396,7 +408,7 @@ GameObject* BuildSpendPanel(Scene& scene, GameObject& canvas, SpendPanelBoost* b
     AddCloseButton(scene, box, art, closeAction, [boost] { boost->OnClick_Close(); });
     MakePicture(scene, "Icon", box, {0.5f, 1}, {0, -190}, {150, 150}, icon);
     MakeText(scene, "Description", box, {0.5f, 0.5f}, {0, -10}, {500, 60}, description, 28, kWhite);
-    Button* b = MakeButton(scene, "buyButton", box, {0.5f, 0}, {0, 90}, {300, 96}, art.green, buyAction,
+    Button* b = MakeButton(scene, "buyButton", box, {0.5f, 0}, {0, 90}, {300, 96}, art.greenWide, buyAction,
                            std::move(buy));
     MakePicture(scene, "Ticket", &b->gameObject(), {0, 0.5f}, {56, 0}, {70, 56}, art.ticket);
     MakeText(scene, "Text", &b->gameObject(), {0.5f, 0.5f}, {10, 0}, {150, 70}, Localized(scene, "SPEND"), 34,
@@ -406,8 +418,8 @@ GameObject* BuildSpendPanel(Scene& scene, GameObject& canvas, SpendPanelBoost* b
         MakeText(scene, "panelCostText", &b->gameObject(), {1, 0.5f}, {-38, 0}, {60, 70}, "1", 38, kWhite);
     boost->panelCostText->bold = true;
     boost->buyButton = b->gameObject().GetComponent<Image>();
-    boost->buyColorfulSpr = art.green;
-    boost->buyGraySpr = art.gray;
+    boost->buyColorfulSpr = art.greenWide;
+    boost->buyGraySpr = art.grayWide;
     boost->spentTicketsPanel = panel;
     return panel;
 }
@@ -442,7 +454,7 @@ GameObject* BuildFastForwardPanels(Scene& scene, GameObject& canvas, Tickets* ti
         MakeText(scene, "resultAmountText", resultBox, {0.5f, 0.5f}, {0, -60}, {500, 70}, "", 54, kGold);
     forward->resultAmountText->bold = true;
     Button* nice =
-        MakeButton(scene, "NiceButton", resultBox, {0.5f, 0}, {0, 80}, {260, 90}, art.green,
+        MakeButton(scene, "NiceButton", resultBox, {0.5f, 0}, {0, 80}, {300, 96}, art.greenWide,
                    "FastForwardTime.OnClick_CloseResult", [forward] { forward->OnClick_CloseResult(); });
     AddLabel(MakeStretched(scene, "Text", &nice->gameObject()), Localized(scene, "Nice"), 40, kWhite)->bold =
         true;
@@ -476,7 +488,7 @@ GameObject* BuildWonTicketsPanel(Scene& scene, GameObject& canvas, ClaimTicketsE
     auto* countAnim = effect->ticketsCountText->gameObject().AddComponent<Animator>();
     AddAppearClip(countAnim, kCountRest);
     effect->ticketsCountAnimator = countAnim;
-    Button* nice = MakeButton(scene, "NiceButton", panel, {0.5f, 0.5f}, {0, -300}, {300, 100}, art.green,
+    Button* nice = MakeButton(scene, "NiceButton", panel, {0.5f, 0.5f}, {0, -300}, {300, 96}, art.greenWide,
                               "ClaimTicketsEffect.OnClick_Nice", [effect] { effect->OnClick_Nice(); });
     AddLabel(MakeStretched(scene, "Text", &nice->gameObject()), Localized(scene, "Nice"), 44, kWhite)->bold =
         true;
@@ -505,14 +517,14 @@ GameObject* BuildExtendOffer(Scene& scene, GameObject& canvas, ExtendBonusForVid
         MakeText(scene, "descriptionText", box, {0.5f, 0.5f}, {0, -40}, {540, 80}, "", 28, kWhite);
     offer->descriptionText->text.reserve(96);
     Button* watch =
-        MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 76}, {340, 96}, art.orange,
+        MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 76}, {300, 96}, art.orangeWide,
                    "ExtendBonusForVideo.OnClick_WatchVideo", [offer] { offer->OnClick_WatchVideo(); });
     MakePicture(scene, "Play", &watch->gameObject(), {0, 0.5f}, {50, 0}, {44, 44}, art.play);
     MakeText(scene, "Text", &watch->gameObject(), {0.5f, 0.5f}, {24, 0}, {250, 70},
              Localized(scene, "+10 MINUTES"), 34, kWhite)
         ->bold = true;
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
-        buttons->Register(watch, nullptr, art.orange, art.gray);
+        buttons->Register(watch, nullptr, art.orangeWide, art.grayWide);
     offer->panel = panel;
     offer->magnetSpr = art.magnet;
     offer->fasterBoxesSpr = art.bolt;
