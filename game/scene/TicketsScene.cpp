@@ -317,24 +317,28 @@ void BuildVideoRow(Scene& scene, GameObject* box, TicketForVideo* video, const A
         buttons->Register(watch, nullptr, art.orange, art.gray);
 }
 
+// The row of a boost that runs for a while, bought on the spot: its price button and its timer.
+Row MakeTimedBoostRow(Scene& scene, GameObject* box, const char* name, int slot, SpriteId icon,
+                      const Art& art, std::string_view title, std::string_view description,
+                      const char* buttonName, std::string action, TimedTicketBoost* boost) {
+    Row row = MakeRow(scene, box, name, slot, icon, art, title, description);
+    MakePriceButton(
+        scene, row.root, buttonName, art, std::move(action), [boost] { boost->OnClick_Activate(); },
+        boost->costText);
+    boost->timerText = MakeRowTimer(scene, row.root);
+    return row;
+}
+
 void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, TicketActivated* banner,
                     const Art& art) {
-    MagnetMerge* magnet = t.magnet;
-    Row m = MakeRow(scene, box, "MagnetRow", 2, art.magnet, art, Localized(scene, "MAGNET MERGE"),
-                    Localized(scene, "Equal weapons merge alone"));
-    MakePriceButton(
-        scene, m.root, "MagnetMergeButton", art, "MagnetMerge.OnClick_Activate",
-        [magnet] { magnet->OnClick_Activate(); }, magnet->costText);
-    magnet->timerText = MakeRowTimer(scene, m.root);
-
-    FasterWeaponDrop* faster = t.fasterDrop;
-    Row f = MakeRow(scene, box, "FasterWeaponDropRow", 3, art.bolt, art, Localized(scene, "FASTER DROPS"),
-                    Localized(scene, "Weapons drop twice as fast"));
-    MakePriceButton(
-        scene, f.root, "FasterWeaponDropButton", art, "FasterWeaponDrop.OnClick_Activate",
-        [faster] { faster->OnClick_Activate(); }, faster->costText);
-    faster->timerText = MakeRowTimer(scene, f.root);
-    faster->icon = f.root->Find("Icon");
+    MakeTimedBoostRow(scene, box, "MagnetRow", 2, art.magnet, art, Localized(scene, "MAGNET MERGE"),
+                      Localized(scene, "Equal weapons merge alone"), "MagnetMergeButton",
+                      "MagnetMerge.OnClick_Activate", t.magnet);
+    Row f =
+        MakeTimedBoostRow(scene, box, "FasterWeaponDropRow", 3, art.bolt, art,
+                          Localized(scene, "FASTER DROPS"), Localized(scene, "Weapons drop twice as fast"),
+                          "FasterWeaponDropButton", "FasterWeaponDrop.OnClick_Activate", t.fasterDrop);
+    t.fasterDrop->icon = f.root->Find("Icon");
 
     BoostedProduction* x3 = t.boostedProduction;
     Row p = MakeRow(scene, box, "BoostedProductionRow", 4, art.x3, art, Localized(scene, "X3 COINS"),
