@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "game/board/Cell.h"
 #include "game/board/Crate.h"
+#include "game/board/CratesManager.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
@@ -20,6 +21,7 @@
 #include "game/core/StoredNumber.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/shell/RewardEffect.h"
 
 namespace mf {
 namespace {
@@ -86,9 +88,11 @@ bool Save::SaveToVaultry() {
     // One batch: a crash halfway must not leave the board of this save beside the wallet of the
     // last one.
     store->BeginBatch();
-    store->SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins));
-    store->SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems));
-    if (gm->TotalGold > 0) store->SetInt(SaveKeys::TotalGold, gm->TotalGold);
+    // A reward on its way to the counter is the player's already: the app may not come back.
+    store->SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins + RewardEffect::AllCoinsOwed()));
+    store->SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems + RewardEffect::AllGemsOwed()));
+    // Written at 0 too: gold spent down to nothing must not come back from an older save.
+    store->SetInt(SaveKeys::TotalGold, gm->TotalGold);
     store->SetInt(SaveKeys::TotalStars, gm->TotalStars);
 
     int entries = 0;
@@ -99,6 +103,15 @@ bool Save::SaveToVaultry() {
             if (!m || m->gameObject().destroyPending() || !m->GetCell()) continue;
             store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), m->Index);
             store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), m->GetCell()->CellIndex);
+            ++entries;
+        }
+        // A piece on its way (a crate opened just now, a drop in its delay) has left its crate
+        // behind already: it is saved as the piece it is about to be.
+        for (const MinionsManager::PendingSpawn& pending : minions->PendingSpawns()) {
+            Cell* cell = pending.cell.Get();
+            if (!cell) continue;
+            store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), pending.tier);
+            store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
             ++entries;
         }
         store->SetInt(SaveKeys::AllMinionsCount, entries);
@@ -115,7 +128,9 @@ bool Save::SaveToVaultry() {
                 GameObject* item = holder.child(i);
                 Crate* crate = item->GetComponent<Crate>();
                 if (!crate || item->destroyPending()) continue;
-                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), crate->MinionIndex);
+                // The loader makes the entry a piece of its tier: the tier this crate would open
+                // into now, as a tap would open it.
+                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), CratesManager::DropTier());
                 store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
                 ++entries;
             }

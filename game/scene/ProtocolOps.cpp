@@ -14,6 +14,7 @@
 #include "game/progression/LevelsManager.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -28,7 +29,8 @@ json Error(std::string message) {
 constexpr float kFrame = 1.0f / 40.0f;
 
 json CellJson(const Cell& cell) {
-    json c{{"index", cell.CellIndex}, {"IsEmpty", cell.IsEmpty}};
+    // `reserved`: a piece is on its way to the cell (a crate just opened, a drop in its delay).
+    json c{{"index", cell.CellIndex}, {"IsEmpty", cell.IsEmpty}, {"reserved", cell.Reserved()}};
     GameObject* item = cell.Item();
     if (item) {
         if (Minion* m = item->GetComponent<Minion>()) {
@@ -69,6 +71,12 @@ bool ReadCellIndex(const json& command, const char* key, int& out, std::string& 
     return true;
 }
 
+// Rewards taken by a pay-out effect and not yet credited: on their way to the counter or waiting
+// for the one before them. The save counts them as the player's.
+json PayOutsState() {
+    return json{{"coins", RewardEffect::AllCoinsOwed()}, {"gems", RewardEffect::AllGemsOwed()}};
+}
+
 }  // namespace
 
 json StateOp(GameApp& app, const json& /*command*/) {
@@ -97,6 +105,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
         for (GameObject* p : UIManager::Instance->allPanels)
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
+    s["payOuts"] = PayOutsState();
     json cells = json::array();
     for (Cell* c : Map::Instance->Cells) cells.push_back(CellJson(*c));
     s["cells"] = std::move(cells);

@@ -75,13 +75,16 @@ TEST(SaveTest, QuitSavesAndCanSaveOffRefusesEverySave) {
     EXPECT_EQ(w.store().GetString("TotalCoins"), "42");
 }
 
+// A closed crate is stored with the tier it would open into now (the drop tier of the better-boxes
+// upgrade), so it comes back as that piece and not as the crate template's tier 0.
 TEST(SaveTest, PiecesAndACrateAreStoredCrateLastAndTheCrateComesBackAsAPiece) {
     SaveWorld w;
+    w.store().SetInt("UpgradeBetterBoxesLevel", 2);
     w.Start();
     w.Spawn(0, 0);
     w.Spawn(3, 5);
     w.Spawn(1, 14);
-    PutCrate(w, 7, 2);
+    PutCrate(w, 7, 0);
     w.Seconds(4);
     ASSERT_TRUE(w.save().SaveToVaultry());
 
@@ -171,15 +174,18 @@ TEST(SaveTest, StoredGoldLoadsAndNegativeGoldBecomes65000) {
     }
 }
 
-TEST(SaveTest, GoldIsWrittenOnlyWhenAboveZero) {
+// Gold spent down to 0 is saved as 0, so the gold of an older save does not come back.
+TEST(SaveTest, GoldIsWrittenOnEverySaveZeroIncluded) {
     SaveWorld w;
     w.Start();
     w.Seconds(4);
-    w.Background();
-    EXPECT_FALSE(w.store().HasKey("TotalGold"));
     w.gm().TotalGold = 3;
     w.Background();
     EXPECT_EQ(w.store().GetInt("TotalGold"), 3);
+    w.gm().TotalGold = 0;
+    w.Restart();
+    EXPECT_EQ(w.gm().TotalGold, 0);
+    EXPECT_EQ(w.store().TypeOf("TotalGold"), KeyValueStore::Type::Int);
 }
 
 TEST(SaveTest, StoredCoinTextsLoadAsTheAmountTheyName) {
