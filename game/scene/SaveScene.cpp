@@ -7,6 +7,7 @@
 #include "game/core/Save.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/progression/Shop.h"
 
 namespace mf {
 
@@ -37,7 +38,11 @@ void BuildSave(Scene& scene) {
     reset->AddComponent<Button>()->Bind("RemoveSavesAndExit.OnClick_RemoveAndExit",
                                         [remover] { remover->OnClick_RemoveAndExit(); });
 
-    scene.CreateObject("Save", managers)->AddComponent<Save>();
+    Save* save = scene.CreateObject("Save", managers)->AddComponent<Save>();
+    // The old save file's purchase counts go to the shop's rows.
+    save->importHooks.SetShopPurchaseCount = [](std::size_t item, int count) {
+        if (Shop::Instance) Shop::Instance->SetPurchaseCount(item, count);
+    };
 }
 
 }  // namespace mf

@@ -16,6 +16,8 @@
 #include "game/core/Utilities.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
 #include "tests/game/SaveWorld.h"
 #include "tests/support/NrbfWriter.h"
@@ -451,6 +453,27 @@ TEST_F(SaveImportTest, ImportHandsShopCountsAchievementsAndBoxTimersToTheirFeatu
             EXPECT_EQ(r.rewards, (std::map<std::size_t, bool>{{0, true}, {1, false}}));
         }
     }
+}
+
+// The counts of the old file set each shop row's counter and price, in list order; a count far
+// beyond any real one is clamped rather than priced for minutes.
+TEST_F(SaveImportTest, TheFilesShopCountsSetEachRowsCountAndPrice) {
+    SaveData d = TypicalImport();
+    d.HowManyWasBoughtLst = {5, 2, 1, std::numeric_limits<int>::max()};
+    WriteFile(File(), WriteSaveDataStream(d));
+    SaveWorld w(nullptr, folder_.path());
+    w.Start();
+    Shop& shop = *Shop::Instance;
+    const int counts[] = {5, 2, 1, Shop::kMaxImportedPurchases};
+    for (std::size_t i = 0; i < 4; ++i) {
+        MinionItem& row = *shop.MinionItemsLst[i];
+        EXPECT_EQ(row.HowManyBought, counts[i]) << "row " << i;
+        double price = shop.BasePriceOf(row.Index);
+        for (int k = 0; k < counts[i]; ++k) price *= MinionItem::kPriceGrowth;
+        EXPECT_EQ(row.Price(), price) << "row " << i;
+    }
+    EXPECT_TRUE(std::isinf(shop.MinionItemsLst[3]->Price()));
+    EXPECT_EQ(shop.MinionItemsLst[4]->HowManyBought, 1) << "rows the file does not count keep theirs";
 }
 
 TEST_F(SaveImportTest, FileIsIgnoredOnceTheStoreHoldsASave) {
