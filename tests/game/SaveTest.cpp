@@ -190,40 +190,69 @@ TEST(SaveTest, GoldIsWrittenOnEverySaveZeroIncluded) {
     EXPECT_EQ(w.store().TypeOf("TotalGold"), KeyValueStore::Type::Int);
 }
 
+// Amounts that no wallet in play holds (unreadable, negative, infinite, NaN) are logged and read as
+// 0, the coins and the level points alike; the rest of the save loads.
 TEST(SaveTest, StoredCoinTextsLoadAsTheAmountTheyName) {
     struct Case {
         const char* text;
         const char* decimalMark;
-        double coins;  // right after the load
-        bool repairedNan;
+        double coins;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // An older version wrote the device's decimal comma, and its general format switches to an
+    // exponent; after a change of language the same texts still read.
     const Case cases[] = {
-        {"1500.25", ".", 1500.25, false}, {"1e+300", ".", 1e300, false},
-        {"1,5", ",", 1.5, false},         // written by an older version under a decimal comma
-        {"1,5E+20", ",", 1.5e20, false},  // its general format switches to an exponent
-        {"1,5", ".", 1.5, false},         // the same text after the language changed
-        {"garbage", ".", 0, false},       {"-5", ".", 0, false},
-        {"-inf", ".", 0, false},          {"inf", ".", std::numeric_limits<double>::infinity(), false},
-        {"nan", ".", nan, true},
+        {"1500.25", ".", 1500.25}, {"1e+300", ".", 1e300}, {"1,5", ",", 1.5}, {"1,5E+20", ",", 1.5e20},
+        {"1,5", ".", 1.5},         {"garbage", ".", 0},    {"-5", ".", 0},    {"-inf", ".", 0},
+        {"inf", ".", 0},           {"nan", ".", 0},        {"-nan", ".", 0},
     };
     for (const Case& c : cases) {
         Utilities::SetNumberConventions({std::strcmp(c.decimalMark, ",") == 0 ? "." : ",", c.decimalMark});
         SaveWorld w;
-        StoreGame(w.store(), c.text, {});
+        StoreGame(w.store(), c.text, {{3, 2}});
+        w.store().SetString("CurrLevelPoints", c.text);
+        w.store().SetInt("CurrLevel", 2);
         w.Start();
-        if (std::isnan(c.coins)) {
-            EXPECT_TRUE(std::isnan(w.gm().TotalCoins)) << c.text;
-        } else {
-            EXPECT_EQ(w.gm().TotalCoins, c.coins) << c.text;
-        }
-        w.Seconds(1.1);
-        if (c.repairedNan) {
-            EXPECT_EQ(w.gm().TotalCoins, 1000000) << c.text;
-            EXPECT_TRUE(w.Logged("Fixing NAN!"));
-        }
+        EXPECT_EQ(w.gm().TotalCoins, c.coins) << c.text;
+        EXPECT_EQ(Levels::LevelsManager::Instance->GetCurrentPoints(), c.coins) << c.text;
+        EXPECT_EQ(Levels::LevelsManager::Instance->GetCurrentLevel(), 2) << c.text;
+        w.Frames(1);
+        EXPECT_EQ(w.Tiers()[2], 3) << c.text << ": the board loads";
+        EXPECT_EQ(w.LoggedContaining("read as 0"), c.coins == 0) << c.text;
     }
     Utilities::SetNumberConventions({});
+}
+
+// A key of another type than the save writes (a damaged or hand-edited store) is read as the value
+// it holds, else as 0, with a log line; above all, coins of another type are no new game.
+TEST(SaveTest, KeysOfAnUnexpectedTypeReadAsTheirValue) {
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> damage;
+        double coins;
+        int gems;
+    };
+    const Case cases[] = {
+        {"coins as an int", [](KeyValueStore& s) { s.SetInt("TotalCoins", 1234); }, 1234, 7},
+        {"coins as a float", [](KeyValueStore& s) { s.SetFloat("TotalCoins", 2.5f); }, 2.5, 7},
+        {"gems as a text", [](KeyValueStore& s) { s.SetString("TotalGems", "12"); }, 50, 12},
+        {"gems as a float", [](KeyValueStore& s) { s.SetFloat("TotalGems", 3.75f); }, 50, 3},
+        {"gems as a word", [](KeyValueStore& s) { s.SetString("TotalGems", "many"); }, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SaveWorld w;
+        StoreGame(w.store(), "50", {{4, 1}});
+        w.store().SetInt("TotalGems", 7);
+        c.damage(w.store());
+        w.Start();
+        EXPECT_EQ(w.gm().TotalCoins, c.coins) << c.what;
+        EXPECT_EQ(w.gm().TotalGems, c.gems) << c.what;
+        w.Frames(1);
+        EXPECT_EQ(w.Tiers()[1], 4) << c.what << ": the board loads";
+        EXPECT_TRUE(w.LoggedContaining(", not a") || w.LoggedContaining("no number")) << c.what;
+        w.Seconds(4);
+        w.Background();
+        EXPECT_EQ(w.store().GetInt("AllMinionsCount"), 1) << c.what << ": the next save keeps the board";
+    }
 }
 
 TEST(SaveTest, CoinsAreWrittenInOneFormWhateverTheDeviceLanguage) {
@@ -271,16 +300,17 @@ TEST(SaveTest, EntriesThatCannotBeRightAreSkippedAndTheRestLoad) {
     SaveWorld w;
     KeyValueStore& s = w.store();
     StoreGame(s, "10",
-              {{2, 0},    // kept
-               {1, -1},   // no such cell
-               {1, 20},   // no such cell: the board has 20
-               {-2, 1},   // negative tier
-               {505, 2},  // beyond the roster of 505
-               {3, 0},    // cell 0 is already taken
-               {5, 13},   // kept (cells 12 and up come a second later)
-               {0, 4},    // its cell key is text below
-               {0, 6}});  // kept
-    s.SetString("AllMinionsCellsIndexes7", "4");
+              {{2, 0},                            // kept
+               {1, -1},                           // no such cell
+               {1, 20},                           // no such cell: the board has 20
+               {-2, 1},                           // negative tier
+               {505, 2},                          // beyond the roster of 505
+               {3, 0},                            // cell 0 is already taken
+               {5, 13},                           // kept (cells 12 and up come a second later)
+               {0, 4},                            // kept: its cell key is text below
+               {7, 6}});                          // kept: its tier key is text below
+    s.SetString("AllMinionsCellsIndexes7", "4");  // a text that holds a number: read as it
+    s.SetString("AllMinionsIndexes8", "x");       // a text that holds none: read as 0
     s.SetInt("LastUnlockedMinion", 9999);
     w.Start();
     w.Seconds(1.5);
@@ -288,14 +318,16 @@ TEST(SaveTest, EntriesThatCannotBeRightAreSkippedAndTheRestLoad) {
     std::vector<int> expected(20, -1);
     expected[0] = 2;
     expected[13] = 5;
+    expected[4] = 0;
     expected[6] = 0;
     EXPECT_EQ(tiers, expected);
-    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(2) + Rate(5) + Rate(0));
+    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(2) + Rate(5) + Rate(0) + Rate(0));
     EXPECT_EQ(w.mm().LastUnlockedMinion, 504);
     EXPECT_TRUE(w.LoggedContaining("entry 1 is on cell -1"));
     EXPECT_TRUE(w.LoggedContaining("entry 3 has tier -2"));
     EXPECT_TRUE(w.LoggedContaining("entry 5 is on cell 0, which an earlier entry holds"));
-    EXPECT_TRUE(w.LoggedContaining("1 of 9 stored board entries are missing"));
+    EXPECT_TRUE(w.LoggedContaining("\"AllMinionsCellsIndexes7\" holds a text, not an int; read as 4"));
+    EXPECT_TRUE(w.LoggedContaining("\"AllMinionsIndexes8\" holds a text that is no number; read as 0"));
 }
 
 TEST(SaveTest, BoardCountsBeyondTheEntriesOrBelowZeroReadOnlyWhatIsThere) {
