@@ -11,6 +11,7 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/core/StoreNotice.h"
 #include "game/progression/LevelsManager.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
@@ -77,6 +78,13 @@ json PayOutsState() {
     return json{{"coins", RewardEffect::AllCoinsOwed()}, {"gems", RewardEffect::AllGemsOwed()}};
 }
 
+// Whether this session's progress can be saved, and whether the player has been told it cannot.
+json StoreState() {
+    StoreNotice* notice = StoreNotice::Instance;
+    return json{{"readOnly", notice && notice->StoreIsReadOnly()},
+                {"noticeShown", notice && notice->Shown()}};
+}
+
 }  // namespace
 
 json StateOp(GameApp& app, const json& /*command*/) {
@@ -106,6 +114,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
+    s["store"] = StoreState();
     json cells = json::array();
     for (Cell* c : Map::Instance->Cells) cells.push_back(CellJson(*c));
     s["cells"] = std::move(cells);
