@@ -77,7 +77,18 @@ int EventSystem::TouchCount() const {
 }
 
 void EventSystem::PointerDown(int pointerId, Vec2 position) {
-    if (Find(pointerId)) PointerUp(pointerId, position);
+    if (PointerEventData* previous = Find(pointerId)) Release(*previous, position, Raycast(position));
+    Press(pointerId, position, Raycast(position));
+}
+
+void EventSystem::PointerDownOn(int pointerId, GameObject& target) {
+    Vec2 at = target.WorldRect().Center();
+    // A scripted press of a pointer still down lifts it first, onto nothing: no click, no drop.
+    if (PointerEventData* previous = Find(pointerId)) Release(*previous, at, nullptr);
+    Press(pointerId, at, &target);
+}
+
+void EventSystem::Press(int pointerId, Vec2 position, GameObject* hit) {
     PointerEventData* e = nullptr;
     for (auto& p : pointers_)
         if (!p.down) {
@@ -89,7 +100,6 @@ void EventSystem::PointerDown(int pointerId, Vec2 position) {
     e->pointerId = pointerId;
     e->down = true;
     e->position = e->pressPosition = position;
-    GameObject* hit = Raycast(position);
     e->pointerEnter = hit;
     GameObject* downTarget = HandlerOf<IPointerDownHandler>(hit);
     Execute<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(*e); });
@@ -123,11 +133,28 @@ void EventSystem::PointerMove(int pointerId, Vec2 position) {
 }
 
 void EventSystem::PointerUp(int pointerId, Vec2 position) {
-    PointerEventData* e = Find(pointerId);
-    if (!e) return;
+    if (PointerEventData* e = Find(pointerId)) Release(*e, position, Raycast(position));
+}
+
+void EventSystem::PointerUpOn(int pointerId, GameObject& target) {
+    if (PointerEventData* e = Find(pointerId)) Release(*e, target.WorldRect().Center(), &target);
+}
+
+void EventSystem::TapOn(int pointerId, GameObject& target) {
+    PointerDownOn(pointerId, target);
+    PointerUpOn(pointerId, target);
+}
+
+GameObject* EventSystem::PressedBy(int pointerId) const {
+    for (auto& p : pointers_)
+        if (p.down && p.pointerId == pointerId) return p.pointerPress.Get();
+    return nullptr;
+}
+
+void EventSystem::Release(PointerEventData& pointer, Vec2 position, GameObject* hit) {
+    PointerEventData* e = &pointer;
     e->delta = position - e->position;
     e->position = position;
-    GameObject* hit = Raycast(position);
     e->pointerEnter = hit;
     if (e->pointerPress) {
         GameObject* press = e->pointerPress.Get();

@@ -70,6 +70,15 @@ class EventSystem {
     void PointerMove(int pointerId, Vec2 position);
     void PointerUp(int pointerId, Vec2 position);
     void Scroll(Vec2 position, float amount);
+    // The same press and release on a named object, as if it were the topmost hit target at its
+    // centre: events bubble up from it as from a real hit, so a script reaches the widget it names
+    // whatever is drawn on top of it.
+    void PointerDownOn(int pointerId, GameObject& target);
+    void PointerUpOn(int pointerId, GameObject& target);
+    // A whole tap on a named object: down, up and click.
+    void TapOn(int pointerId, GameObject& target);
+    // The object a pointer that is down pressed (its click or down handler), or null.
+    GameObject* PressedBy(int pointerId) const;
     // Drops every gesture without events (the app lost focus, the scene is going).
     void Reset();
 
@@ -81,6 +90,8 @@ class EventSystem {
     float dragThreshold = 10;
 
   private:
+    void Press(int pointerId, Vec2 position, GameObject* hit);
+    void Release(PointerEventData& e, Vec2 position, GameObject* hit);
     PointerEventData* Find(int pointerId);
     Scene* scene_ = nullptr;
     std::array<PointerEventData, kMaxPointers> pointers_{};

@@ -81,6 +81,58 @@ GameObject* Scene::FindByPath(std::string_view path) const {
     return root_->Find(path);
 }
 
+namespace {
+// True when `a` comes before `b` in a depth-first walk in drawing order (a parent before its
+// children, earlier siblings before later ones).
+bool DrawnBefore(const GameObject* a, const GameObject* b) {
+    if (a == b) return false;
+    if (b->IsChildOf(a)) return true;
+    if (a->IsChildOf(b)) return false;
+    // Climb both to the children of their closest common ancestor and compare those siblings.
+    while (!b->IsChildOf(a->parent())) a = a->parent();
+    while (b->parent() != a->parent()) b = b->parent();
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
+}
+}  // namespace
+
+const std::vector<Button*>& Scene::ButtonsBoundTo(std::string_view action) const {
+    static const std::vector<Button*> kNone;
+    auto it = buttonsByAction_.find(action);
+    return it == buttonsByAction_.end() ? kNone : it->second;
+}
+
+Button* Scene::ClickableButton(std::string_view action, int index) const {
+    if (index < 0) return nullptr;
+    const auto& bound = ButtonsBoundTo(action);
+    if (index == 0) {
+        Button* first = nullptr;
+        for (Button* b : bound)
+            if (b->IsClickable() && (!first || DrawnBefore(&b->gameObject(), &first->gameObject())))
+                first = b;
+        return first;
+    }
+    std::vector<Button*> clickable;
+    for (Button* b : bound)
+        if (b->IsClickable()) clickable.push_back(b);
+    if (static_cast<std::size_t>(index) >= clickable.size()) return nullptr;
+    auto nth = clickable.begin() + index;
+    std::nth_element(clickable.begin(), nth, clickable.end(),
+                     [](Button* a, Button* b) { return DrawnBefore(&a->gameObject(), &b->gameObject()); });
+    return *nth;
+}
+
+void Scene::IndexButton(Button* button) {
+    buttonsByAction_[button->action].push_back(button);
+}
+
+void Scene::UnindexButton(Button* button) {
+    auto it = buttonsByAction_.find(button->action);
+    if (it == buttonsByAction_.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), button), list.end());
+    if (list.empty()) buttonsByAction_.erase(it);
+}
+
 void Scene::RegisterComponent(Component* component) {
     component->sceneIndex_ = components_.size();
     components_.push_back(component);

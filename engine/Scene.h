@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EventSystem.h"
@@ -13,6 +15,7 @@
 
 namespace mf {
 
+class Button;
 class GridLayoutGroup;
 
 // A scene: the object tree, the frame loop and everything that runs on it (delayed and repeating
@@ -38,6 +41,11 @@ class Scene {
     GameObject* FindByName(std::string_view name) const;
     // Finds by slash-separated path from the root ("Canvas/TopBar/TotalCoinsText").
     GameObject* FindByPath(std::string_view path) const;
+    // Every live button bound to the action, in the order they were bound (any state).
+    const std::vector<Button*>& ButtonsBoundTo(std::string_view action) const;
+    // The index-th active, interactable button bound to the action, counted in drawing order;
+    // null when there is none. Costs one pass over that action's buttons, not a walk of the tree.
+    Button* ClickableButton(std::string_view action, int index = 0) const;
 
     // Runs one frame of `unscaledSeconds` real time.
     void Frame(float unscaledSeconds);
@@ -72,6 +80,9 @@ class Scene {
 
     void RegisterLayout(GridLayoutGroup* layout);
     void UnregisterLayout(GridLayoutGroup* layout);
+    // The button index, kept by Button::Bind and the button's destruction.
+    void IndexButton(Button* button);
+    void UnindexButton(Button* button);
 
   private:
     friend class GameObject;
@@ -116,6 +127,7 @@ class Scene {
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<GridLayoutGroup*> layouts_;
+    std::map<std::string, std::vector<Button*>, std::less<>> buttonsByAction_;
     unsigned long nextRoutineId_ = 1;
     bool needsCompact_ = false;
     bool tearingDown_ = false;

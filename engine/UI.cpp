@@ -6,6 +6,18 @@
 
 namespace mf {
 
+Button::~Button() {
+    if (indexedIn_) indexedIn_->UnindexButton(this);
+}
+
+void Button::Bind(std::string name, std::function<void()> fn) {
+    if (indexedIn_) indexedIn_->UnindexButton(this);
+    action = std::move(name);
+    onClick = std::move(fn);
+    indexedIn_ = &scene();
+    indexedIn_->IndexButton(this);
+}
+
 bool Button::IsClickable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())

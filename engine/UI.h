@@ -75,11 +75,9 @@ class Button : public Component,
     Color disabledTint{0.6f, 0.6f, 0.6f, 1};
     bool pressed = false;
 
-    // Binds the action.
-    void Bind(std::string name, std::function<void()> fn) {
-        action = std::move(name);
-        onClick = std::move(fn);
-    }
+    ~Button() override;
+    // Binds the action. Bind is the one way to set `action`: the scene indexes buttons by it.
+    void Bind(std::string name, std::function<void()> fn);
     // Clicks the button as a tap would: nothing when not interactable or not active.
     bool Click();
     bool IsClickable() const;
@@ -90,6 +88,9 @@ class Button : public Component,
     void OnDisable() override;
     const char* TypeName() const override { return "Button"; }
     bool UsesFrameHooks() const override { return false; }
+
+  private:
+    Scene* indexedIn_ = nullptr;  // the scene whose button index lists this button
 };
 
 // An on/off switch; a click flips it and tells onValueChanged.

@@ -17,13 +17,6 @@ constexpr float kFrameSeconds = 1.0f / 40.0f;
 // A single command may run at most a simulated week of frames.
 constexpr long kMaxFrames = 40L * 60 * 60 * 24 * 7;
 
-// Collects the buttons bound to an action in drawing order.
-void CollectButtons(GameObject& node, std::string_view action, std::vector<Button*>& out) {
-    for (auto& c : node.components())
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->action == action) out.push_back(b);
-    for (int i = 0; i < node.childCount(); ++i) CollectButtons(*node.child(i), action, out);
-}
-
 void CollectTree(GameObject& node, Reply& out) {
     for (int i = 0; i < node.childCount(); ++i) {
         GameObject* o = node.child(i);
@@ -197,58 +190,78 @@ Reply Driver::MoveClock(const json& c) {
 }
 
 namespace {
-Button* FindButton(Scene& scene, const json& c, std::string& error) {
+// The scripted finger: the pointer the `drag` op uses too, so a script has one finger.
+constexpr int kScriptPointer = 0;
+
+// The button a command names: at "path" (any button), or the "index"-th active, interactable
+// button bound to "action" in drawing order. A button named by path must be clickable too unless
+// `anyState` (a release reaches a button that went grey while it was held).
+Button* FindButton(Scene& scene, const json& c, bool anyState, std::string& error) {
+    auto path = c.find("path");
     auto action = c.find("action");
+    if (path != c.end() && action != c.end()) {
+        error = "give \"action\" or \"path\", not both";
+        return nullptr;
+    }
+    if (path != c.end()) {
+        if (!path->is_string()) {
+            error = "\"path\" is an object path";
+            return nullptr;
+        }
+        const std::string& where = path->get_ref<const std::string&>();
+        GameObject* o = scene.FindByPath(where);
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        if (!b) {
+            error = "no button at '" + where + "'";
+        } else if (!anyState && !b->IsClickable()) {
+            error = "the button at '" + where + "' is not active and interactable";
+            b = nullptr;
+        }
+        return b;
+    }
     if (action == c.end() || !action->is_string()) {
-        error = "needs \"action\"";
+        error = "needs \"action\" or \"path\"";
         return nullptr;
     }
     long index = 0;
     if (auto it = c.find("index"); it != c.end()) {
-        if (!it->is_number_integer() || it->get<long long>() < 0) {
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > (1 << 30)) {
             error = "\"index\" is a whole number >= 0";
             return nullptr;
         }
         index = static_cast<long>(it->get<long long>());
     }
-    std::vector<Button*> all;
-    CollectButtons(scene.Root(), action->get<std::string>(), all);
-    long seen = 0;
-    for (Button* b : all) {
-        if (!b->IsClickable()) continue;
-        if (seen++ == index) return b;
-    }
-    error = all.empty() ? "no button bound to '" + action->get<std::string>() + "'"
-                        : "no active, interactable button " + std::to_string(index) + " bound to '" +
-                              action->get<std::string>() + "'";
+    const std::string& name = action->get_ref<const std::string&>();
+    if (Button* b = scene.ClickableButton(name, static_cast<int>(index))) return b;
+    // A button held by the script and gone grey since still hears its release.
+    if (anyState)
+        if (GameObject* held = scene.events().PressedBy(kScriptPointer))
+            if (auto* b = held->GetComponent<Button>(); b && b->action == name) return b;
+    error = scene.ButtonsBoundTo(name).empty()
+                ? "no button bound to '" + name + "'"
+                : "no active, interactable button " + std::to_string(index) + " bound to '" + name + "'";
     return nullptr;
 }
 }  // namespace
 
 Reply Driver::ClickButton(const json& c) {
     std::string error;
-    Button* b = FindButton(app_.scene(), c, error);
+    Button* b = FindButton(app_.scene(), c, false, error);
     if (!b) return Error("click: " + error);
-    b->Click();
+    // A real tap: down, up and click, dispatched as a finger's would be.
+    app_.scene().events().TapOn(kScriptPointer, b->gameObject());
     return Ok();
 }
 
 Reply Driver::PressButton(const json& c, bool down) {
     std::string error;
-    Button* b = FindButton(app_.scene(), c, error);
+    Button* b = FindButton(app_.scene(), c, !down, error);
     if (!b) return Error(std::string(down ? "press: " : "release: ") + error);
-    PointerEventData e;
-    e.pointerId = 0;
-    e.down = down;
-    e.position = e.pressPosition = b->gameObject().WorldRect().Center();
-    GameObject& target = b->gameObject();
-    for (std::size_t i = 0; i < target.components().size(); ++i) {
-        Component* comp = target.components()[i].get();
-        if (down) {
-            if (auto* h = dynamic_cast<IPointerDownHandler*>(comp)) h->OnPointerDown(e);
-        } else if (auto* h = dynamic_cast<IPointerUpHandler*>(comp)) {
-            h->OnPointerUp(e);
-        }
+    EventSystem& events = app_.scene().events();
+    if (down) {
+        events.PointerDownOn(kScriptPointer, b->gameObject());
+    } else {
+        events.PointerUpOn(kScriptPointer, b->gameObject());
     }
     return Ok();
 }

@@ -1,6 +1,7 @@
 #include "game/scene/DemoScene.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -110,10 +111,11 @@ void BuildDemoScene(Scene& scene) {
     auto* bl = text->AddComponent<Label>();
     bl->text = "<color=#ffffff>Tap me</color>";
     bl->fontSize = 40;
-    b->Bind("Demo.OnClick_Hello", [bl, count = 0]() mutable {
-        ++count;
-        bl->text = "Tapped " + std::to_string(count);
-        Log::Write("demo: button tapped ", count);
+    // The count lives outside the handler: a click runs a copy of it.
+    b->Bind("Demo.OnClick_Hello", [bl, count = std::make_shared<int>(0)] {
+        ++*count;
+        bl->text = "Tapped " + std::to_string(*count);
+        Log::Write("demo: button tapped ", *count);
     });
 }
 

@@ -114,12 +114,6 @@ struct BotTally {
     long videos = 0;
 };
 
-void CollectClickable(GameObject& node, const std::string& action, std::vector<Button*>& out) {
-    if (!node.activeInHierarchy()) return;
-    if (auto* b = node.GetComponent<Button>(); b && b->action == action && b->IsClickable()) out.push_back(b);
-    for (int i = 0; i < node.childCount(); ++i) CollectClickable(*node.child(i), action, out);
-}
-
 bool DiscoveryPanelWaitsForTap() {
     MinionsManager* roster = MinionsManager::Instance;
     return roster && roster->NewMinionDiscoveredActivated() && roster->CanTapToContinue();
@@ -140,22 +134,22 @@ const PanelClose kPanelCloses[] = {
     {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
 };
 
-// Clicks the first clickable button bound to the action; false when there is none.
-bool ClickFirst(Scene& scene, const char* action) {
-    std::vector<Button*> buttons;
-    CollectClickable(scene.Root(), action, buttons);
-    if (buttons.empty()) return false;
-    buttons.front()->Click();
+// Taps a clickable button as a finger would (down, up, click); false when it is not clickable.
+bool TapButton(Scene& scene, Button* button) {
+    if (!button || !button->IsClickable()) return false;
+    scene.events().TapOn(kBotPointer, button->gameObject());
     return true;
+}
+
+// Taps the first clickable button bound to the action; false when there is none.
+bool ClickFirst(Scene& scene, const char* action) {
+    return TapButton(scene, scene.ClickableButton(action));
 }
 
 bool ClosePanels(Scene& scene, BotTally& tally) {
     for (const PanelClose& close : kPanelCloses) {
         if (close.ready && !close.ready()) continue;
-        std::vector<Button*> buttons;
-        CollectClickable(scene.Root(), close.action, buttons);
-        if (buttons.empty()) continue;
-        buttons.front()->Click();
+        if (!ClickFirst(scene, close.action)) continue;
         ++tally.panels;
         return true;
     }
@@ -227,7 +221,7 @@ bool BuyAffordable(Scene& scene, BotTally& tally) {
             (!best || row->Price() > best->Price()))
             best = row;
     auto* buy = best && best->BuyBtnGO ? best->BuyBtnGO->GetComponent<Button>() : nullptr;
-    bool bought = buy && buy->Click();
+    bool bought = TapButton(scene, buy);
     ClickFirst(scene, "Shop.OnClick_Back");
     if (bought) ++tally.purchases;
     return bought;

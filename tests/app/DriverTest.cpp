@@ -110,6 +110,35 @@ TEST(Driver, JitteredFramesVaryAroundAFortiethOfASecondAndReplayByTheSeed) {
     EXPECT_FALSE(nlohmann::json::parse(replies[3])["ok"].get<bool>());
 }
 
+TEST(Driver, ClickPressAndReleaseReachAButtonByActionOrPathAsATap) {
+    const std::vector<std::string> script = {
+        R"({"op":"click","path":"Canvas/HelloButton"})",
+        R"({"op":"press","action":"Demo.OnClick_Hello"})",
+        R"({"op":"widget","path":"Canvas/HelloButton/Text"})",
+        R"({"op":"release","path":"Canvas/HelloButton"})",
+        R"({"op":"release","action":"Demo.OnClick_Hello"})",
+        R"({"op":"widget","path":"Canvas/HelloButton/Text"})",
+        R"({"op":"click","path":"Canvas/TimeText"})",
+        R"({"op":"click","path":"Canvas/HelloButton","action":"Demo.OnClick_Hello"})",
+        R"({"op":"press"})",
+    };
+    std::string input;
+    for (auto& l : script) input += l + "\n";
+    auto replies = Lines(RunScript(input));
+    ASSERT_EQ(replies.size(), script.size());
+    auto reply = [&](int i) { return nlohmann::json::parse(replies[static_cast<std::size_t>(i)]); };
+    EXPECT_TRUE(reply(0)["ok"].get<bool>()) << replies[0];
+    EXPECT_TRUE(reply(1)["ok"].get<bool>()) << replies[1];
+    // The press alone clicks nothing; its release does, and a second release has nothing to lift.
+    EXPECT_EQ(reply(2)["text"], "Tapped 1");
+    EXPECT_TRUE(reply(3)["ok"].get<bool>());
+    EXPECT_TRUE(reply(4)["ok"].get<bool>());
+    EXPECT_EQ(reply(5)["text"], "Tapped 2");
+    EXPECT_EQ(reply(6)["error"], "click: no button at 'Canvas/TimeText'");
+    EXPECT_FALSE(reply(7)["ok"].get<bool>());
+    EXPECT_EQ(reply(8)["error"], "press: needs \"action\" or \"path\"");
+}
+
 TEST(Driver, QuitEndsTheScriptAndLaterLinesAreNotRead) {
     auto replies = Lines(RunScript("{\"op\":\"quit\"}\n{\"op\":\"advance\",\"seconds\":1}\n"));
     ASSERT_EQ(replies.size(), 1u);

@@ -252,6 +252,98 @@ TEST(EventSystem, TopmostHitTargetReceivesThePointerAndNonTargetsAreSkipped) {
     EXPECT_EQ(bottom, 1);
 }
 
+// Records the pointer events an object hears.
+struct PointerLog : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+    std::vector<std::string>* log;
+    void OnPointerDown(PointerEventData&) override { log->push_back("down " + gameObject().name); }
+    void OnPointerUp(PointerEventData&) override { log->push_back("up " + gameObject().name); }
+    void OnPointerClick(PointerEventData&) override { log->push_back("click " + gameObject().name); }
+};
+
+TEST(EventSystem, ATapOnANamedObjectReachesItUnderACoverAndBubblesAsAHitWould) {
+    Scene scene;
+    std::vector<std::string> log;
+    GameObject* panel = Box(scene, "Panel", {100, 100});
+    panel->AddComponent<PointerLog>()->log = &log;
+    GameObject* icon = Box(scene, "Icon", {50, 50}, panel);
+    GameObject* cover = Box(scene, "Cover", {100, 100});
+    cover->AddComponent<PointerLog>()->log = &log;
+    // A finger lands on the cover; a tap on the named icon bubbles up to its panel.
+    scene.events().TapOn(0, *icon);
+    EXPECT_EQ(log, (std::vector<std::string>{"down Panel", "up Panel", "click Panel"}));
+    EXPECT_EQ(scene.events().TouchCount(), 0);
+
+    // A press held, then released on something else, is no click; a second press lifts the first.
+    log.clear();
+    scene.events().PointerDownOn(0, *icon);
+    EXPECT_EQ(scene.events().PressedBy(0), panel);
+    scene.events().PointerUpOn(0, *cover);
+    scene.events().PointerDownOn(0, *icon);
+    scene.events().PointerDownOn(0, *cover);
+    scene.events().PointerUpOn(0, *cover);
+    EXPECT_EQ(log, (std::vector<std::string>{"down Panel", "up Panel", "down Panel", "up Panel", "down Cover",
+                                             "up Cover", "click Cover"}));
+}
+
+TEST(EventSystem, AButtonTappedByNameHearsDownUpAndClickInOrder) {
+    Scene scene;
+    std::vector<std::string> log;
+    auto* b = Box(scene, "Buy", {100, 100})->AddComponent<Button>();
+    b->Bind("Shop.OnClick_Buy", [&] { log.push_back("click"); });
+    b->onDown = [&] { log.push_back("down"); };
+    b->onUp = [&] { log.push_back("up"); };
+    Box(scene, "Cover", {100, 100});
+    scene.events().TapOn(0, b->gameObject());
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
+    // A grey button hears nothing, as under a finger.
+    log.clear();
+    b->interactable = false;
+    scene.events().TapOn(0, b->gameObject());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Scene, ButtonIndexFollowsBindingsAndObjectsAndCountsInDrawingOrder) {
+    Scene scene;
+    GameObject* first = scene.CreateObject("First");
+    GameObject* second = scene.CreateObject("Second");
+    auto button = [&](const char* name, GameObject* parent) {
+        auto* b = scene.CreateObject(name, parent)->AddComponent<Button>();
+        b->Bind("Row.OnClick_Buy", [] {});
+        return b;
+    };
+    // Bound in the opposite order to the drawing order.
+    Button* late = button("Late", second);
+    Button* deep = button("Deep", scene.CreateObject("Nest", first));
+    Button* early = button("Early", first);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy").size(), 3u);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), deep);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 1), early);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 2), late);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 3), nullptr);
+
+    // Hidden and grey buttons are not counted; a rebound one moves to its new action.
+    deep->gameObject().SetActive(false);
+    early->interactable = false;
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), late);
+    late->Bind("Row.OnClick_Sell", [] {});
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), nullptr);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Sell", 0), late);
+
+    // A destroyed button leaves the index at the end of the frame; moving objects keeps order.
+    early->interactable = true;
+    deep->gameObject().SetActive(true);
+    scene.Destroy(&deep->gameObject());
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy").size(), 1u);
+    late->Bind("Row.OnClick_Buy", [] {});
+    first->SetAsLastSibling();
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 0), late);
+    EXPECT_EQ(scene.ClickableButton("Row.OnClick_Buy", 1), early);
+    scene.Destroy(second);
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy"), (std::vector<Button*>{early}));
+}
+
 TEST(GridLayout, PlacesChildrenBySiblingOrderOnlyWhileEnabled) {
     Scene scene;
     GameObject* grid = scene.CreateObject("grid");
