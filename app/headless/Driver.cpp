@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/scene/ProtocolInput.h"
 #include "game/scene/ProtocolOps.h"
 
 namespace mf {
@@ -108,8 +109,11 @@ Driver::Driver(GameApp& app) : app_(app), frameRandom_(app.options().seed ^ kFra
 
 std::string Driver::HandleLine(std::string_view line) {
     Reply reply;
-    json command = json::parse(line.begin(), line.end(), nullptr, false);
-    if (command.is_discarded()) {
+    std::optional<std::string> refused = RefusedLine(line);
+    json command = refused ? json() : json::parse(line.begin(), line.end(), nullptr, false);
+    if (refused) {
+        reply = Error(*refused);
+    } else if (command.is_discarded()) {
         reply = Error("malformed JSON line");
     } else if (!command.is_object()) {
         reply = Error("a command is a JSON object");
@@ -185,7 +189,8 @@ Reply Driver::Frames(const json& c) {
 Reply Driver::MoveClock(const json& c) {
     double seconds = 0;
     if (!ReadNumber(c, "seconds", seconds)) return Error("clock needs \"seconds\"");
-    app_.MoveClock(seconds);
+    if (!app_.MoveClock(seconds))
+        return Error("clock: the move would leave the calendar (years 1 to 9999); the clock stays");
     return Ok();
 }
 

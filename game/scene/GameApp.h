@@ -67,8 +67,9 @@ class GameApp {
     bool quitRequested() const { return quitRequested_; }
     // Quits as the system would quit it and starts again on the same data folder.
     void Restart();
-    // Moves the device clock only (time away, clock changes).
-    void MoveClock(double seconds);
+    // Moves the device clock only (time away, clock changes). False when the test clock refused a
+    // move past the calendar's range; the wall clock of the window is never moved (logged).
+    bool MoveClock(double seconds);
 
     Scene& scene() { return *scene_; }
     Services& services() { return services_; }
