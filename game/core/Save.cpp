@@ -212,7 +212,17 @@ void Save::LoadFromVaultry() {
     if (std::optional<double> points = ReadStoredAmount(*store, SaveKeys::CurrLevelPoints, conventions)) {
         if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance) {
             levels->SetCurrentPoints(*points);
-            levels->SetCurrentLevel(ReadStoredInt(*store, SaveKeys::CurrLevel, 0));
+            // Play never gets past the last level of the table (its thresholds are infinite long
+            // before); a level outside it is damage.
+            int level = ReadStoredInt(*store, SaveKeys::CurrLevel, 0);
+            constexpr int kLastLevel = Levels::LevelsManager::kLevelsCount - 1;
+            if (level < 0 || level > kLastLevel) {
+                int kept = std::clamp(level, 0, kLastLevel);
+                Log::Write("Save: \"CurrLevel\" is ", level, ", outside the levels 0 to ", kLastLevel, "; ",
+                           kept, " is used");
+                level = kept;
+            }
+            levels->SetCurrentLevel(level);
         }
     }
 }

@@ -222,6 +222,21 @@ TEST(SaveTest, StoredCoinTextsLoadAsTheAmountTheyName) {
     Utilities::SetNumberConventions({});
 }
 
+// A stored level outside the level table (only damage makes one; play never passes the last) is
+// clamped into it: the label's "level N + 1" of the largest int would overflow.
+TEST(SaveTest, StoredLevelsOutsideTheTableAreClampedIntoIt) {
+    constexpr int kLast = Levels::LevelsManager::kLevelsCount - 1;
+    for (std::pair<int, int> c : {std::pair{-5, 0}, std::pair{std::numeric_limits<int>::max(), kLast},
+                                  std::pair{kLast + 1, kLast}, std::pair{7, 7}}) {
+        SaveWorld w;
+        StoreGame(w.store(), "10", {});
+        w.store().SetString("CurrLevelPoints", "3");
+        w.store().SetInt("CurrLevel", c.first);
+        w.Start();
+        EXPECT_EQ(Levels::LevelsManager::Instance->GetCurrentLevel(), c.second) << c.first;
+    }
+}
+
 // A key of another type than the save writes (a damaged or hand-edited store) is read as the value
 // it holds, else as 0, with a log line; above all, coins of another type are no new game.
 TEST(SaveTest, KeysOfAnUnexpectedTypeReadAsTheirValue) {
