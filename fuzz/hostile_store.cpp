@@ -51,12 +51,13 @@ void CheckLoaded() {
 
 }  // namespace
 
+// The log stays off the terminal: the fuzzer's own lines are the ones to read.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    mf::Log::SetEcho(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool kMuted = [] {
-        mf::Log::SetEcho(false);
-        return true;
-    }();
-    (void)kMuted;
     static const mf::MainSceneContent kContent = mf::LoadMainSceneContent(MF_SOURCE_DIR "/content");
 
     mf::MemoryStore store;

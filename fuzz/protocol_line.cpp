@@ -36,12 +36,13 @@ struct Session {
 
 }  // namespace
 
+// The log stays off the terminal: the fuzzer's own lines are the ones to read.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    mf::Log::SetEcho(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool kMuted = [] {
-        mf::Log::SetEcho(false);
-        return true;
-    }();
-    (void)kMuted;
     // One game for the whole run, made again after a quit. Never destroyed at exit: the object
     // registry it needs may be gone by then.
     static Session* session = nullptr;

@@ -29,19 +29,7 @@ void Write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 // Old save files: a small board, a full one with every shop row counted, and the layouts the
 // runtime writes (null lists, lists with spare capacity).
 void SaveFiles(const fs::path& dir) {
-    mf::SaveData small;
-    small.TotalCoins = 98765.5;
-    small.CPS = 12.5;
-    small.AllMinionsIndexes = {0, 3, 3, 7};
-    small.AllMinionsCellsIndexes = {1, 2, 15, 19};
-    small.CurrentLevel = 4;
-    small.CurrentLevelProgress = 55;
-    small.LastUnlockedMinionIndex = 8;
-    small.HowManyWasBoughtLst = {5, 2, 1};
-    small.MysteryBoxesCount = 2;
-    small.AchievementsCurrLevelLst = {1, 0};
-    small.AchievementsCurrPointsLst = {30, 4};
-    small.AchievementsRewardAvailableLst = {true, false};
+    mf::SaveData small = mf::test::TypicalSaveData();
     Write(dir / "small.dat", mf::test::WriteSaveDataStream(small));
     mf::test::SaveDataStreamOptions nullLists;
     nullLists.nullLists = true;

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "tests/support/Unwritable.h"
 
 namespace fs = std::filesystem;
 using mf::KeyValueStore;
@@ -48,55 +46,6 @@ void RawSql(const std::string& path, const char* sql) {
     sqlite3_free(error);
     sqlite3_close(db);
 }
-
-// Makes a folder read-only for as long as it lives: by its mode, and where that does not stop the
-// writer (root), by the immutable attribute. Writable() tells whether it worked.
-class ReadOnlyFolder {
-  public:
-    explicit ReadOnlyFolder(fs::path dir) : dir_(std::move(dir)) {
-        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-        if (Writable())
-            immutable_ = std::system(("chattr +i '" + dir_.string() + "' 2>/dev/null").c_str()) == 0;
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) (void)std::system(("chattr -i '" + dir_.string() + "' 2>/dev/null").c_str());
-        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-    }
-    bool Writable() const {
-        fs::path probe = dir_ / "probe";
-        bool made = static_cast<bool>(std::ofstream(probe));
-        std::error_code ec;
-        fs::remove(probe, ec);
-        return made;
-    }
-
-  private:
-    fs::path dir_;
-    bool immutable_ = false;
-};
-
-// Lets this process write no file beyond a few bytes, as a full disk would, while it lives.
-class FullDisk {
-  public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        // A write past the limit fails with EFBIG instead of ending the process.
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = old_;
-        tiny.rlim_cur = 512;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -501,13 +450,13 @@ TEST_F(StoreTest, StoreThatCannotBeWrittenOpensReadOnlyWithTheSaveIntact) {
         mf::Log::Clear();
         std::unique_ptr<KeyValueStore> store;
         {
-            std::optional<ReadOnlyFolder> readOnly;
-            std::optional<FullDisk> full;
+            std::optional<mf::test::ReadOnlyFolder> readOnly;
+            std::optional<mf::test::FullDisk> full;
             if (fullDisk) {
                 full.emplace();
             } else {
                 readOnly.emplace(dir_);
-                if (readOnly->Writable()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+                if (!readOnly->Works()) GTEST_SKIP() << "this machine cannot make a folder read-only";
             }
             store = mf::SqliteStore::Open(DbPath());
             ASSERT_NE(dynamic_cast<mf::SqliteStore*>(store.get()), nullptr);

@@ -401,23 +401,6 @@ class SaveImportTest : public ::testing::Test {
     TempFolder folder_;
 };
 
-SaveData TypicalImport() {
-    SaveData d;
-    d.TotalCoins = 98765.5;
-    d.CPS = 1e9;  // far above what the pieces make
-    d.AllMinionsIndexes = {0, 3, 3, 7};
-    d.AllMinionsCellsIndexes = {1, 2, 15, 19};
-    d.CurrentLevel = 4;
-    d.CurrentLevelProgress = 55;
-    d.LastUnlockedMinionIndex = 8;
-    d.HowManyWasBoughtLst = {5, 2, 1};
-    d.MysteryBoxesCount = 2;
-    d.AchievementsCurrLevelLst = {1, 0};
-    d.AchievementsCurrPointsLst = {30, 4};
-    d.AchievementsRewardAvailableLst = {true, false};
-    return d;
-}
-
 struct ImportRecord {
     std::vector<std::string> calls;
     std::map<std::size_t, int> shop, levels, points;
@@ -447,7 +430,7 @@ TEST_F(SaveImportTest, FileImportsTheWholeRecordAndTheRateComesFromThePiecesAlon
     for (const Case& c :
          {Case{"typical", {}}, Case{"null lists", nullLists}, Case{"spare capacity", spare}}) {
         SCOPED_TRACE(c.name);
-        WriteFile(File(), WriteSaveDataStream(TypicalImport(), c.options));
+        WriteFile(File(), WriteSaveDataStream(TypicalSaveData(), c.options));
         SaveWorld w(nullptr, folder_.path());
         w.Start();
         EXPECT_TRUE(w.Logged("user have saves in file, but no have vaultry saves yet"));
@@ -473,7 +456,7 @@ TEST_F(SaveImportTest, FileImportsTheWholeRecordAndTheRateComesFromThePiecesAlon
 
 TEST_F(SaveImportTest, ImportHandsShopCountsAchievementsAndBoxTimersToTheirFeatures) {
     for (bool emptyLists : {false, true}) {
-        SaveData d = TypicalImport();
+        SaveData d = TypicalSaveData();
         if (emptyLists) {
             d.HowManyWasBoughtLst.clear();
             d.AchievementsCurrLevelLst.clear();
@@ -505,7 +488,7 @@ TEST_F(SaveImportTest, ImportHandsShopCountsAchievementsAndBoxTimersToTheirFeatu
 // The counts of the old file set each shop row's counter and price, in list order; a count far
 // beyond any real one is clamped rather than priced for minutes.
 TEST_F(SaveImportTest, TheFilesShopCountsSetEachRowsCountAndPrice) {
-    SaveData d = TypicalImport();
+    SaveData d = TypicalSaveData();
     d.HowManyWasBoughtLst = {5, 2, 1, std::numeric_limits<int>::max()};
     WriteFile(File(), WriteSaveDataStream(d));
     SaveWorld w(nullptr, folder_.path());
@@ -524,7 +507,7 @@ TEST_F(SaveImportTest, TheFilesShopCountsSetEachRowsCountAndPrice) {
 }
 
 TEST_F(SaveImportTest, FileIsIgnoredOnceTheStoreHoldsASave) {
-    WriteFile(File(), WriteSaveDataStream(TypicalImport()));
+    WriteFile(File(), WriteSaveDataStream(TypicalSaveData()));
     SaveWorld w(nullptr, folder_.path());
     StoreGame(w.store(), "5", {{2, 4}});
     w.Start();
@@ -536,7 +519,7 @@ TEST_F(SaveImportTest, FileIsIgnoredOnceTheStoreHoldsASave) {
 }
 
 TEST_F(SaveImportTest, DamagedFilesAreLoggedLeftInPlaceAndTheGameStartsWithoutThem) {
-    const std::vector<std::uint8_t> good = WriteSaveDataStream(TypicalImport());
+    const std::vector<std::uint8_t> good = WriteSaveDataStream(TypicalSaveData());
     std::vector<std::vector<std::uint8_t>> files;
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{17}, good.size() / 2, good.size() - 1})
         files.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));

@@ -1,10 +1,7 @@
 // The game on a data folder whose store is damaged or cannot be written: the player keeps what was
 // saved, is told when progress will not be saved, and plays on.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -15,6 +12,7 @@
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "tests/game/SaveWorld.h"
+#include "tests/support/Unwritable.h"
 
 namespace mf::test {
 namespace {
@@ -57,52 +55,6 @@ class FolderGame {
         return o;
     }
     GameApp app_;
-};
-
-// A folder that cannot be written while it lives (mode, or the immutable attribute where the mode
-// does not stop the writer); Works() tells whether this machine allows it.
-class ReadOnlyFolder {
-  public:
-    explicit ReadOnlyFolder(fs::path dir) : dir_(std::move(dir)) {
-        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-        if (!Works())
-            immutable_ = std::system(("chattr +i '" + dir_.string() + "' 2>/dev/null").c_str()) == 0;
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) (void)std::system(("chattr -i '" + dir_.string() + "' 2>/dev/null").c_str());
-        fs::permissions(dir_, fs::perms::owner_all);
-    }
-    bool Works() const {
-        fs::path probe = dir_ / "probe";
-        bool made = static_cast<bool>(std::ofstream(probe));
-        std::error_code ec;
-        fs::remove(probe, ec);
-        return !made;
-    }
-
-  private:
-    fs::path dir_;
-    bool immutable_ = false;
-};
-
-// No file of this process grows past a few bytes while it lives, as on a full disk.
-class FullDisk {
-  public:
-    FullDisk() {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = old_;
-        tiny.rlim_cur = 512;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
 };
 
 TEST(DamagedStore, IsKeptAsideAndWhatIsPlayedFromThenOnIsSaved) {
