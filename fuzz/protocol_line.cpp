@@ -22,7 +22,8 @@ bool TooSlow(std::string_view line) {
         auto it = c.find(key);
         return it != c.end() && it->is_number() ? it->get<double>() : 0.0;
     };
-    std::string op = c.value("op", std::string());
+    auto opField = c.find("op");
+    std::string op = opField != c.end() && opField->is_string() ? opField->get<std::string>() : "";
     if (op == "advance" || op == "bot") return !(number("seconds") <= 3);
     if (op == "frames") return !(number("count") <= 120);
     return false;
