@@ -10,6 +10,7 @@
 #include "engine/Services.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
 #include "game/ads/VideoWatchedEffect.h"
@@ -112,15 +113,17 @@ void LevelsManager::SetLevelForOldUser() {
 }
 
 void LevelsManager::ShowLevelLabel() {
-    if (!levelText || shownLabel_ == currentLevel + 1) return;
+    if (!levelText) return;
+    // Whoever refreshes the label (a loaded level, the old-user level), a waiting level-up shows.
+    if (allowLevelUp) {
+        if (shownLabel_ == kShowsLevelUp) return;
+        shownLabel_ = kShowsLevelUp;
+        levelText->SetText(levelUpTerm_);
+        return;
+    }
+    if (shownLabel_ == currentLevel + 1) return;
     shownLabel_ = currentLevel + 1;
     levelText->SetText(FormatTermNumber(levelTerm_, currentLevel + 1, scratch_, sizeof scratch_));
-}
-
-void LevelsManager::ShowLevelUpLabel() {
-    if (!levelText || shownLabel_ == kShowsLevelUp) return;
-    shownLabel_ = kShowsLevelUp;
-    levelText->SetText(levelUpTerm_);
 }
 
 void LevelsManager::SetBarFill(float fill) {
@@ -140,10 +143,10 @@ void LevelsManager::AddPoints(double pointsValue) {
     double threshold = points[static_cast<std::size_t>(currentLevel)];
     if (currentPoints >= threshold) {
         MakeProgressbarFull();
-        ShowLevelUpLabel();
+        allowLevelUp = true;
+        ShowLevelLabel();
         if (badgeAnimObj) badgeAnimObj->SetActive(true);
         if (badge) badge->SetActive(false);
-        allowLevelUp = true;
         if (!fingerHelperTimerStarted && currentLevel <= kFingerHelperLastLevel) {
             fingerHelperTimerStarted = true;
             Invoke("ShowFingerHelper", 20.0f, [this] { ShowFingerHelper(); });
@@ -173,6 +176,17 @@ void LevelsManager::ShowFingerHelper() {
     if (fingerHelper) fingerHelper->SetActive(levelsEnabled && allowLevelUp && !LevelUpPanelOpen());
 }
 
+void LevelsManager::CloseLevelUpPanel() {
+    if (!LevelUpPanelOpen()) return;
+    levelUpPanel->SetActive(false);
+    PlayCue(Sounds::ClosePanel);
+    if (!allowLevelUp) return;
+    // The level-up still waits: the main screen says so again, and a tap reopens the panel.
+    if (badgeAnimObj) badgeAnimObj->SetActive(true);
+    if (badge) badge->SetActive(false);
+    ShowLevelLabel();
+}
+
 void LevelsManager::OnClick_TapToLevelUp() {
     if (allowLevelUp && levelsEnabled) LevelUp();
 }
@@ -187,7 +201,12 @@ void LevelsManager::LevelUp() {
     if (levelText2) levelText2->SetText(FormatNumber(currentLevel + 1, scratch_, sizeof scratch_));
 
     rewardCoins = betterBoxesUpgrade ? betterBoxesUpgrade->GetCurrentUpgradeCost() / 100 * kRewardPercent : 0;
-    if (coinsRewardText) coinsRewardText->SetText("+" + Formatted(rewardCoins));
+    if (coinsRewardText) {
+        // Built by appending: g++ 12 at -O3 warns about `"+" + string` (a false -Wrestrict).
+        std::string reward = "+";
+        reward += Formatted(rewardCoins);
+        coinsRewardText->SetText(reward);
+    }
 
     CancelInvoke("ShowFingerHelper");
     fingerHelperTimerStarted = false;
@@ -233,6 +252,8 @@ void LevelsManager::OnClick_Collect() {
     PlayCue(Sounds::ButtonClick);
     ShowRewardWithEffect(amount);
     if (videoNotAvailableBadge) videoNotAvailableBadge->CloseAnyPanelWithVideoButton();
+    // Collecting is how the panel closes.
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_CloseLevelUpPanel();
 }
 
 void LevelsManager::OnClick_Watch() {

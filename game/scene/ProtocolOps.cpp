@@ -17,9 +17,13 @@
 #include "game/board/UIManager.h"
 #include "game/core/StoreNotice.h"
 #include "game/progression/LevelsManager.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/Shop.h"
+#include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolInput.h"
+#include "game/scene/UpgradesOps.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 
@@ -125,6 +129,10 @@ json StateOp(GameApp& app, const json& /*command*/) {
     // Tickets are not built yet; they read as none.
     s["tickets"] = 0;
     s["dropTimer"] = DropTimerState();
+    s["upgrades"] = UpgradesState();
+    s["interstitial"] = InterstitialState();
+    s["banner"] = BannerState();
+    s["doubleProduction"] = DoubleProductionState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -132,6 +140,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
     s["store"] = StoreState();
+    s["shop"] = ShopState();
     json cells = json::array();
     for (Cell* c : Map::Instance->Cells) cells.push_back(CellJson(*c));
     s["cells"] = std::move(cells);
@@ -188,15 +197,19 @@ json CheatOp(GameApp& app, const json& command) {
     constexpr long long kIntLow = std::numeric_limits<int>::min();
     constexpr long long kIntHigh = std::numeric_limits<int>::max();
     Whole gold{"gold", kIntLow, kIntHigh, {}}, stars{"stars", kIntLow, kIntHigh, {}},
-        step{"tutorial", 0, static_cast<int>(TutorialStep::Finished), {}};
-    for (Whole* w : {&gold, &stars, &step}) {
+        step{"tutorial", 0, static_cast<int>(TutorialStep::Finished), {}},
+        level{"level", 0, Levels::LevelsManager::kLevelsCount - 1, {}};
+    for (Whole* w : {&gold, &stars, &step, &level}) {
         if (!command.contains(w->key)) continue;
         long long value = 0;
         std::string error;
         if (!ReadWhole(command, w->key, w->low, w->high, value, error)) return Error(error);
         w->value = value;
     }
+    Levels::LevelsManager* levels = Levels::LevelsManager::Instance;
+    if (level.value && !levels) return Error("the scene has no player levels");
     if (command.contains("tickets")) return Error("tickets are not built yet");
+    if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
 
     struct Spawn {
         int tier, cell;
@@ -238,9 +251,53 @@ json CheatOp(GameApp& app, const json& command) {
     }
     if (step.value && TutorialManager::Instance)
         TutorialManager::Instance->SetStep(static_cast<TutorialStep>(*step.value));
+    // Through the level system's own setter, so its label follows.
+    if (level.value) levels->SetCurrentLevel(static_cast<int>(*level.value));
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
+    ApplyUpgradeCheat(command);
     return json{{"ok", true}};
+}
+
+json BackOp(GameApp& app, const json& /*command*/) {
+    GameObject* top = UIManager::Instance ? UIManager::Instance->TopOpenPanel() : nullptr;
+    json r{{"ok", true}, {"panel", top ? json(top->name) : json(nullptr)}};
+    app.Back();
+    return r;
+}
+
+json ShopState() {
+    Shop* shop = Shop::Instance;
+    if (!shop) return nullptr;
+    int open = 0, listed = 0;
+    for (MinionItem* row : shop->MinionItemsLst) {
+        if (!row) continue;
+        if (!row->Locked) ++open;
+        if (row->gameObject().activeSelf()) ++listed;
+    }
+    MinionItem* best = shop->BestRowToBuy();
+    // The tier of the first listed row whose bottom lies below the top of the view.
+    int atTop = 0;
+    float scrolled = shop->ContentTransform ? shop->ContentTransform->rect.anchoredPosition.y : 0;
+    for (MinionItem* row : shop->MinionItemsLst) {
+        const GameObject* o = row ? &row->gameObject() : nullptr;
+        if (!o || !o->activeSelf()) continue;
+        if (-o->rect.anchoredPosition.y + o->rect.sizeDelta.y * 0.5f > scrolled + 1) {
+            atTop = row->Index;
+            break;
+        }
+    }
+    return json{
+        {"open", shop->ShopHUD && shop->ShopHUD->activeInHierarchy()},
+        {"openRows", open},
+        {"listedRows", listed},
+        {"summary", shop->LockedSummaryGO && shop->LockedSummaryGO->activeSelf() && shop->LockedSummaryText
+                        ? json(shop->LockedSummaryText->text)
+                        : json(nullptr)},
+        {"bestRow", best ? best->Index : 0},
+        {"bestPrice", best ? best->Price() : 0.0},
+        {"rowAtTop", atTop},
+        {"boardFullShown", shop->FullIndicator && shop->FullIndicator->activeSelf()}};
 }
 
 }  // namespace mf

@@ -17,8 +17,14 @@ nlohmann::json StateOp(GameApp& app, const nlohmann::json& command);
 // events with a frame between the steps.
 nlohmann::json DragOp(GameApp& app, const nlohmann::json& command);
 // The developer panel: "coins", "gems" (the exact amount, refreshed as in play; negative,
-// non-finite and absurd amounts are refused), "gold", "stars", "tutorial" (a step value) and
-// "spawn" ({tier, cell} or a list of them); several at once, all checked before any applies.
+// non-finite and absurd amounts are refused), "gold", "stars", "tutorial" (a step value), "level"
+// (the player's level index, as `state` shows it: 3 is the fourth level) and "spawn" ({tier, cell}
+// or a list of them); several at once, all checked before any applies.
 nlohmann::json CheatOp(GameApp& app, const nlohmann::json& command);
+// The back key: the open panel on top closes as its own close control would; answers the panel's
+// name, or null when none was open (the window then quits; headless nothing happens).
+nlohmann::json BackOp(GameApp& app, const nlohmann::json& command);
+// The shop's part of `state`: open or not, the rows listed, the best row to buy, the board-full message.
+nlohmann::json ShopState();
 
 }  // namespace mf

@@ -19,6 +19,7 @@
 #include "game/ads/AdsCounter.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoWatchedEffect.h"
@@ -208,6 +209,58 @@ TEST(RewardedVideos, SetAvailableGivesTheEnabledLookWithoutAskingAndSkipsButtons
     EXPECT_FALSE(buttonA->interactable);
 }
 
+// Every video button registered with the state gets the grey look while no video is ready, with or
+// without a grey picture of its own, and a button registered after a check takes that check's look.
+TEST(RewardedVideos, RegisteredButtonsGreyWhileNoVideoIsReadyPicturedOrNot) {
+    AdsWorld w;
+    w.ads.SetFill(false);
+    w.Build();
+    const Color purple = Color::Hex(0x8e44ad, 0.9f);
+    auto makeButton = [&](const char* name, SpriteId sprite) {
+        GameObject* o = w.scene->CreateObject(name);
+        auto* image = o->AddComponent<Image>();
+        image->sprite = sprite;
+        image->color = purple;
+        return o->AddComponent<Button>();
+    };
+    Ads::VideoButtonsState& state = *w.objects.videoButtonsState;
+    Button* plain = makeButton("Plain", 0);
+    Button* pictured = makeButton("Pictured", 8);
+    state.Register(plain);
+    state.Register(pictured, nullptr, 8, 7);
+
+    w.Run(1.2);
+    Image* plainImage = plain->gameObject().GetComponent<Image>();
+    EXPECT_FALSE(plain->interactable);
+    EXPECT_EQ(plainImage->color, Ads::VideoButtonsState::kGrayTint.WithAlpha(0.9f)) << "tinted, alpha kept";
+    EXPECT_EQ(pictured->gameObject().GetComponent<Image>()->sprite, 7);
+    EXPECT_EQ(pictured->gameObject().GetComponent<Image>()->color, purple) << "a grey picture needs no tint";
+
+    Button* late = makeButton("Late", 0);
+    state.Register(late);
+    EXPECT_FALSE(late->interactable) << "a button added after the check looks as the check said";
+    EXPECT_EQ(late->gameObject().GetComponent<Image>()->color,
+              Ads::VideoButtonsState::kGrayTint.WithAlpha(0.9f));
+
+    w.ads.SetFill(true);
+    w.manager().ShowRewardedVideo(VideoType::LevelUp);  // no video: this only starts a load
+    w.Run(1.1);
+    for (Button* b : {plain, late}) {
+        EXPECT_TRUE(b->interactable) << b->gameObject().name;
+        EXPECT_EQ(b->gameObject().GetComponent<Image>()->color, purple) << b->gameObject().name;
+    }
+    EXPECT_EQ(pictured->gameObject().GetComponent<Image>()->sprite, 8);
+
+    // The video shown is used up: grey from its close until the next one has loaded (1 s).
+    w.manager().ShowRewardedVideo(VideoType::LevelUp);
+    w.Run(2.2);
+    EXPECT_FALSE(w.ads.Showing());
+    EXPECT_FALSE(plain->interactable);
+    EXPECT_EQ(plainImage->color, Ads::VideoButtonsState::kGrayTint.WithAlpha(0.9f));
+    w.Run(1.1);
+    EXPECT_TRUE(plain->interactable);
+}
+
 // --- What each video reports -----------------------------------------------------------------
 
 TEST(RewardedVideos, ClickedThenRewardedPaysAndReportsClickedTwiceWithoutWatchedOrCanceled) {
@@ -280,10 +333,12 @@ TEST(RewardedVideos, OnlyALevelUpVideoClosedEarlyTellsTheLevels) {
 
 TEST(RewardedVideos, EveryPurposeIsPaidToItsOwnPayerOrToNothingAndAlwaysReportsRewardedShown) {
     AdsWorld w;
+    // The banner's refreshes would add their own reports to the steps counted here.
+    w.ads.SetBannerRefreshInterval(0);
     w.Build();
     std::vector<VideoType> paid;
-    int interstitialPauses = 0, unlockCellTold = 0;
-    w.manager().onAnyVideoWatchedInterstitials = [&] { ++interstitialPauses; };
+    int unlockCellTold = 0;
+    InterstitialsManager& pacing = *w.objects.interstitialsManager;
     w.manager().onAnyVideoWatchedUnlockCell = [&] { ++unlockCellTold; };
     // The paying features not in the scene yet (mystery box, pick-a-box, daily timer) stay unset;
     // the shop's watch button is routed, so its video pays like any other.
@@ -301,15 +356,18 @@ TEST(RewardedVideos, EveryPurposeIsPaidToItsOwnPayerOrToNothingAndAlwaysReportsR
         SCOPED_TRACE(VideoTypeName(vt));
         bool routed = std::find(unpaid.begin(), unpaid.end(), vt) == unpaid.end();
         paid.clear();
-        int pausesBefore = interstitialPauses, unlockBefore = unlockCellTold;
+        int unlockBefore = unlockCellTold;
         w.RunUntilReady();
         w.Steps();
+        // An interstitial would be due; the paid video starts its pause again.
+        pacing.readyToShow = true;
         w.manager().ShowRewardedVideo(vt);
         w.RunUntilVideoEnds();
         EXPECT_EQ(paid, routed ? std::vector<VideoType>{vt} : std::vector<VideoType>{});
         Steps steps = w.Steps();
         EXPECT_EQ(std::count(steps.begin(), steps.end(), "rewarded_shown"), 1);
-        EXPECT_EQ(interstitialPauses, pausesBefore + 1);
+        EXPECT_FALSE(pacing.readyToShow);
+        EXPECT_GT(pacing.currTimer, pacing.duration - 1);
         EXPECT_EQ(unlockCellTold, unlockBefore + (vt == VideoType::UnlockCell ? 0 : 1));
         // Only purposes with a placement name report the steps of the video.
         std::string watched = "video_ads_watch:watched (" + std::string(PlacementName(vt)) + ")";
@@ -322,14 +380,14 @@ TEST(RewardedVideos, TheSceneStartsWithNoPayersAndAVideoWithoutOneStillCounts) {
     AdsWorld w;
     w.Build();
     for (int i = 0; i < kVideoTypeCount; ++i) EXPECT_FALSE(w.manager().HasPayer(static_cast<VideoType>(i)));
-    int pauses = 0;
-    w.manager().onAnyVideoWatchedInterstitials = [&] { ++pauses; };
+    InterstitialsManager& pacing = *w.objects.interstitialsManager;
     w.RunUntilReady();
     w.Steps();
+    pacing.readyToShow = true;
     w.manager().ShowRewardedVideo(VideoType::GetMinionFromShop);
     w.RunUntilVideoEnds();
     EXPECT_EQ(w.Steps(), Steps{"rewarded_shown"});
-    EXPECT_EQ(pauses, 1);
+    EXPECT_FALSE(pacing.readyToShow) << "the interstitial pause restarted";
 }
 
 struct Row : Component {};

@@ -83,9 +83,10 @@ TEST(SaveTest, PiecesAndACrateAreStoredCrateLastAndTheCrateComesBackAsAPiece) {
     SaveWorld w;
     w.store().SetInt("UpgradeBetterBoxesLevel", 2);
     w.Start();
-    w.Spawn(0, 0);
+    // Pieces at the drop tier or above: the weapon-tier level raises lower ones at the load.
+    w.Spawn(2, 0);
     w.Spawn(3, 5);
-    w.Spawn(1, 14);
+    w.Spawn(4, 14);
     PutCrate(w, 7, 0);
     w.Seconds(4);
     ASSERT_TRUE(w.save().SaveToVaultry());
@@ -96,16 +97,16 @@ TEST(SaveTest, PiecesAndACrateAreStoredCrateLastAndTheCrateComesBackAsAPiece) {
     for (int i = 0; i < 4; ++i)
         entries.emplace_back(s.GetInt("AllMinionsIndexes" + std::to_string(i)),
                              s.GetInt("AllMinionsCellsIndexes" + std::to_string(i)));
-    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{0, 0}, {3, 5}, {1, 14}, {2, 7}}));
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{2, 0}, {3, 5}, {4, 14}, {2, 7}}));
 
     w.Restart();
     w.Seconds(1.5);  // cells 12 and up are rebuilt a second after the rest
     std::vector<int> tiers = w.Tiers();
-    EXPECT_EQ(tiers[0], 0);
+    EXPECT_EQ(tiers[0], 2);
     EXPECT_EQ(tiers[5], 3);
-    EXPECT_EQ(tiers[14], 1);
+    EXPECT_EQ(tiers[14], 4);
     EXPECT_EQ(tiers[7], 2);
-    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(0) + Rate(3) + Rate(1) + Rate(2));
+    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(2) + Rate(3) + Rate(4) + Rate(2));
 }
 
 TEST(SaveTest, SavedGameComesBackWhole) {
