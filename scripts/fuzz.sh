@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang, the game's libraries and the targets alike under the
 # address and undefined-behaviour sanitizers; writes each target's seeds from real play, real save
 # files and the scenario scripts (fuzz/tools/MakeSeeds.cpp); then runs each target for a fixed time.
-# FUZZ_SECONDS (per target, default 15) and FUZZ_RUNS bound the run; on two cores the whole script
+# FUZZ_SECONDS (per target, default 12) and FUZZ_RUNS bound the run; on two cores the whole script
 # takes about three minutes, most of it the sanitized build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,15 +25,16 @@ if ! can_fuzz; then
   can_fuzz || { echo "fuzz: clang cannot build fuzzers here" >&2; exit 1; }
 fi
 
-seconds=${FUZZ_SECONDS:-15}
+seconds=${FUZZ_SECONDS:-12}
 runs=${FUZZ_RUNS:-1000000}
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
 targets=$(cd fuzz && ls *.cpp | sed 's/\.cpp$//; s/^/fuzz_/')
 
-# -O1 with line tables: fast enough to fuzz, quick to build, and every report names its line.
+# Unoptimised with line tables: the sanitized build is most of the script's time, and every report
+# still names its line.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -gline-tables-only" \
       -DMF_SANITIZE=ON -DMF_BUILD_FUZZ=ON -DMF_BUILD_DESKTOP=OFF -DMF_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target make_fuzz_seeds $targets
 

@@ -41,7 +41,7 @@ class RewardEffect : public Component {
     // Pay-outs this effect has taken and not yet credited (on their way or waiting).
     double CoinsOwed() const { return coinsOwed_; }
     double GemsOwed() const { return gemsOwed_; }
-    // Of every effect of the scene: what the save adds to the wallet, so a pay-out on its way when
+    // Of every live effect: what the save adds to the wallet, so a pay-out on its way when
     // the app goes is not lost with the process.
     static double AllCoinsOwed();
     static double AllGemsOwed();
