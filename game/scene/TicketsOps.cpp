@@ -11,6 +11,7 @@
 #include "game/events/MagnetMerge.h"
 #include "game/events/TicketForVideo.h"
 #include "game/events/Tickets.h"
+#include "game/scene/ProtocolInput.h"
 
 namespace mf {
 namespace {
@@ -80,11 +81,11 @@ void AddTicketsState(json& s) {
 }
 
 std::string CheckTicketsCheat(const json& command) {
-    auto it = command.find("tickets");
-    if (it == command.end()) return {};
+    if (!command.contains("tickets")) return {};
     if (!Tickets::Instance) return "the scene has no tickets";
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kMaxCheatTickets)
-        return "\"tickets\" sets the balance: a whole number from 0 to " + std::to_string(kMaxCheatTickets);
+    long long balance = 0;
+    std::string error;
+    if (!ReadWhole(command, "tickets", 0, kMaxCheatTickets, balance, error)) return error;
     return {};
 }
 
