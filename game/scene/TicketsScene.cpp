@@ -512,7 +512,7 @@ GameObject* BuildExtendOffer(Scene& scene, GameObject& canvas, ExtendBonusForVid
         }
     });
     AddCloseButton(scene, box, art, "ExtendBonusForVideo.OnClick_Close", [offer] { offer->OnClick_Close(); });
-    MakeText(scene, "Title", box, {0.5f, 1}, {0, -60}, {460, 60}, Localized(scene, "EXTEND THE BOOST"), 40,
+    MakeText(scene, "Title", box, {0.5f, 1}, {-20, -60}, {440, 60}, Localized(scene, "EXTEND THE BOOST"), 36,
              kGold)
         ->bold = true;
     offer->iconImage =
@@ -524,8 +524,8 @@ GameObject* BuildExtendOffer(Scene& scene, GameObject& canvas, ExtendBonusForVid
         MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 76}, {300, 96}, art.orangeWide,
                    "ExtendBonusForVideo.OnClick_WatchVideo", [offer] { offer->OnClick_WatchVideo(); });
     MakePicture(scene, "Play", &watch->gameObject(), {0, 0.5f}, {50, 0}, {44, 44}, art.play);
-    MakeText(scene, "Text", &watch->gameObject(), {0.5f, 0.5f}, {24, 0}, {250, 70},
-             Localized(scene, "+10 MINUTES"), 34, kWhite)
+    MakeText(scene, "Text", &watch->gameObject(), {0.5f, 0.5f}, {26, 0}, {230, 70},
+             Localized(scene, "+10 MINUTES"), 28, kWhite)
         ->bold = true;
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
         buttons->Register(watch, nullptr, art.orangeWide, art.grayWide);
