@@ -20,7 +20,9 @@ Scene::Scene(Services services) : services_(services) {
     root_->activeInHierarchy_ = true;
     events_.SetScene(this);
     components_.reserve(1024);
-    frameComponents_.reserve(512);
+    pendingStarts_.reserve(256);
+    updaters_.reserve(256);
+    lateUpdaters_.reserve(64);
     invokes_.reserve(256);
     routines_.reserve(256);
 }
@@ -136,9 +138,18 @@ void Scene::UnindexButton(Button* button) {
 void Scene::RegisterComponent(Component* component) {
     component->sceneIndex_ = components_.size();
     components_.push_back(component);
-    if (component->UsesFrameHooks()) {
-        component->frameIndex_ = frameComponents_.size();
-        frameComponents_.push_back(component);
+    if (component->frameHooks_ == 0 || !component->UsesFrameHooks()) {
+        component->frameHooks_ = 0;
+        return;
+    }
+    pendingStarts_.push_back(component);
+    if (component->frameHooks_ & Component::kUpdateHook) {
+        component->updateIndex_ = updaters_.size();
+        updaters_.push_back(component);
+    }
+    if (component->frameHooks_ & Component::kLateUpdateHook) {
+        component->lateUpdateIndex_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(component);
     }
 }
 
@@ -181,31 +192,43 @@ void Scene::Frame(float unscaledSeconds) {
     time_.timeSinceLevelLoad += time_.deltaTime;
     ++time_.frameCount;
 
-    std::size_t n = frameComponents_.size();
+    RunStarts();
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
-    }
-    n = frameComponents_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     RunInvokes();
     RunRoutines();
     tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
-    n = frameComponents_.size();
+    n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
+        Component* c = lateUpdaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     for (std::size_t i = 0; i < layouts_.size(); ++i)
         if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->Layout();
     FinishDestroys();
     if (needsCompact_) Compact();
+}
+
+void Scene::RunStarts() {
+    // Components added while Starts run wait for the next frame; ones not yet active keep waiting.
+    std::size_t n = pendingStarts_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = pendingStarts_[i];
+        if (!c || c->started_) continue;
+        if (c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            pendingStarts_[kept++] = c;
+        }
+    }
+    // A Start may have added components (and so entries past n) or destroyed waiting ones.
+    for (std::size_t i = n; i < pendingStarts_.size(); ++i) pendingStarts_[kept++] = pendingStarts_[i];
+    pendingStarts_.resize(kept);
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -355,13 +378,18 @@ void Scene::ForgetComponent(Component* c) {
     c->destroyed_ = true;
     if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c)
         components_[c->sceneIndex_] = nullptr;
-    if (c->frameIndex_ < frameComponents_.size() && frameComponents_[c->frameIndex_] == c)
-        frameComponents_[c->frameIndex_] = nullptr;
+    if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+        updaters_[c->updateIndex_] = nullptr;
+    if (c->lateUpdateIndex_ < lateUpdaters_.size() && lateUpdaters_[c->lateUpdateIndex_] == c)
+        lateUpdaters_[c->lateUpdateIndex_] = nullptr;
+    if (!c->started_ && c->frameHooks_ != 0)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
     for (auto& inv : invokes_)
         if (inv.owner == c) inv.alive = false;
     for (auto& r : routines_)
         if (r.owner == c) r.alive = false;
     needsCompact_ = true;
+    componentsForgotten_ = true;
 }
 
 namespace {
@@ -421,20 +449,9 @@ void Scene::FinishDestroys() {
 
 void Scene::Compact() {
     needsCompact_ = false;
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!components_[i]) continue;
-        components_[i]->sceneIndex_ = w;
-        components_[w++] = components_[i];
-    }
-    components_.resize(w);
-    w = 0;
-    for (std::size_t i = 0; i < frameComponents_.size(); ++i) {
-        if (!frameComponents_[i]) continue;
-        frameComponents_[i]->frameIndex_ = w;
-        frameComponents_[w++] = frameComponents_[i];
-    }
-    frameComponents_.resize(w);
+    // Invokes and routines end every few frames; components go far more rarely, and their lists
+    // are long (every widget), so they are compacted only when one went.
+    if (componentsForgotten_) CompactComponents();
     invokes_.erase(
         std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) { return !i.alive; }),
         invokes_.end());
@@ -446,6 +463,31 @@ void Scene::Compact() {
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.alive; }),
         routines_.end());
+}
+
+void Scene::CompactComponents() {
+    componentsForgotten_ = false;
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[i]->sceneIndex_ = w;
+        components_[w++] = components_[i];
+    }
+    components_.resize(w);
+    w = 0;
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        if (!updaters_[i]) continue;
+        updaters_[i]->updateIndex_ = w;
+        updaters_[w++] = updaters_[i];
+    }
+    updaters_.resize(w);
+    w = 0;
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        if (!lateUpdaters_[i]) continue;
+        lateUpdaters_[i]->lateUpdateIndex_ = w;
+        lateUpdaters_[w++] = lateUpdaters_[i];
+    }
+    lateUpdaters_.resize(w);
 }
 
 }  // namespace mf

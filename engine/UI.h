@@ -20,7 +20,6 @@ class Image : public Component {
     bool preserveAspect = false;
 
     const char* TypeName() const override { return "Image"; }
-    bool UsesFrameHooks() const override { return false; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
 };
 
@@ -38,7 +37,6 @@ class Label : public Component {
     // Sets the text, reusing the label's storage.
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
     const char* TypeName() const override { return "Label"; }
-    bool UsesFrameHooks() const override { return false; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
 };
 
@@ -49,7 +47,6 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;
     bool interactable = true;
     const char* TypeName() const override { return "CanvasGroup"; }
-    bool UsesFrameHooks() const override { return false; }
     bool BlocksRaycasts() const override { return blocksRaycasts || !enabled(); }
 };
 
@@ -57,7 +54,6 @@ class CanvasGroup : public Component {
 class Mask : public Component {
   public:
     const char* TypeName() const override { return "Mask"; }
-    bool UsesFrameHooks() const override { return false; }
     bool ClipsChildren() const override { return enabled(); }
 };
 
@@ -87,7 +83,6 @@ class Button : public Component,
     void OnPointerUp(PointerEventData& e) override;
     void OnDisable() override;
     const char* TypeName() const override { return "Button"; }
-    bool UsesFrameHooks() const override { return false; }
 
   private:
     Scene* indexedIn_ = nullptr;  // the scene whose button index lists this button
@@ -105,7 +100,6 @@ class Toggle : public Component, public IPointerClickHandler {
     void SetIsOn(bool on, bool notify = true);
     void OnPointerClick(PointerEventData& e) override;
     const char* TypeName() const override { return "Toggle"; }
-    bool UsesFrameHooks() const override { return false; }
 };
 
 // A vertically scrolling view: its `content` child moves with drags and the wheel, clipped to
@@ -129,7 +123,6 @@ class ScrollView : public Component,
     void OnScroll(PointerEventData& e, float amount) override;
     bool ClipsChildren() const override { return enabled(); }
     const char* TypeName() const override { return "ScrollView"; }
-    bool UsesFrameHooks() const override { return false; }
 
   private:
     void ScrollBy(Vec2 delta);
@@ -150,7 +143,6 @@ class GridLayoutGroup : public Component {
     void Awake() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "GridLayoutGroup"; }
-    bool UsesFrameHooks() const override { return false; }
 };
 
 }  // namespace mf
