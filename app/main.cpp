@@ -32,6 +32,8 @@ constexpr const char* kUsage =
     "  --content-dir DIR     content folder\n"
     "  --demo                the platform demo scene instead of the game\n"
     "  --dev-panel           show the developer test panel (a button that spawns a weapon)\n"
+    "  --verbose             print the game's running commentary too (the log file in the data\n"
+    "                        folder and the log op keep every line either way)\n"
     "window only:\n"
     "  --software            use SDL's software renderer\n"
     "  --size WxH            window size (default 540x960)\n"
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
         desktop.screenshotPath = window.screenshot;
         if (!desktop.screenshotPath.empty() && desktop.frames == 0) desktop.frames = 40;
         parsed.options.realClock = true;
+        // The window speaks and writes numbers as the system does, unless told otherwise: the
+        // system's locale goes first, so a --lang or --region given on the command line wins.
+        std::vector<std::string> locale = mf::SystemLocaleArgs();
+        parsed.options.deviceArgs.insert(parsed.options.deviceArgs.begin(), locale.begin(), locale.end());
         if (parsed.options.dataDir.empty()) parsed.options.dataDir = mf::DefaultDesktopDataDir();
         mf::GameApp app(parsed.options);
         return mf::RunDesktop(app, desktop);

@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/desktop/Renderer.h"
@@ -216,6 +218,28 @@ bool DesktopAvailable() {
     return true;
 }
 
+std::vector<std::string> SystemLocaleArgs() {
+    std::vector<std::string> args;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return args;
+    auto letters = [](const char* text, std::size_t count) {
+        if (!text || std::strlen(text) != count) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!std::isalpha(static_cast<unsigned char>(text[i]))) return false;
+        return true;
+    };
+    // The first entry is the one the system prefers; "C" and "POSIX" name no language.
+    if (letters(locales[0].language, 2)) {
+        args = {"--lang", locales[0].language};
+        if (letters(locales[0].country, 2)) {
+            args.push_back("--region");
+            args.push_back(locales[0].country);
+        }
+    }
+    SDL_free(locales);
+    return args;
+}
+
 std::string DefaultDesktopDataDir() {
     char* path = SDL_GetPrefPath("mergeforge", "mergeforge");
     if (!path) {
@@ -259,7 +283,7 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
         return 1;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(s.renderer, &info) == 0) Log::Write("desktop: renderer ", info.name);
+    if (SDL_GetRendererInfo(s.renderer, &info) == 0) Log::Info("desktop: renderer ", info.name);
 
     // The window plays real sound; a device that cannot open falls back to silence by itself.
     if (!app.running()) app.SetAudio(SdlAudio::Create());
