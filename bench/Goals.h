@@ -118,7 +118,8 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals) {
         bool first = true;
         for (const Goal& g : goals)
             if (g.kind == Goal::Kind::Allocations) {
-                filter += (first ? "" : "|") + detail::RegexEscaped(g.benchmark);
+                if (!first) filter += '|';
+                filter += detail::RegexEscaped(g.benchmark);
                 first = false;
             }
         filter += ")$";

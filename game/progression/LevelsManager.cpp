@@ -187,7 +187,12 @@ void LevelsManager::LevelUp() {
     if (levelText2) levelText2->SetText(FormatNumber(currentLevel + 1, scratch_, sizeof scratch_));
 
     rewardCoins = betterBoxesUpgrade ? betterBoxesUpgrade->GetCurrentUpgradeCost() / 100 * kRewardPercent : 0;
-    if (coinsRewardText) coinsRewardText->SetText("+" + Formatted(rewardCoins));
+    if (coinsRewardText) {
+        // Written into a buffer after the sign: no string is built (and none is grown at its front).
+        char text[1 + Utilities::kNiceCurrencyCapacity] = {'+'};
+        std::size_t size = Utilities::NiceCurrencyFormat(rewardCoins, 2, text + 1, sizeof text - 1);
+        coinsRewardText->SetText(std::string_view(text, 1 + size));
+    }
 
     CancelInvoke("ShowFingerHelper");
     fingerHelperTimerStarted = false;

@@ -141,9 +141,19 @@ struct Snapshot {
     }
     std::string Describe() const {
         if (!exists) return "no save";
-        std::string s =
-            "coins " + coins + " gems " + std::to_string(gems) + " top " + std::to_string(lastUnlocked);
-        for (auto& [cell, tier] : entries) s += " " + std::to_string(cell) + ":" + std::to_string(tier);
+        // Appended piece by piece: a text put in front of a temporary trips g++ 12's -Wrestrict at -O3.
+        std::string s = "coins ";
+        s += coins;
+        s += " gems ";
+        s += std::to_string(gems);
+        s += " top ";
+        s += std::to_string(lastUnlocked);
+        for (auto& [cell, tier] : entries) {
+            s += ' ';
+            s += std::to_string(cell);
+            s += ':';
+            s += std::to_string(tier);
+        }
         return s;
     }
 };
