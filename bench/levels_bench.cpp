@@ -35,7 +35,7 @@ struct LevelsScene {
         s.sprites = &sprites;
         scene = std::make_unique<mf::Scene>(s);
         mf::GameObject* canvas = scene->CreateObject("Canvas");
-        levels = mf::BuildLevelsScene(*scene, canvas, nlohmann::json::object()).levelsManager;
+        levels = mf::BuildLevelsScene(*scene, canvas).levelsManager;
         for (int i = 0; i < 8; ++i) scene->Frame(kFrame);
         // A level whose threshold is far away, so every call takes the bar-moving path.
         levels->currentLevel = 40;

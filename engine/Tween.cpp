@@ -82,7 +82,7 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
     return *this;
 }
 void TweenHandle::Kill(bool complete) {
-    if (owner_ && owner_->Resolve(index_, generation_)) owner_->Finish(index_, complete);
+    if (owner_) owner_->Finish(index_, generation_, complete);
 }
 bool TweenHandle::IsActive() const {
     return owner_ && owner_->Resolve(index_, generation_) != nullptr;
@@ -98,7 +98,7 @@ TweenHandle& TweenHandle::Insert(float at, TweenHandle tween) {
         tween.owner_ == owner_ && owner_ ? owner_->Resolve(tween.index_, tween.generation_) : nullptr;
     if (!seq || !child || seq->kind != Tweens::Kind::Sequence || child == seq) return *this;
     child->inSequence = true;
-    seq->steps.push_back({at, tween.index_, {}, false});
+    seq->steps.push_back({at, tween.index_, tween.generation_, {}, false});
     seq->duration = std::max(seq->duration, at + owner_->TotalDuration(*child));
     return *this;
 }
@@ -121,7 +121,7 @@ TweenHandle& TweenHandle::AppendInterval(float seconds) {
 }
 TweenHandle& TweenHandle::AppendCallback(std::function<void()> fn) {
     if (auto* seq = owner_ ? owner_->Resolve(index_, generation_) : nullptr)
-        seq->steps.push_back({seq->duration, Tweens::kNone, std::move(fn), false});
+        seq->steps.push_back({seq->duration, Tweens::kNone, 0, std::move(fn), false});
     return *this;
 }
 
@@ -221,22 +221,21 @@ float Tweens::TotalDuration(const Data& d) const {
     return d.delay + d.duration;
 }
 
-namespace {
-float AlphaOf(GameObject& o) {
-    if (auto* g = o.GetComponent<CanvasGroup>()) return g->alpha;
-    if (auto* i = o.GetComponent<Image>()) return i->color.a;
-    if (auto* l = o.GetComponent<Label>()) return l->color.a;
+float Tweens::AlphaOf(const Data& d) const {
+    if (CanvasGroup* g = d.group.Get()) return g->alpha;
+    if (Image* i = d.image.Get()) return i->color.a;
+    if (Label* l = d.label.Get()) return l->color.a;
     return 1;
 }
-void SetAlpha(GameObject& o, float a) {
-    if (auto* g = o.GetComponent<CanvasGroup>()) {
+
+void Tweens::SetAlpha(Data& d, float a) {
+    if (CanvasGroup* g = d.group.Get()) {
         g->alpha = a;
         return;
     }
-    if (auto* i = o.GetComponent<Image>()) i->color.a = a;
-    if (auto* l = o.GetComponent<Label>()) l->color.a = a;
+    if (Image* i = d.image.Get()) i->color.a = a;
+    if (Label* l = d.label.Get()) l->color.a = a;
 }
-}  // namespace
 
 void Tweens::Start(Data& d) {
     d.started = true;
@@ -261,10 +260,17 @@ void Tweens::Start(Data& d) {
             d.from = {o->rect.rotation, 0};
             break;
         case Kind::Fade:
-            d.from = {AlphaOf(*o), 0};
+            // A group fades the whole subtree and wins over the object's own picture and text.
+            d.group = o->GetComponent<CanvasGroup>();
+            if (!d.group) {
+                d.image = o->GetComponent<Image>();
+                d.label = o->GetComponent<Label>();
+            }
+            d.from = {AlphaOf(d), 0};
             break;
         case Kind::Fill:
-            if (auto* i = o->GetComponent<Image>()) d.from = {i->fillAmount, 0};
+            d.image = o->GetComponent<Image>();
+            if (Image* i = d.image.Get()) d.from = {i->fillAmount, 0};
             break;
         case Kind::Value:
         case Kind::Sequence:
@@ -300,10 +306,10 @@ void Tweens::ApplyAt(Data& d, float f) {
             o->rect.rotation = Lerp(d.from.x, d.to.x, e);
             break;
         case Kind::Fade:
-            SetAlpha(*o, Lerp(d.from.x, d.to.x, e));
+            SetAlpha(d, Lerp(d.from.x, d.to.x, e));
             break;
         case Kind::Fill:
-            if (auto* i = o->GetComponent<Image>()) i->fillAmount = Lerp(d.from.x, d.to.x, e);
+            if (Image* i = d.image.Get()) i->fillAmount = Lerp(d.from.x, d.to.x, e);
             break;
         case Kind::PunchScale:
         case Kind::PunchPosition: {
@@ -337,9 +343,11 @@ bool Tweens::Drive(std::uint32_t index, float t) {
     if (d.hasTarget && !d.target) return true;
     float local = t - d.delay;
     if (local < 0) return false;
-    if (!d.started) Start(pool_[index]);
-    Data& dd = pool_[index];
-    if (dd.kind == Kind::Sequence) {
+    if (!d.started) Start(d);
+    const std::uint32_t generation = d.generation;
+    if (d.kind == Kind::Sequence) {
+        // Steps are read through the pool at each turn: a callback may add tweens (the pool grows)
+        // or end this very sequence.
         for (std::size_t s = 0; s < pool_[index].steps.size(); ++s) {
             Step& step = pool_[index].steps[s];
             if (step.fired) continue;
@@ -348,30 +356,38 @@ bool Tweens::Drive(std::uint32_t index, float t) {
                     step.fired = true;
                     auto fn = step.callback;
                     if (fn) fn();
+                    if (!Resolve(index, generation)) return true;
                 }
             } else if (local >= step.start) {
-                std::uint32_t child = step.tween;
-                if (pool_[child].alive && Drive(child, local - step.start)) {
-                    pool_[index].steps[s].fired = true;
-                    Finish(child, true);
+                const std::uint32_t child = step.tween;
+                const std::uint32_t childGeneration = step.generation;
+                if (!Resolve(child, childGeneration)) {
+                    step.fired = true;
+                    continue;
                 }
+                bool done = Drive(child, local - step.start);
+                if (!Resolve(index, generation)) return true;
+                if (!done) continue;
+                pool_[index].steps[s].fired = true;
+                Finish(child, childGeneration, true);
+                if (!Resolve(index, generation)) return true;
             }
         }
         return local >= pool_[index].duration;
     }
-    float dur = dd.duration;
+    float dur = d.duration;
     float f = dur <= 0 ? 1 : std::min(1.0f, local / dur);
-    bool backwards = dd.yoyo && (dd.loopsDone % 2 == 1);
-    ApplyAt(pool_[index], backwards ? 1 - f : f);
+    bool backwards = d.yoyo && (d.loopsDone % 2 == 1);
+    ApplyAt(d, backwards ? 1 - f : f);
     return f >= 1;
 }
 
-void Tweens::Finish(std::uint32_t index, bool runCompletion) {
-    Data& d = pool_[index];
-    if (!d.alive) return;
-    if (runCompletion && !d.completed) {
-        if (!d.started) Start(d);
-        if (d.kind == Kind::Sequence) {
+void Tweens::Finish(std::uint32_t index, std::uint32_t generation, bool runCompletion) {
+    Data* d = Resolve(index, generation);
+    if (!d) return;
+    if (runCompletion && !d->completed) {
+        if (!d->started) Start(*d);
+        if (d->kind == Kind::Sequence) {
             for (std::size_t s = 0; s < pool_[index].steps.size(); ++s) {
                 Step step = pool_[index].steps[s];
                 if (step.fired) continue;
@@ -379,21 +395,20 @@ void Tweens::Finish(std::uint32_t index, bool runCompletion) {
                 if (step.tween == kNone) {
                     if (step.callback) step.callback();
                 } else {
-                    Finish(step.tween, true);
+                    Finish(step.tween, step.generation, true);
                 }
+                if (!Resolve(index, generation)) return;
             }
         } else {
-            ApplyAt(pool_[index], 1);
+            ApplyAt(*d, 1);
         }
-        pool_[index].completed = true;
-        auto fn = std::move(pool_[index].onComplete);
-        if (fn && (!pool_[index].hasTarget || pool_[index].target)) fn();
+        Data& done = pool_[index];
+        done.completed = true;
+        auto fn = std::move(done.onComplete);
+        if (fn && (!done.hasTarget || done.target)) fn();
+        // The completion may have ended this tween already, and a new one may hold the slot now.
+        if (!Resolve(index, generation)) return;
     }
-    if (!pool_[index].alive) return;
-    // Children of a sequence go with it.
-    if (pool_[index].kind == Kind::Sequence)
-        for (std::size_t s = 0; s < pool_[index].steps.size(); ++s)
-            if (pool_[index].steps[s].tween != kNone) Finish(pool_[index].steps[s].tween, false);
     Release(index);
 }
 
@@ -406,35 +421,45 @@ void Tweens::Release(std::uint32_t index) {
     d.apply = nullptr;
     for (auto& s : d.steps) s.callback = nullptr;
     free_.push_back(index);
+    // Children of a sequence go with it; those that ended before are released already, and their
+    // slots may hold other tweens by now, which the generation tells apart.
+    for (std::size_t s = 0; s < pool_[index].steps.size(); ++s) {
+        const Step& step = pool_[index].steps[s];
+        if (step.tween != kNone && Resolve(step.tween, step.generation)) Release(step.tween);
+    }
 }
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     std::size_t n = pool_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        const auto index = static_cast<std::uint32_t>(i);
         Data& d = pool_[i];
         if (!d.alive || d.inSequence) continue;
         if (d.hasTarget && !d.target) {
-            Release(static_cast<std::uint32_t>(i));
+            Release(index);
             continue;
         }
+        const std::uint32_t generation = d.generation;
         d.elapsed += d.realtime ? unscaledDeltaTime : deltaTime;
-        if (!Drive(static_cast<std::uint32_t>(i), pool_[i].elapsed)) continue;
-        Data& done = pool_[i];
-        ++done.loopsDone;
-        if (done.loops < 0 || done.loopsDone < done.loops) {
-            done.elapsed = done.delay;
-            if (!done.yoyo && done.kind != Kind::Sequence) ApplyAt(done, 0);
-            for (auto& s : done.steps) s.fired = false;
+        bool done = Drive(index, pool_[i].elapsed);
+        // A callback of this frame may have ended the tween; its slot is then another tween's.
+        if (!done || !Resolve(index, generation)) continue;
+        Data& ended = pool_[i];
+        ++ended.loopsDone;
+        if (ended.loops < 0 || ended.loopsDone < ended.loops) {
+            ended.elapsed = ended.delay;
+            if (!ended.yoyo && ended.kind != Kind::Sequence) ApplyAt(ended, 0);
+            for (auto& s : ended.steps) s.fired = false;
             continue;
         }
-        Finish(static_cast<std::uint32_t>(i), true);
+        Finish(index, generation, true);
     }
 }
 
 void Tweens::Kill(GameObject* target, bool complete) {
     for (std::size_t i = 0; i < pool_.size(); ++i)
         if (pool_[i].alive && pool_[i].hasTarget && pool_[i].target == target)
-            Finish(static_cast<std::uint32_t>(i), complete);
+            Finish(static_cast<std::uint32_t>(i), pool_[i].generation, complete);
 }
 
 void Tweens::KillAll() {

@@ -10,6 +10,9 @@ namespace mf {
 
 class GameObject;
 class Tweens;
+class CanvasGroup;
+class Image;
+class Label;
 
 // Easing curves of tweens.
 enum class Ease {
@@ -30,7 +33,9 @@ enum class Ease {
 // The eased fraction for a linear fraction t in [0, 1].
 float EaseValue(Ease ease, float t);
 
-// A handle to a running tween or sequence; reads as inactive once the tween ended or was killed.
+// A handle to a running tween or sequence (its slot and the slot's generation, as `Ref` keeps them);
+// reads as inactive once the tween ended or was killed, and never reaches a later tween that took
+// the same slot.
 class TweenHandle {
   public:
     TweenHandle() = default;
@@ -119,7 +124,8 @@ class Tweens {
     };
     struct Step {
         float start;
-        std::uint32_t tween;  // index of a child tween, or kNone for a callback
+        std::uint32_t tween;       // slot of a child tween, or kNone for a callback
+        std::uint32_t generation;  // the child's generation: a slot reused later is another tween
         std::function<void()> callback;
         bool fired;
     };
@@ -134,6 +140,10 @@ class Tweens {
         bool yoyo = false;
         Ref<GameObject> target;
         bool hasTarget = false;
+        // The target's parts a fade or a fill drives, looked up once when the tween starts.
+        Ref<CanvasGroup> group;
+        Ref<Image> image;
+        Ref<Label> label;
         Vec2 from{}, to{};
         float duration = 0, delay = 0, elapsed = 0;
         int loops = 1, loopsDone = 0, vibrato = 10;
@@ -151,9 +161,14 @@ class Tweens {
     Data* Resolve(std::uint32_t index, std::uint32_t generation);
     void Start(Data& d);
     void ApplyAt(Data& d, float fraction);
-    // Drives a tween to local time t (seconds since its start); true when it finished.
+    float AlphaOf(const Data& d) const;
+    void SetAlpha(Data& d, float alpha);
+    // Drives a tween to local time t (seconds since its start); true when it finished. Callbacks
+    // may end the tween itself meanwhile: callers check its generation afterwards.
     bool Drive(std::uint32_t index, float t);
-    void Finish(std::uint32_t index, bool runCompletion);
+    // Ends the tween of that slot and generation (nothing when the slot holds another one now).
+    void Finish(std::uint32_t index, std::uint32_t generation, bool runCompletion);
+    // Frees a slot, and with a sequence every child it still holds.
     void Release(std::uint32_t index);
     float TotalDuration(const Data& d) const;
 

@@ -128,7 +128,9 @@ class EventPump {
             case SDL_APP_TERMINATING:
                 return false;
             case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_ESCAPE) return false;
+                // Back (Escape, a phone's back key) closes the open panel; on the main screen it
+                // quits, until settings bring a quit prompt.
+                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) return app_.Back();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)

@@ -91,6 +91,7 @@ Driver::Driver(GameApp& app) : app_(app) {
     game("cheat", &CheatOp);
     game("tapCell", &TapCellOp);
     game("bot", &BotOp);
+    game("back", &BackOp);
 }
 
 std::string Driver::HandleLine(std::string_view line) {

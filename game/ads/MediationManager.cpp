@@ -136,6 +136,8 @@ void MediationManager::OnRewardedAdClicked(const AdInfo&) {
 void MediationManager::OnRewardedAdHidden(const AdInfo&) {
     if (AdsManager::Instance) AdsManager::Instance->OnRewardedVideoCanceled();
     LoadRewardedAd();
+    // The video just shown is used up: the buttons stay grey until the next one has loaded.
+    if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
 
 void MediationManager::OnRewardedAdReceivedReward(const AdInfo&, const AdReward&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Animator.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
@@ -16,6 +17,11 @@ struct VideoButton {
     Ref<GameObject> Shine;
     SpriteId ColorfulSprite = 0;
     SpriteId GraySprite = 0;
+    // A button without a grey picture is tinted instead: its own colour while a video is ready,
+    // GrayColor while none is.
+    bool tintsGray = false;
+    Color ColorfulColor{};
+    Color GrayColor{};
 };
 
 }  // namespace mf::Ads

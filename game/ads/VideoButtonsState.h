@@ -17,6 +17,13 @@ class VideoButtonsState : public Component {
 
     // Every video button of the screens, set by the scene builder.
     std::vector<VideoButton> Buttons;
+    // The grey of buttons that have no grey picture of their own.
+    static constexpr Color kGrayTint = Color::Hex(0x8a9496);
+
+    // Adds a video button: its picture is the button's own image; without a grey picture it is
+    // tinted grey while no video is ready. It takes the look of the last check at once.
+    void Register(Button* button, GameObject* shine = nullptr, SpriteId colorfulSprite = 0,
+                  SpriteId graySprite = 0);
 
     // Asks whether a video is ready (starting a load when not) and gives every button that has a
     // Button the matching look.
@@ -30,6 +37,10 @@ class VideoButtonsState : public Component {
 
   private:
     void ApplyLook(bool available);
+    static void ApplyLook(VideoButton& entry, bool available);
+
+    // The outcome of the last check: 0 none yet, 1 available, -1 not.
+    int lastLook_ = 0;
 };
 
 }  // namespace mf::Ads

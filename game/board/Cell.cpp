@@ -11,7 +11,7 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
-#include "game/core/Utilities.h"
+#include "game/core/ShortAmount.h"
 #include "game/events/MagnetMerge.h"
 #include "game/shell/TutorialManager.h"
 
@@ -146,10 +146,8 @@ void Cell::DisplayNumber(int number) {
     MinionIndex = number;
     if (Engine::CellNumberColor::Instance)
         NumberImage->sprite = Engine::CellNumberColor::Instance->GetSprite(number);
-    if (StaticCoinsProduceText) {
-        std::size_t n = Utilities::NiceCurrencyFormat(produceCoinsValue, 2, scratch_, sizeof scratch_);
-        StaticCoinsProduceText->SetText(std::string_view(scratch_, n));
-    }
+    if (StaticCoinsProduceText)
+        StaticCoinsProduceText->SetText(ShortAmountText(produceCoinsValue, scratch_, sizeof scratch_));
 }
 
 void Cell::HideNumber(Cell* cell) {
@@ -163,10 +161,8 @@ void Cell::DisplayStaticCoinsProduce() {
         return;
     }
     produceCoinsValue = m->GetProduceCoinsValue();
-    if (StaticCoinsProduceText) {
-        std::size_t n = Utilities::NiceCurrencyFormat(produceCoinsValue, 2, scratch_, sizeof scratch_);
-        StaticCoinsProduceText->SetText(std::string_view(scratch_, n));
-    }
+    if (StaticCoinsProduceText)
+        StaticCoinsProduceText->SetText(ShortAmountText(produceCoinsValue, scratch_, sizeof scratch_));
 }
 
 void Cell::DisplayStaticCoinsProduceWithDelay() {
@@ -175,8 +171,8 @@ void Cell::DisplayStaticCoinsProduceWithDelay() {
 
 void Cell::DisplayCoinsProduce(double value) {
     produceCoinsValue = value;
-    std::size_t n = Utilities::NiceCurrencyFormat(value, 2, scratch_, sizeof scratch_);
-    std::string_view text(scratch_, n);
+    // The short form: the amount has to fit inside the cell at every tier.
+    std::string_view text = ShortAmountText(value, scratch_, sizeof scratch_);
     if (CoinsProduce) CoinsProduce->DisplayProduceCoins(text);
     if (StaticCoinsProduceText) StaticCoinsProduceText->SetText(text);
 }

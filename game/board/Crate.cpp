@@ -10,6 +10,10 @@
 
 namespace mf {
 
+int Crate::TierToOpenInto() const {
+    return fromShop ? MinionIndex : CratesManager::DropTier();
+}
+
 void Crate::OnClick_Unbox() {
     SpawnMinion();
 }
@@ -21,8 +25,9 @@ void Crate::SpawnMinion() {
     Cell* cell = gameObject().parent() ? gameObject().parent()->GetComponent<Cell>() : nullptr;
     MinionsManager* roster = MinionsManager::Instance;
 
-    int tier = CratesManager::DropTier();
-    if (TutorialManager::TutorialFinished() && ExtraTierBox::Instance &&
+    int tier = TierToOpenInto();
+    // The extra-tier chance belongs to the drops; a bought crate holds exactly what was paid for.
+    if (!fromShop && TutorialManager::TutorialFinished() && ExtraTierBox::Instance &&
         ExtraTierBox::Instance->CanSpawnExtraTierBox())
         ++tier;
     // The top tier has no tier above it: the extra chance then gives the top tier itself.

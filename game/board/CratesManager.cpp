@@ -36,17 +36,20 @@ void CratesManager::Start() {
     if (KeyValueStore* store = services().store) store->SetInt("FirstStart", 1);
 }
 
-int CratesManager::DropTier() {
-    int tier = BetterBoxes::Instance ? BetterBoxes::Instance->GetMinionIndex() : 0;
+int CratesManager::ClampedToRoster(int tier) {
     int roster = MinionsManager::Instance ? MinionsManager::Instance->RosterSize() : 0;
-    // A level past the roster only comes from a damaged store: the top tier still drops.
     if (roster > 0 && tier >= roster) tier = roster - 1;
     return std::max(tier, 0);
 }
 
-void CratesManager::SpawnCrate(int /*minionIndex*/, bool /*boughtFromShop*/) {
+int CratesManager::DropTier() {
+    // A level past the roster only comes from a damaged store: the top tier still drops.
+    return ClampedToRoster(BetterBoxes::Instance ? BetterBoxes::Instance->GetMinionIndex() : 0);
+}
+
+bool CratesManager::SpawnCrate(int minionIndex, bool boughtFromShop) {
     Map* map = Map::Instance;
-    if (!map || !map->IsFreeCellAvailable()) return;
+    if (!map || !map->IsFreeCellAvailable()) return false;
     Log::Info("spawn crate");
 
     Cell* cell = nullptr;
@@ -61,10 +64,17 @@ void CratesManager::SpawnCrate(int /*minionIndex*/, bool /*boughtFromShop*/) {
             cell = map->GetRndFreeCellTransform();
             break;
     }
-    if (!cell) return;
-    if (!DropCrateOn(cell, 0)) return;
+    if (!cell) return false;
+    Crate* crate = DropCrateOn(cell, 0);
+    if (!crate) return false;
+    if (boughtFromShop) {
+        crate->fromShop = true;
+        crate->MinionIndex = ClampedToRoster(minionIndex);
+    }
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::DropBox);
+    // A second box is the doubled-boxes bonus on a drop: it holds the drop tier, even after a purchase.
     StartCoroutine(SpawnSecondBoxIfAvailable());
+    return true;
 }
 
 Crate* CratesManager::DropCrateOn(Cell* cell, float restY) {

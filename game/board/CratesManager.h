@@ -31,9 +31,10 @@ class CratesManager : public SingletonBehaviour<CratesManager> {
     // as an occupant. Null: under the object they are placed at.
     GameObject* effectsRoot = nullptr;
 
-    // Drops one closed crate on a free cell (cell 1 or 2 during the tutorial's crate steps). The
-    // arguments change nothing: every crate opens into the drop tier of the moment it is opened.
-    void SpawnCrate(int minionIndex, bool boughtFromShop);
+    // Drops one closed crate on a free cell (cell 1 or 2 during the tutorial's crate steps). A crate
+    // bought from the shop opens into `minionIndex` (kept inside the roster); any other opens into
+    // the drop tier of the moment it is opened. False when no crate could be dropped.
+    bool SpawnCrate(int minionIndex, bool boughtFromShop);
     // After the tutorial: fills every free cell with a piece of the drop tier, one every 0.3 s.
     void FillEmptyCells();
     // Places an opening flash at `offset` from an object's position (in that object's units).
@@ -41,6 +42,8 @@ class CratesManager : public SingletonBehaviour<CratesManager> {
 
     // The tier that drops and crates give now: the better-boxes level, kept inside the roster.
     static int DropTier();
+    // A tier kept inside the roster (the top tier for one past it, 0 for a negative one).
+    static int ClampedToRoster(int tier);
 
     void Start() override;
     const char* TypeName() const override { return "CratesManager"; }

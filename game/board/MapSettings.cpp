@@ -165,19 +165,27 @@ void MapSettings::CheckSimpleVersionSettingsWithDelay() {
     Invoke("CheckSimpleVersionSettings", 0.5f, [this] { CheckSimpleVersionSettings(); });
 }
 
-void MapSettings::SetSimpleVersionMapPhone(GridLayoutGroup* grid) {
+void MapSettings::SetSimpleVersionMapPhone(GridLayoutGroup* grid) const {
     if (!grid) return;
-    grid->cellSize = {125, 127.68f};
-    grid->paddingLeft = 7;
-    grid->paddingTop = -7;
-    grid->spacing = {-12, -10};
+    if (!Phone.HasLevel(0)) {
+        Log::Line("MapSettings: the phone set has no first entry; the simple grid is unchanged");
+        return;
+    }
+    grid->cellSize = Phone.CellSize[0];
+    grid->paddingLeft = static_cast<float>(Phone.PaddingLeft[0]);
+    grid->paddingTop = static_cast<float>(Phone.PaddingTop[0]);
+    grid->spacing = Phone.Spacing[0];
 }
 
-void MapSettings::SetSimpleVersionMapTablet(GridLayoutGroup* grid) {
+void MapSettings::SetSimpleVersionMapTablet(GridLayoutGroup* grid) const {
     if (!grid) return;
-    grid->cellSize = {101.5f, 112.1f};
-    grid->paddingTop = 10;
-    grid->spacing = {-7.4f, -12};
+    if (!Tablet.HasLevel(0)) {
+        Log::Line("MapSettings: the tablet set has no first entry; the simple grid is unchanged");
+        return;
+    }
+    grid->cellSize = Tablet.CellSize[0];
+    grid->paddingTop = static_cast<float>(Tablet.PaddingTop[0]);
+    grid->spacing = Tablet.Spacing[0];
 }
 
 float MapSettings::GetCrateScale(int /*level*/) {

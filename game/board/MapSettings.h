@@ -76,9 +76,10 @@ class MapSettings : public Component {
     void CheckSimpleVersionSettings();
     // Switches the automatic layout off and runs CheckSimpleVersionSettings 0.5 s later.
     void CheckSimpleVersionSettingsWithDelay();
-    // The simple version's fixed grid values of each class.
-    static void SetSimpleVersionMapPhone(GridLayoutGroup* grid);
-    static void SetSimpleVersionMapTablet(GridLayoutGroup* grid);
+    // The simple version's grid of each class: the first entry of that class's set (cells that
+    // never overlap, so no cell covers its neighbour's badge or labels).
+    void SetSimpleVersionMapPhone(GridLayoutGroup* grid) const;
+    void SetSimpleVersionMapTablet(GridLayoutGroup* grid) const;
     // Scale of a crate at a player level: 0.3 at every level.
     static float GetCrateScale(int level);
     // Scale of a piece at a player level: 0.28 at every level.

@@ -25,8 +25,10 @@
 #include "game/events/WeaponsBoxSpawner.h"
 #include "game/minigames/CardsEventManager.h"
 #include "game/minigames/ThrowingKnifesBoxSpawner.h"
+#include "game/progression/For_Coins/MoreGems.h"
 #include "game/progression/GoldPrestige.h"
 #include "game/progression/MinionsCollection.h"
+#include "game/progression/UpgradesManager.h"
 #include "game/shell/RateMeBoxSpawner.h"
 #include "game/shell/TutorialManager.h"
 
@@ -172,8 +174,9 @@ void MinionsManager::OnDestroy() {
 }
 
 void MinionsManager::Start() {
-    // TODO: the gems upgrade is looked up here once the upgrade list exists (upgrades issue).
-    moreGemsUpgrade = nullptr;
+    if (UpgradesManager* upgrades = UpgradesManager::Instance)
+        moreGemsUpgrade =
+            dynamic_cast<Upgrades::For_Coins::MoreGems*>(upgrades->At(UpgradesManager::kCoinsMoreGems));
     InvokeRepeating("ProduceCoins", 2.0f, 2.0f, [this] { ProduceCoins(); });
 }
 

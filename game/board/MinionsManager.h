@@ -21,7 +21,9 @@ class RateMeBoxSpawner;
 class WeaponsBoxSpawner;
 class BoxesSpawner;
 class DiscoBombSpawner;
-class Upgrade;
+namespace Upgrades::For_Coins {
+class MoreGems;
+}
 namespace Prestige {
 class GoldPrestige;
 }
@@ -71,7 +73,8 @@ class MinionsManager : public Component {
     GameObject* hideKnowsWeapon = nullptr;
     GameObject* knownWeaponCheckbox = nullptr;
     GameObject* discoveredCloseButton = nullptr;
-    Upgrade* moreGemsUpgrade = nullptr;
+    // The coin upgrade for gems (list position 2), looked up at start.
+    Upgrades::For_Coins::MoreGems* moreGemsUpgrade = nullptr;
 
     bool isSecondDrop = false;
     bool canClickHideKnownWeapon = true;

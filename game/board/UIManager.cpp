@@ -1,8 +1,10 @@
 #include "game/board/UIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/board/GameManager.h"
 #include "game/core/Utilities.h"
@@ -21,6 +23,13 @@ void UIManager::DisplayTotalCoins(double totalCoins) {
     }
 }
 
+void UIManager::DisplayTotalGems(double totalGems) {
+    if (!TotalGemsText) return;
+    char text[Utilities::kNiceCurrencyCapacity];
+    std::size_t n = Utilities::NiceCurrencyFormat(totalGems, 2, text, sizeof text);
+    TotalGemsText->SetText(std::string_view(text, n));
+}
+
 void UIManager::DisplayTotalCoinsWithLerp(double oldAmount, double newAmount) {
     if (!TotalCoinsText) return;
     GameAnims::lerpTextLabel(TotalCoinsText, oldAmount, newAmount, 2, {}, 1.0f);
@@ -29,6 +38,52 @@ void UIManager::DisplayTotalCoinsWithLerp(double oldAmount, double newAmount) {
 bool UIManager::AllPanelsClosed() const {
     for (GameObject* panel : allPanels)
         if (panel && panel->activeInHierarchy()) return false;
+    return true;
+}
+
+void UIManager::SetBackAction(GameObject* panel, std::function<void()> onBack) {
+    if (!panel) return;
+    for (BackAction& a : backActions_)
+        if (a.panel == panel) {
+            a.onBack = std::move(onBack);
+            return;
+        }
+    backActions_.push_back({panel, std::move(onBack)});
+}
+
+namespace {
+
+// True when `a` is drawn after `b`: later in the tree's depth-first order (a child after its parent).
+bool DrawnAfter(GameObject* a, GameObject* b) {
+    std::vector<int> pathA, pathB;
+    for (GameObject* o = a; o && o->parent(); o = o->parent()) pathA.push_back(o->GetSiblingIndex());
+    for (GameObject* o = b; o && o->parent(); o = o->parent()) pathB.push_back(o->GetSiblingIndex());
+    std::reverse(pathA.begin(), pathA.end());
+    std::reverse(pathB.begin(), pathB.end());
+    return std::lexicographical_compare(pathB.begin(), pathB.end(), pathA.begin(), pathA.end());
+}
+
+}  // namespace
+
+GameObject* UIManager::TopOpenPanel() const {
+    GameObject* top = nullptr;
+    auto consider = [&top](GameObject* panel) {
+        if (panel && panel->activeInHierarchy() && (!top || DrawnAfter(panel, top))) top = panel;
+    };
+    for (GameObject* panel : allPanels) consider(panel);
+    for (const BackAction& a : backActions_) consider(a.panel);
+    return top;
+}
+
+bool UIManager::OnBackKey() {
+    GameObject* top = TopOpenPanel();
+    if (!top) return false;
+    for (BackAction& a : backActions_)
+        if (a.panel == top && a.onBack) {
+            a.onBack();
+            return true;
+        }
+    Log::Write("back key: ", top->name, " has no back action; it stays open");
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -21,14 +22,29 @@ class UIManager : public SingletonBehaviour<UIManager> {
 
     // Shows the coin total, formatted; repairs a NaN total that shows as "0".
     void DisplayTotalCoins(double totalCoins);
-    // Gem amounts are not shown by this call.
-    void DisplayTotalGems(double /*totalGems*/) {}
+    // Shows the gem total, formatted as amounts are.
+    void DisplayTotalGems(double totalGems);
     // Counts the coin label from the old to the new amount.
     void DisplayTotalCoinsWithLerp(double oldAmount, double newAmount);
     // True when no full-screen panel is shown.
     bool AllPanelsClosed() const;
+    // What the back key does on a panel: close it the way the panel's own close control does.
+    void SetBackAction(GameObject* panel, std::function<void()> onBack);
+    // The back key (Escape in the window): the open panel drawn on top runs its back action. True
+    // when a panel was open (an open panel without a back action keeps the key to itself); false
+    // when none was, so the caller does what the back key does on the main screen.
+    bool OnBackKey();
+    // The open panel the back key would close now (drawn on top), or null.
+    GameObject* TopOpenPanel() const;
 
     const char* TypeName() const override { return "UIManager"; }
+
+  private:
+    struct BackAction {
+        GameObject* panel;
+        std::function<void()> onBack;
+    };
+    std::vector<BackAction> backActions_;
 };
 
 }  // namespace mf

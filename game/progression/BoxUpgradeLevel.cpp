@@ -1,20 +1,8 @@
 #include "game/progression/BoxUpgradeLevel.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
 
 namespace mf {
-
-int LoadUpgradeLevel(const KeyValueStore* store, std::string_view key) {
-    if (!store) return 0;
-    int level = store->GetInt(key, 0);
-    if (level < 0) {
-        Log::Write("upgrade level under ", key, " is ", level, "; read as 0");
-        return 0;
-    }
-    return level;
-}
 
 float ChancePercent(float base, float step, int level) {
     float p = base;

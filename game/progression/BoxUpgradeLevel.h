@@ -1,14 +1,8 @@
 #pragma once
-#include <string_view>
 
 namespace mf {
 
-class KeyValueStore;
 class Random;
-
-// The stored level of one upgrade: the int under its key, 0 when absent. A negative level (a
-// damaged store) is logged and read as 0.
-int LoadUpgradeLevel(const KeyValueStore* store, std::string_view key);
 
 // The percentage of a chance upgrade at a level: `step` added `level` times to `base` in single
 // precision, as the upgrades have always computed it.

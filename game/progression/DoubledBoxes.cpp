@@ -6,19 +6,6 @@
 
 namespace mf {
 
-void DoubledBoxes::LoadLevel() {
-    CurrentLevel = LoadUpgradeLevel(services().store, "UpgradeDoubledBoxesLevel");
-}
-
-void DoubledBoxes::Awake() {
-    Instance = this;
-    LoadLevel();
-}
-
-void DoubledBoxes::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 bool DoubledBoxes::CanSpawnDoubleBox() {
     return PassesChanceTest(services().random, ChancePercent(5.0f, 0.5f, CurrentLevel));
 }

@@ -6,19 +6,6 @@
 
 namespace mf {
 
-void ExtraTierBox::LoadLevel() {
-    CurrentLevel = LoadUpgradeLevel(services().store, "UpgradeExtraTierBoxLevel");
-}
-
-void ExtraTierBox::Awake() {
-    Instance = this;
-    LoadLevel();
-}
-
-void ExtraTierBox::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 bool ExtraTierBox::CanSpawnExtraTierBox() {
     return PassesChanceTest(services().random, ChancePercent(5.0f, 1.0f, CurrentLevel));
 }

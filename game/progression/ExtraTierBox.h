@@ -1,24 +1,15 @@
 #pragma once
-#include "engine/GameObject.h"
+#include "game/progression/UpgradeBase.h"
 
 namespace mf {
 
 // The extra-tier upgrade: the chance that a crate opens one tier higher.
-// TODO: prices, purchase and reset come with the upgrades issue, which puts it in the upgrade list.
-class ExtraTierBox : public Component {
+class ExtraTierBox : public InstancedUpgrade<ExtraTierBox> {
   public:
-    static inline ExtraTierBox* Instance = nullptr;
-
-    // Levels bought, stored under "UpgradeExtraTierBoxLevel".
-    int CurrentLevel = 0;
-
-    // Reads the level from the store (0 when absent).
-    void LoadLevel();
+    std::string_view LevelKey() const override { return "UpgradeExtraTierBoxLevel"; }
     // Chance test with p = 5 + 1 per level.
     bool CanSpawnExtraTierBox();
 
-    void Awake() override;
-    void OnDestroy() override;
     const char* TypeName() const override { return "ExtraTierBox"; }
 };
 

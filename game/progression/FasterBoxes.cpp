@@ -1,26 +1,15 @@
 #include "game/progression/FasterBoxes.h"
 
-#include "engine/Scene.h"
-#include "engine/Services.h"
 #include "game/board/Clicker.h"
-#include "game/progression/BoxUpgradeLevel.h"
 
 namespace mf {
 
-void FasterBoxes::LoadLevel() {
-    CurrentLevel = LoadUpgradeLevel(services().store, "UpgradeFasterBoxesLevel");
+void FasterBoxes::ApplyLoadedLevel() {
+    if (Clicker::Instance) Clicker::Instance->DecreaseTimer(CurrentLevel);
 }
 
-void FasterBoxes::Awake() {
-    Instance = this;
-    LoadLevel();
-}
-
-void FasterBoxes::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void FasterBoxes::Start() {
+void FasterBoxes::OnUpgradeBought() {
+    UpgradeBase::OnUpgradeBought();
     if (Clicker::Instance) Clicker::Instance->DecreaseTimer(CurrentLevel);
 }
 

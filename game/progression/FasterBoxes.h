@@ -1,25 +1,24 @@
 #pragma once
-#include "engine/GameObject.h"
+#include "engine/UI.h"
+#include "game/progression/UpgradeBase.h"
 
 namespace mf {
 
-// The faster-boxes upgrade: each level shortens the drop timer's period.
-// TODO: prices, purchase and reset come with the upgrades issue, which puts it in the upgrade list.
-class FasterBoxes : public Component {
+// The faster-boxes upgrade: each level makes the drop timer's period 0.1 s shorter.
+class FasterBoxes : public InstancedUpgrade<FasterBoxes> {
   public:
-    static inline FasterBoxes* Instance = nullptr;
+    // The level label of the main-screen shortcut ("LVL2"); optional.
+    Label* simpleVersionLevelText = nullptr;
 
-    // Levels bought, stored under "UpgradeFasterBoxesLevel".
-    int CurrentLevel = 0;
-
-    // Reads the level from the store (0 when absent).
-    void LoadLevel();
-    // Hands the level to the drop timer.
-    void Start() override;
-
-    void Awake() override;
-    void OnDestroy() override;
+    std::string_view LevelKey() const override { return "UpgradeFasterBoxesLevel"; }
+    // One level more, and the drop timer takes the new level. A reset leaves the timer's period
+    // as it is (the prestige resets the timer itself).
+    void OnUpgradeBought() override;
+    Label* ShortcutLevelText() const override { return simpleVersionLevelText; }
     const char* TypeName() const override { return "FasterBoxes"; }
+
+  protected:
+    void ApplyLoadedLevel() override;
 };
 
 }  // namespace mf

@@ -112,15 +112,17 @@ void LevelsManager::SetLevelForOldUser() {
 }
 
 void LevelsManager::ShowLevelLabel() {
-    if (!levelText || shownLabel_ == currentLevel + 1) return;
+    if (!levelText) return;
+    // Whoever refreshes the label (a loaded level, the old-user level), a waiting level-up shows.
+    if (allowLevelUp) {
+        if (shownLabel_ == kShowsLevelUp) return;
+        shownLabel_ = kShowsLevelUp;
+        levelText->SetText(levelUpTerm_);
+        return;
+    }
+    if (shownLabel_ == currentLevel + 1) return;
     shownLabel_ = currentLevel + 1;
     levelText->SetText(FormatTermNumber(levelTerm_, currentLevel + 1, scratch_, sizeof scratch_));
-}
-
-void LevelsManager::ShowLevelUpLabel() {
-    if (!levelText || shownLabel_ == kShowsLevelUp) return;
-    shownLabel_ = kShowsLevelUp;
-    levelText->SetText(levelUpTerm_);
 }
 
 void LevelsManager::SetBarFill(float fill) {
@@ -140,10 +142,10 @@ void LevelsManager::AddPoints(double pointsValue) {
     double threshold = points[static_cast<std::size_t>(currentLevel)];
     if (currentPoints >= threshold) {
         MakeProgressbarFull();
-        ShowLevelUpLabel();
+        allowLevelUp = true;
+        ShowLevelLabel();
         if (badgeAnimObj) badgeAnimObj->SetActive(true);
         if (badge) badge->SetActive(false);
-        allowLevelUp = true;
         if (!fingerHelperTimerStarted && currentLevel <= kFingerHelperLastLevel) {
             fingerHelperTimerStarted = true;
             Invoke("ShowFingerHelper", 20.0f, [this] { ShowFingerHelper(); });
@@ -173,6 +175,17 @@ void LevelsManager::ShowFingerHelper() {
     if (fingerHelper) fingerHelper->SetActive(levelsEnabled && allowLevelUp && !LevelUpPanelOpen());
 }
 
+void LevelsManager::CloseLevelUpPanel() {
+    if (!LevelUpPanelOpen()) return;
+    levelUpPanel->SetActive(false);
+    PlayCue(Sounds::ClosePanel);
+    if (!allowLevelUp) return;
+    // The level-up still waits: the main screen says so again, and a tap reopens the panel.
+    if (badgeAnimObj) badgeAnimObj->SetActive(true);
+    if (badge) badge->SetActive(false);
+    ShowLevelLabel();
+}
+
 void LevelsManager::OnClick_TapToLevelUp() {
     if (allowLevelUp && levelsEnabled) LevelUp();
 }
@@ -188,10 +201,10 @@ void LevelsManager::LevelUp() {
 
     rewardCoins = betterBoxesUpgrade ? betterBoxesUpgrade->GetCurrentUpgradeCost() / 100 * kRewardPercent : 0;
     if (coinsRewardText) {
-        // Written into a buffer after the sign: no string is built (and none is grown at its front).
-        char text[1 + Utilities::kNiceCurrencyCapacity] = {'+'};
-        std::size_t size = Utilities::NiceCurrencyFormat(rewardCoins, 2, text + 1, sizeof text - 1);
-        coinsRewardText->SetText(std::string_view(text, 1 + size));
+        // Built by appending: g++ 12 at -O3 warns about `"+" + string` (a false -Wrestrict).
+        std::string reward = "+";
+        reward += Formatted(rewardCoins);
+        coinsRewardText->SetText(reward);
     }
 
     CancelInvoke("ShowFingerHelper");

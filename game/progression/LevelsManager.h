@@ -91,6 +91,8 @@ class LevelsManager : public Component {
     void OnClick_TapToLevelUp();
     // Opens the level-up panel with its reward.
     void LevelUp();
+    // Closes the level-up panel without collecting (the back key): the level-up keeps waiting.
+    void CloseLevelUpPanel();
     // The collect button: next level, the reward flies to the counter.
     void OnClick_Collect();
     // The video button: three times the reward for a rewarded video.
@@ -116,9 +118,9 @@ class LevelsManager : public Component {
     const char* TypeName() const override { return "Levels.LevelsManager"; }
 
   private:
-    // Shows "level N" on the main label unless it shows that already (no text built per production).
+    // Shows "LEVEL UP!" on the main label while a level-up waits, else "level N", unless it shows
+    // that already (no text built per production).
     void ShowLevelLabel();
-    void ShowLevelUpLabel();
     void SetBarFill(float fill);
     void ShowRewardWithEffect(double amount);
     bool LevelUpPanelOpen() const;

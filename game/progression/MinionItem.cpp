@@ -1,5 +1,6 @@
 #include "game/progression/MinionItem.h"
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "game/board/CratesManager.h"
@@ -76,12 +77,21 @@ void MinionItem::OnClick_Buy() {
             return;
         }
         PlayCue(Sounds::NotEnough);
+        if (Shop::Instance) Shop::Instance->ShowBoardFull();
         return;
     }
     GameManager* gm = GameManager::Instance;
     if (!gm || !EnsurePrice() || _price > gm->TotalCoins) return;
     gm->AddCoins(-_price);
-    if (CratesManager::Instance) CratesManager::Instance->SpawnCrate(Index, true);
+    // The crate opens into this row's tier. A free cell that takes no crate after all (a piece is
+    // about to land on it) gives the coins back rather than losing the purchase.
+    if (!CratesManager::Instance || !CratesManager::Instance->SpawnCrate(Index, true)) {
+        gm->AddCoins(_price);
+        Log::Line("MinionItem: no crate could be dropped; the price is given back");
+        PlayCue(Sounds::NotEnough);
+        if (Shop::Instance) Shop::Instance->ShowBoardFull();
+        return;
+    }
     if (AtUseYourCoins()) TutorialManager::Instance->OnMinionBuy();
     if (WatchToGetMinionFromShop::Instance) WatchToGetMinionFromShop::Instance->CheckIfFreeCellAvailable();
     PlayCue(Sounds::OnMinionBuy);

@@ -39,7 +39,7 @@ class MinionItem : public Component {
     void Unlock(std::int32_t index, std::string_view minionName, SpriteId minionSpr, double price);
     // Full opacity when the price is within totalCoins, half otherwise.
     void CheckBuyButtonTransparancy(double totalCoins);
-    // The buy button: charges the price and drops a crate on a free cell.
+    // The buy button: charges the price and drops a crate of this row's tier on a free cell.
     void OnClick_Buy();
     // Shows the watch button (rows for tier 1 and up); HideWatchGO hides it.
     void DisplayWatchGO();

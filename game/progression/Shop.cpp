@@ -1,5 +1,8 @@
 #include "game/progression/Shop.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -19,14 +22,22 @@ void PlayCue(Sounds s) {
 
 }  // namespace
 
+void Shop::AwakeSingleton() {
+    if (Localization* l10n = services().localization) moreWeaponsTerm_ = l10n->Localize(moreWeaponsTerm_);
+}
+
 void Shop::OnClick_Shop() {
     // A back tap just before must not close the panel that opens now.
     CancelInvoke("HideShopHUD");
     UnlockReachedRows();
     if (ShopHUD) ShopHUD->SetActive(true);
+    if (FullIndicator) FullIndicator->SetActive(false);
+    LayoutRows();
     PlayCue(Sounds::OpenPanel);
     if (GameManager::Instance) CheckBuyButtonsTransparancy(GameManager::Instance->TotalCoins);
     if (WatchToGetMinionFromShop::Instance) WatchToGetMinionFromShop::Instance->OnClick_OnShopOpen();
+    // The list opens where the player can act: at the best row within reach, not where it was left.
+    ScrollToRow(BestRowToBuy());
     if (TutorialManager::Instance && TutorialManager::Instance->currentStep == TutorialStep::OpenTheShop)
         TutorialManager::Instance->OnClick_Shop();
 }
@@ -83,6 +94,76 @@ void Shop::UnlockReachedRows() {
             item->Index < mm->RosterSize() ? mm->Sprites[static_cast<std::size_t>(item->Index)] : 0;
         item->Unlock(item->Index, name, sprite, BasePriceOf(item->Index));
     }
+}
+
+}  // namespace mf
+
+namespace mf {
+
+void Shop::ShowBoardFull() {
+    if (!FullIndicator) return;
+    FullIndicator->SetActive(true);
+    CancelInvoke("HideBoardFull");
+    Invoke("HideBoardFull", kFullMessageSeconds, [this] {
+        if (FullIndicator) FullIndicator->SetActive(false);
+    });
+}
+
+void Shop::LayoutRows() {
+    int slot = 0;
+    int lockedListed = 0;
+    int summed = 0;
+    auto place = [this, &slot](GameObject& o) {
+        o.rect.anchoredPosition.y = -static_cast<float>(slot) * RowPitch - o.rect.sizeDelta.y * 0.5f;
+        ++slot;
+    };
+    for (MinionItem* item : MinionItemsLst) {
+        if (!item) continue;
+        GameObject& row = item->gameObject();
+        bool listed = !item->Locked || lockedListed++ < lockedRowsShown;
+        if (!listed) {
+            ++summed;
+            if (row.activeSelf()) row.SetActive(false);
+            continue;
+        }
+        if (!row.activeSelf()) row.SetActive(true);
+        place(row);
+    }
+    if (LockedSummaryGO) {
+        LockedSummaryGO->SetActive(summed > 0);
+        if (summed > 0) {
+            place(*LockedSummaryGO);
+            if (LockedSummaryText) {
+                summaryScratch_.assign(1, '+');
+                summaryScratch_.append(std::to_string(summed)).append(1, ' ').append(moreWeaponsTerm_);
+                LockedSummaryText->SetText(summaryScratch_);
+            }
+        }
+    }
+    if (ContentTransform) ContentTransform->rect.sizeDelta.y = static_cast<float>(slot) * RowPitch;
+}
+
+MinionItem* Shop::BestRowToBuy() const {
+    double coins = GameManager::Instance ? GameManager::Instance->TotalCoins : 0;
+    MinionItem* best = nullptr;
+    MinionItem* cheapest = nullptr;
+    for (MinionItem* item : MinionItemsLst) {
+        if (!item || item->Locked || !(item->Price() > 0)) continue;
+        if (!cheapest || item->Price() < cheapest->Price()) cheapest = item;
+        if (item->Price() <= coins && (!best || item->Price() >= best->Price())) best = item;
+    }
+    return best ? best : cheapest;
+}
+
+void Shop::ScrollToRow(const MinionItem* row) {
+    if (!ContentTransform || !scroller) return;
+    float top = 0;
+    if (row) {
+        const RectTransform& r = row->gameObject().rect;
+        top = -r.anchoredPosition.y - r.sizeDelta.y * 0.5f;
+    }
+    float overflow = ContentTransform->WorldRect().h - scroller->gameObject().WorldRect().h;
+    ContentTransform->rect.anchoredPosition.y = std::clamp(top, 0.0f, std::max(0.0f, overflow));
 }
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -25,13 +26,23 @@ class Shop : public SingletonBehaviour<Shop> {
     std::vector<MinionItem*> MinionItemsLst;
     // The list's scrolling.
     ScrollView* scroller = nullptr;
+    // The short message that the board is full, shown for a moment when a purchase finds no cell.
     GameObject* FullIndicator = nullptr;
     GameObject* Exclamation = nullptr;
     // A row opens once its tier is this many tiers below the highest tier reached.
     int unlockBelowBest = 1;
+    // Locked rows listed one by one after the open ones; the rest are summed up in one row.
+    int lockedRowsShown = 3;
+    // The row that sums up the locked rows past those, and its label.
+    GameObject* LockedSummaryGO = nullptr;
+    Label* LockedSummaryText = nullptr;
+    // Distance from one row's top to the next one's in the list.
+    float RowPitch = 162;
 
     // Seconds between the back button and the panel hiding.
     static constexpr float kCloseDelay = 0.5f;
+    // Seconds the board-full message stays.
+    static constexpr float kFullMessageSeconds = 2;
 
     // The shop button: opens the panel with the rows the player has reached.
     void OnClick_Shop();
@@ -50,8 +61,23 @@ class Shop : public SingletonBehaviour<Shop> {
     void UnlockReachedRows();
     // Base price of a tier, or 0 with a logged line when the tier has none.
     double BasePriceOf(int tier) const;
+    // Shows the board-full message for a moment.
+    void ShowBoardFull();
+    // Lists the open rows, the next few locked ones and the summary of the rest, one under another.
+    void LayoutRows();
+    // The dearest open row within the coins, else the cheapest open row, else null.
+    MinionItem* BestRowToBuy() const;
+    // Scrolls the list so the row sits at the top of the view (as far as the list reaches).
+    void ScrollToRow(const MinionItem* row);
 
     const char* TypeName() const override { return "Shop"; }
+
+  protected:
+    void AwakeSingleton() override;
+
+  private:
+    std::string moreWeaponsTerm_ = "more weapons to discover";
+    std::string summaryScratch_;
 };
 
 }  // namespace mf

@@ -3,6 +3,10 @@
 
 #include "engine/GameObject.h"
 
+namespace mf {
+class UpgradeBase;
+}
+
 namespace mf::Upgrades {
 
 // The upgrade prestige of the simple version. Only its income factor exists so far.
@@ -13,6 +17,8 @@ class UpgradePrestige : public Component {
 
     // Integer income factor of the prestiges taken; 1 until prestige exists.
     std::int32_t GetIncomeFactor() const { return 1; }
+    // Told after every purchase in the simple version; counts nothing until prestige exists.
+    void OnUpgrade(UpgradeBase* /*upgrade*/) {}
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

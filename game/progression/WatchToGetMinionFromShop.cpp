@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/VideoButtonsState.h"
 #include "game/board/CratesManager.h"
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
@@ -37,6 +38,8 @@ void WatchToGetMinionFromShop::OnClick_OnShopOpen() {
     // A best tier past the last row has no row to offer.
     if (row >= s->MinionItemsLst.size() || !s->MinionItemsLst[row]) return;
     s->MinionItemsLst[row]->DisplayWatchGO();
+    // The offer shows grey while no video is ready.
+    if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
 
 void WatchToGetMinionFromShop::WatchVideoForMinion(std::int32_t index) {
@@ -45,6 +48,7 @@ void WatchToGetMinionFromShop::WatchVideoForMinion(std::int32_t index) {
     if (!FreeCellAvailable()) {
         Log::Line("WatchToGetMinionFromShop: no free cell; the video is not offered");
         PlayCue(Sounds::NotEnough);
+        if (Shop::Instance) Shop::Instance->ShowBoardFull();
         return;
     }
     if (AdsManager::Instance) AdsManager::Instance->ShowRewardedVideo(VideoType::GetMinionFromShop);
@@ -55,7 +59,11 @@ void WatchToGetMinionFromShop::VideoWatchedCallback() {
         Log::Line("WatchToGetMinionFromShop: no free cell when the video ended; no crate dropped");
         return;
     }
-    if (CratesManager::Instance) CratesManager::Instance->SpawnCrate(_minionIndex, true);
+    // The crate opens into the tier the panel names.
+    if (!CratesManager::Instance || !CratesManager::Instance->SpawnCrate(_minionIndex, true)) {
+        Log::Line("WatchToGetMinionFromShop: no crate could be dropped; no reward panel");
+        return;
+    }
     MinionsManager* mm = MinionsManager::Instance;
     if (SuccessPanel) SuccessPanel->SetActive(true);
     if (DescriptionText) {

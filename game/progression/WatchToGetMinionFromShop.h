@@ -11,7 +11,7 @@ namespace mf {
 class Shop;
 
 // The shop's video offer: one row, five tiers below the highest reached, can be had for a rewarded
-// video; the crate is dropped and a reward panel names the tier.
+// video; a crate of that tier is dropped and a reward panel names the tier.
 class WatchToGetMinionFromShop : public SingletonBehaviour<WatchToGetMinionFromShop> {
   public:
     GameObject* SuccessPanel = nullptr;

@@ -16,6 +16,7 @@
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
 #include "game/ads/VideoWatchedEffect.h"
+#include "game/board/UIManager.h"
 
 namespace mf {
 namespace {
@@ -179,6 +180,18 @@ void BuildAdOverlay(Scene& scene, GameObject* canvas, AdsObjects& out) {
     out.adOverlay = overlay;
 }
 
+// What the back key does on the ad panels: a playing video keeps the key (it ends or is closed by
+// its own button), the confirmation and the counter's panel close as their buttons close them.
+void SetBackActions(AdsObjects& out) {
+    UIManager* ui = UIManager::Instance;
+    if (!ui) return;
+    ui->SetBackAction(out.adOverlay->panel, [] {});
+    Features::VideoWatchedEffect* effect = out.videoWatchedEffect;
+    ui->SetBackAction(effect->panel, [effect] { effect->OnClick_Close(); });
+    GameObject* success = out.adsCounter->successPanel;
+    ui->SetBackAction(success, [success] { success->SetActive(false); });
+}
+
 }  // namespace
 
 AdsSettings ReadAdsSettings(const nlohmann::json& content) {
@@ -247,6 +260,7 @@ AdsObjects BuildAdsObjects(Scene& scene, GameObject* canvas, const nlohmann::jso
     BuildVideoNotAvailableBadge(scene, canvas, out);
     BuildAdsCounter(scene, canvas, settings, out);
     BuildAdOverlay(scene, canvas, out);
+    SetBackActions(out);
     return out;
 }
 

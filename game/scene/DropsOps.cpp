@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/UpgradesOps.h"
 
 namespace mf {
 namespace {
@@ -111,6 +112,7 @@ struct BotTally {
     long crates = 0;
     long panels = 0;
     long purchases = 0;
+    long upgrades = 0;
     long videos = 0;
 };
 
@@ -132,6 +134,7 @@ const PanelClose kPanelCloses[] = {
     {"WatchToGetMinionFromShop.OnClick_Close", nullptr},
     {"WelcomeBack.OnClick_PlayTripleCoinEffect", nullptr},
     {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
+    {"SuperUpgrade.OnClick_GetReward", nullptr},
 };
 
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.
@@ -232,7 +235,8 @@ bool BuyAffordable(Scene& scene, BotTally& tally) {
 bool AcceptVideos(Scene& scene, BotTally& tally) {
     // A video on screen plays to its end first.
     if (AdNetwork* ads = scene.services().ads; ads && ads->Showing()) return false;
-    for (const char* watch : {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double"})
+    for (const char* watch : {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double",
+                              "UpgradeForVideoIfNotEnoughCoins.OnClick_WatchVideo"})
         if (ClickFirst(scene, watch)) {
             ++tally.videos;
             return true;
@@ -292,6 +296,8 @@ json BotOp(GameApp& app, const json& command) {
             MergeOnePair(scene, rng, tally);
             // The shop is visited about once a second of play, as a player would.
             if (ran % 40 == 0) BuyAffordable(scene, tally);
+            // An upgrade on the main screen as often, between two shop visits.
+            if (ran % 120 == 60 && TapAffordableShortcut(scene, kBotPointer)) ++tally.upgrades;
             AcceptVideos(scene, tally);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
@@ -303,6 +309,7 @@ json BotOp(GameApp& app, const json& command) {
     r["crates"] = tally.crates;
     r["panels"] = tally.panels;
     r["purchases"] = tally.purchases;
+    r["upgrades"] = tally.upgrades;
     r["videos"] = tally.videos;
     return r;
 }

@@ -20,10 +20,6 @@
 #include "game/board/MapSettings.h"
 #include "game/board/UIManager.h"
 #include "game/config/SimpleVersion.h"
-#include "game/progression/BetterBoxes.h"
-#include "game/progression/DoubledBoxes.h"
-#include "game/progression/ExtraTierBox.h"
-#include "game/progression/FasterBoxes.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -203,7 +199,7 @@ Clicker* BuildDropTimer(Scene& scene, GameObject& canvas, SpriteId orange, Sprit
     return clicker;
 }
 
-void BuildCratesManager(Scene& scene, GameObject& parent, GameObject& canvas, ExtraTierBox* extraTier) {
+void BuildCratesManager(Scene& scene, GameObject& parent, GameObject& canvas) {
     SpriteId crateSprite = AddSprite(scene, "crate", CratePicture);
     SpriteId flashSprite = AddSprite(scene, "crate_flash", FlashPicture);
     SpriteId shadowSprite = AddSprite(scene, "crate_shadow", ShadowPicture);
@@ -211,7 +207,6 @@ void BuildCratesManager(Scene& scene, GameObject& parent, GameObject& canvas, Ex
     GameObject* o = scene.CreateObject("CratesManager", &parent);
     auto* crates = o->AddComponent<CratesManager>();
     crates->BoxFromShopSpr = crateSprite;
-    crates->extraTierBox = extraTier;
     crates->ItemsCollection = scene.FindByName("MinionsCollectionButton");
 
     GameObject* effects = scene.CreateObject("CrateEffects", &canvas);
@@ -339,17 +334,11 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     SpriteId green = AddSprite(scene, "slider_green", [] { return BarPicture({70, 205, 80, 255}); });
     SpriteId frame = AddSprite(scene, "slider_frame", [] { return BarPicture({255, 255, 255, 255}); });
 
-    // The timer comes first: the faster-boxes upgrade hands it its level when they start.
+    // The timer comes first: the faster-boxes upgrade (built with the upgrades) hands it its level.
     BuildDropTimer(scene, canvas, orange, green, frame);
 
     GameObject* drops = scene.CreateObject("Drops");
-    GameObject* upgrades = scene.CreateObject("BoxUpgrades", drops);
-    upgrades->AddComponent<FasterBoxes>();
-    upgrades->AddComponent<BetterBoxes>();
-    upgrades->AddComponent<DoubledBoxes>();
-    auto* extraTier = upgrades->AddComponent<ExtraTierBox>();
-
-    BuildCratesManager(scene, *drops, canvas, extraTier);
+    BuildCratesManager(scene, *drops, canvas);
 
     GameObject* settingsObject = scene.CreateObject("MapSettings", drops);
     auto* settings = settingsObject->AddComponent<MapSettings>();

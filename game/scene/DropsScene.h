@@ -12,9 +12,9 @@ struct DeviceSettings;
 class MapSettings;
 
 // Builds the drops and the board geometry into the main scene: the drop timer with its bar and x2
-// marker, the crate manager with the crate, flash and shadow templates, the box upgrades, the
-// board's device settings (from content/map_settings.json) and the start of a finished tutorial.
-// Call it after the board is built: it lays out the board's grid and places the bar under it.
+// marker, the crate manager with the crate, flash and shadow templates, the board's device settings (from
+// content/map_settings.json) and the start of a finished tutorial. Call it after the board is built: it lays
+// out the board's grid and places the bar under it.
 void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentDir);
 
 // Reads one device's grid settings ({"CellSize": [[w, h], ...], "Spacing": [[x, y], ...],

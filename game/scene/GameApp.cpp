@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "game/board/UIManager.h"
 #include "game/core/Utilities.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
@@ -261,6 +262,10 @@ void GameApp::Restart() {
     // A new process reads the store back from disk.
     if (!options_.dataDir.empty()) OpenStore();
     BuildScene();
+}
+
+bool GameApp::Back() {
+    return scene_ && UIManager::Instance && UIManager::Instance->OnBackKey();
 }
 
 void GameApp::MoveClock(double seconds) {

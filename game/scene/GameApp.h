@@ -68,6 +68,9 @@ class GameApp {
     bool quitRequested() const { return quitRequested_; }
     // Quits as the system would quit it and starts again on the same data folder.
     void Restart();
+    // The back key: the open panel on top closes. False when no panel was open, so the front end
+    // does what back does on the main screen.
+    bool Back();
     // Moves the device clock only (time away, clock changes).
     void MoveClock(double seconds);
 

@@ -1,8 +1,5 @@
 #include "game/scene/LevelsScene.h"
 
-#include <fstream>
-
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
@@ -11,7 +8,6 @@
 #include "game/board/UIManager.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
-#include "game/progression/UpgradeUIItem.h"
 #include "game/scene/ShopWidgets.h"
 #include "game/shell/RewardEffect.h"
 
@@ -52,8 +48,11 @@ void BuildMainScreenBar(Scene& scene, GameObject* canvas, Levels::LevelsManager*
     levels->badge = badge;
     levels->badgeAnimObj = badgeAnim;
 
+    // The hint looks like a button, so it is one: its tap opens the level-up panel as the bar's does.
     GameObject* finger = Make(scene, "fingerHelper", group, {0.5f, 0}, {0, -50}, {200, 50});
-    AddImage(finger, Color::Hex(0xff7a2f, 0.9f), false);
+    AddImage(finger, Color::Hex(0xff7a2f, 0.9f), true);
+    finger->AddComponent<Button>()->Bind("Levels.LevelsManager.OnClick_TapToLevelUp",
+                                         [levels] { levels->OnClick_TapToLevelUp(); });
     AddChildLabel(scene, finger, Localized(scene, "TAP!"), 28, kWhite);
     finger->SetActive(false);
     levels->fingerHelper = finger;
@@ -99,73 +98,15 @@ GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsMa
     return panel;
 }
 
-void ReadField(const nlohmann::json& j, const char* key, double& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) {
-        Log::Write("upgrades content: \"BetterBoxes\".\"", key,
-                   "\" is missing or not a number; default kept");
-        return;
-    }
-    out = it->get<double>();
-}
-
 }  // namespace
 
-WeaponTierUpgradeSettings ReadWeaponTierUpgradeSettings(const nlohmann::json& upgradesContent) {
-    WeaponTierUpgradeSettings s;
-    auto it = upgradesContent.is_object() ? upgradesContent.find("BetterBoxes") : upgradesContent.end();
-    if (!upgradesContent.is_object() || it == upgradesContent.end() || !it->is_object()) {
-        Log::Line("upgrades content: no \"BetterBoxes\" object; the weapon-tier upgrade keeps its defaults");
-        return s;
-    }
-    WeaponTierUpgradeSettings defaults;
-    double maxLevel = s.MaxLevel;
-    ReadField(*it, "BasePrice", s.BasePrice);
-    ReadField(*it, "PriceMultiplier", s.PriceMultiplier);
-    ReadField(*it, "MaxLevel", maxLevel);
-    if (!(s.BasePrice > 0) || !(s.PriceMultiplier >= 1)) {
-        Log::Line("upgrades content: the weapon-tier price must be above 0 and grow; defaults used");
-        s.BasePrice = defaults.BasePrice;
-        s.PriceMultiplier = defaults.PriceMultiplier;
-    }
-    s.MaxLevel = maxLevel >= 1 && maxLevel <= 1000 ? static_cast<int>(maxLevel) : defaults.MaxLevel;
-    return s;
-}
-
-nlohmann::json LoadUpgradesContent(const std::filesystem::path& contentDir) {
-    std::ifstream in(contentDir / "upgrades.json");
-    if (!in) {
-        Log::Write("upgrades content: ", (contentDir / "upgrades.json").string(),
-                   " cannot be read; defaults used");
-        return nlohmann::json::object();
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Line("upgrades content: upgrades.json is not a JSON object; defaults used");
-        return nlohmann::json::object();
-    }
-    return j;
-}
-
-LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const nlohmann::json& upgradesContent) {
+LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas) {
     if (!canvas) canvas = &scene.Root();
     LevelsObjects out;
     GameObject* managerGO = scene.CreateObject("LevelsManager");
     auto* levels = managerGO->AddComponent<Levels::LevelsManager>();
     out.levelsManager = levels;
     out.levelSystem = scene.CreateObject("LevelSystem")->AddComponent<LevelSystem>();
-
-    // Until the upgrade panel exists, the weapon-tier row lives hidden beside the level system.
-    WeaponTierUpgradeSettings upgrade = ReadWeaponTierUpgradeSettings(upgradesContent);
-    GameObject* rowGO = scene.CreateObject("UpgradeUIItem_BetterBoxes", managerGO);
-    rowGO->SetActive(false);
-    auto* row = rowGO->AddComponent<UpgradeUIItem>();
-    row->levelKey = upgrade.levelKey;
-    row->BasePrice = upgrade.BasePrice;
-    row->PriceMultiplier = upgrade.PriceMultiplier;
-    row->MaxLevel = upgrade.MaxLevel;
-    levels->betterBoxesUpgrade = row;
-    out.betterBoxesUpgrade = row;
 
     BuildMainScreenBar(scene, canvas, levels);
     out.levelUpPanel = BuildLevelUpPanel(scene, canvas, levels);
@@ -176,17 +117,16 @@ LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const nlohmann:
     levels->coinsRewardEffectText =
         AddLabel(out.coinsRewardEffect->rewardCoinGO, "", 26, Color::Hex(0x5a3b00));
 
-    if (UIManager* ui = UIManager::Instance) ui->allPanels.push_back(out.levelUpPanel);
+    if (UIManager* ui = UIManager::Instance) {
+        ui->allPanels.push_back(out.levelUpPanel);
+        ui->SetBackAction(out.levelUpPanel, [levels] { levels->CloseLevelUpPanel(); });
+    }
     Ref<Levels::LevelsManager> self = levels;
     WhenAdsReady(levels, [self, &scene] {
         Levels::LevelsManager* lm = self.Get();
         if (!lm) return;
-        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
-            Ads::VideoButton vb;
-            vb.Image = lm->videoBtn->gameObject().GetComponent<Image>();
-            vb.Button = lm->videoBtn;
-            videoButtons->Buttons.push_back(vb);
-        }
+        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance)
+            videoButtons->Register(lm->videoBtn);
         lm->videoNotAvailableBadge =
             scene.Root().GetComponentInChildren<Features::VideoNotAvailableBadge>(true);
         // The level-up video pays its reward here, and an early close gives the panel its buttons back.
@@ -200,10 +140,6 @@ LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const nlohmann:
         }
     });
     return out;
-}
-
-LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const std::filesystem::path& contentDir) {
-    return BuildLevelsScene(scene, canvas, LoadUpgradesContent(contentDir));
 }
 
 }  // namespace mf

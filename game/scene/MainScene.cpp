@@ -2,6 +2,7 @@
 
 #include "game/scene/SceneWidgets.h"
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "game/board/CoinsProduce.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
+#include "game/board/MapSettings.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionDraggingHelper.h"
 #include "game/board/MinionsManager.h"
@@ -38,6 +40,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/UpgradesScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/scene/WelcomeBackScene.h"
 #include "game/shell/TutorialManager.h"
@@ -230,6 +233,31 @@ Minion* MakePiece(GameObject* cell, float size, SpriteId tierZero) {
     return m;
 }
 
+// Text sizes of a cell's production labels. The amounts they show are the short form (three
+// significant digits), so "+999 dt" fits a cell of 124 units and more.
+constexpr float kStaticLabelFont = 22;
+constexpr float kPopupFont = 22;
+
+// Sizes and places a cell's badge, its labels and the drag handle for a cell of `size`: the badge
+// in the top-left corner, the steady production label along the bottom edge, both inside the cell,
+// so no label reaches into a neighbour.
+void FitCellElements(Cell& cell, Vec2 size) {
+    const float badge = std::round(size.x * 0.32f);
+    GameObject& number = cell.NumberImage->gameObject();
+    number.rect.sizeDelta = {badge, badge};
+    number.rect.anchoredPosition = {badge * 0.5f + 4, -badge * 0.5f - 4};
+    cell.NumberText->gameObject().rect.sizeDelta = {badge * 2, badge};
+    cell.NumberText->fontSize = std::round(badge * 0.4f);
+    // From the badge's centre to the middle of the cell's bottom edge, 15 units up.
+    GameObject& steady = cell.StaticCoinsProduceText->gameObject();
+    steady.rect.anchoredPosition = {size.x * 0.5f - badge * 0.5f - 4, -(size.y - 15) + badge * 0.5f + 4};
+    steady.rect.sizeDelta = {size.x - 8, 26};
+    if (GameObject* handle = number.Find("MinionDraggingHelper")) handle->rect.sizeDelta = {badge, badge};
+    // Wider than the cell, so a long amount never wraps; the text itself stays inside the cell.
+    cell.CoinsProduce->gameObject().rect.sizeDelta = {size.x * 1.3f, 36};
+    if (GameObject* fusion = cell.FusionGO) fusion->rect.sizeDelta = size * 1.4f;
+}
+
 Cell* MakeCell(Scene& scene, GameObject* board, int index, const MainSceneContent& c, const Sprites& s) {
     GameObject* o = scene.CreateObject("Cell_" + std::to_string(index), board);
     o->rect.sizeDelta = c.cellSize;
@@ -255,31 +283,35 @@ Cell* MakeCell(Scene& scene, GameObject* board, int index, const MainSceneConten
     fusion->SetActive(false);
     cell->FusionGO = fusion;
 
-    const float badge = c.cellSize.x * 0.3f;
-    GameObject* number =
-        Make(scene, "NumberImage", o, {0, 1}, {badge * 0.5f + 4, -badge * 0.5f - 4}, {badge, badge});
+    GameObject* number = Make(scene, "NumberImage", o, {0, 1}, {}, {});
     cell->NumberImage = AddImage(number, s.badges[0], {}, false);
-    GameObject* numberText = Make(scene, "NumberText", number, {0.5f, 0.5f}, {}, {badge * 2, badge});
-    cell->NumberText = AddLabel(numberText, "1", badge * 0.45f, Color{1, 1, 1, 1});
+    GameObject* numberText = Make(scene, "NumberText", number, {0.5f, 0.5f}, {}, {});
+    cell->NumberText = AddLabel(numberText, "1", 16, Color{1, 1, 1, 1});
     cell->NumberText->bold = true;
-    GameObject* staticText =
-        Make(scene, "StaticCoinsProduceText", number, {0.5f, 0.5f},
-             {c.cellSize.x * 0.5f - badge * 0.5f - 4, -(c.cellSize.y - badge) + 18}, {c.cellSize.x, 30});
-    cell->StaticCoinsProduceText = AddLabel(staticText, "0", 20, Color::Hex(0xffe680));
-    GameObject* handle = Make(scene, "MinionDraggingHelper", number, {0.5f, 0.5f}, {}, {badge, badge});
+    GameObject* staticText = Make(scene, "StaticCoinsProduceText", number, {0.5f, 0.5f}, {}, {});
+    cell->StaticCoinsProduceText = AddLabel(staticText, "0", kStaticLabelFont, Color::Hex(0xffe680));
+    GameObject* handle = Make(scene, "MinionDraggingHelper", number, {0.5f, 0.5f}, {}, {});
     AddImage(handle, 0, Color{1, 1, 1, 0}, true);
     auto* helper = handle->AddComponent<Engine::MinionDraggingHelper>();
     helper->cell = cell;
     helper->boardLevel = board->parent();
     number->SetActive(false);
 
-    GameObject* popup =
-        Make(scene, "CoinsProduce", o, {0.5f, 0.5f}, {0.6491f, -25}, {c.cellSize.x * 1.3f, 36});
+    GameObject* popup = Make(scene, "CoinsProduce", o, {0.5f, 0.5f}, {0.6491f, -25}, {});
     auto* produce = popup->AddComponent<CoinsProduce>();
-    produce->label = AddLabel(popup, "", 26, Color::Hex(0xffe680).WithAlpha(0));
+    produce->label = AddLabel(popup, "", kPopupFont, Color::Hex(0xffe680).WithAlpha(0));
     produce->label->bold = true;
     cell->CoinsProduce = produce;
+    FitCellElements(*cell, c.cellSize);
     return cell;
+}
+
+// The device's grid may size the cells otherwise than board.json: their badges and labels follow.
+void FitCellsToDeviceGrid(Map& map) {
+    MapSettings* settings = MapSettings::Instance;
+    if (!settings || !settings->CurrentSettings().HasLevel(0)) return;
+    Vec2 size = settings->CurrentSettings().CellSize[0];
+    for (Cell* cell : map.Cells) FitCellElements(*cell, size);
 }
 
 void BuildDiscoveryPanel(Scene& scene, GameObject* canvas, MinionsManager* mm, const Sprites& s) {
@@ -511,6 +543,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
         map->Cells.push_back(MakeCell(scene, board, i, content, sprites));
     grid->Layout();
     BuildDropsScene(scene, *canvas, content.contentDir.string());
+    FitCellsToDeviceGrid(*map);
 
     // Developer test panel (--dev-panel): a button puts a tier-0 piece on a random free cell.
     GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
@@ -524,8 +557,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
 
     BuildDiscoveryPanel(scene, canvas, mm, sprites);
     ui->allPanels.push_back(mm->NewMinionDiscGO);
+    // Back on the discovery panel is its tap to continue (ignored while the panel still animates).
+    ui->SetBackAction(mm->NewMinionDiscGO, [mm] { mm->OnClick_NewMinionDiscovered(); });
     BuildShopScene(scene, canvas, content.contentDir);
-    BuildLevelsScene(scene, canvas, content.contentDir);
+    BuildLevelsScene(scene, canvas);
+    BuildUpgradesScene(scene, canvas, content.contentDir);
     BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     ui->DisplayTotalCoins(0);

@@ -12,8 +12,11 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
 #include "game/progression/LevelsManager.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/Shop.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/UpgradesOps.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -92,11 +95,13 @@ json StateOp(GameApp& app, const json& /*command*/) {
     // Tickets are not built yet; they read as none.
     s["tickets"] = 0;
     s["dropTimer"] = DropTimerState();
+    s["upgrades"] = UpgradesState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
+    s["shop"] = ShopState();
     json cells = json::array();
     for (Cell* c : Map::Instance->Cells) cells.push_back(CellJson(*c));
     s["cells"] = std::move(cells);
@@ -164,6 +169,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (!hasStep.empty() && (step < 0 || step > static_cast<int>(TutorialStep::Finished)))
         return Error("\"tutorial\" is a step from 0 to 9");
     if (command.contains("tickets")) return Error("tickets are not built yet");
+    if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
 
     struct Spawn {
         int tier, cell;
@@ -197,7 +203,49 @@ json CheatOp(GameApp& app, const json& command) {
         TutorialManager::Instance->SetStep(static_cast<TutorialStep>(step));
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
+    ApplyUpgradeCheat(command);
     return json{{"ok", true}};
+}
+
+json BackOp(GameApp& app, const json& /*command*/) {
+    GameObject* top = UIManager::Instance ? UIManager::Instance->TopOpenPanel() : nullptr;
+    json r{{"ok", true}, {"panel", top ? json(top->name) : json(nullptr)}};
+    app.Back();
+    return r;
+}
+
+json ShopState() {
+    Shop* shop = Shop::Instance;
+    if (!shop) return nullptr;
+    int open = 0, listed = 0;
+    for (MinionItem* row : shop->MinionItemsLst) {
+        if (!row) continue;
+        if (!row->Locked) ++open;
+        if (row->gameObject().activeSelf()) ++listed;
+    }
+    MinionItem* best = shop->BestRowToBuy();
+    // The tier of the first listed row whose bottom lies below the top of the view.
+    int atTop = 0;
+    float scrolled = shop->ContentTransform ? shop->ContentTransform->rect.anchoredPosition.y : 0;
+    for (MinionItem* row : shop->MinionItemsLst) {
+        const GameObject* o = row ? &row->gameObject() : nullptr;
+        if (!o || !o->activeSelf()) continue;
+        if (-o->rect.anchoredPosition.y + o->rect.sizeDelta.y * 0.5f > scrolled + 1) {
+            atTop = row->Index;
+            break;
+        }
+    }
+    return json{
+        {"open", shop->ShopHUD && shop->ShopHUD->activeInHierarchy()},
+        {"openRows", open},
+        {"listedRows", listed},
+        {"summary", shop->LockedSummaryGO && shop->LockedSummaryGO->activeSelf() && shop->LockedSummaryText
+                        ? json(shop->LockedSummaryText->text)
+                        : json(nullptr)},
+        {"bestRow", best ? best->Index : 0},
+        {"bestPrice", best ? best->Price() : 0.0},
+        {"rowAtTop", atTop},
+        {"boardFullShown", shop->FullIndicator && shop->FullIndicator->activeSelf()}};
 }
 
 }  // namespace mf

@@ -19,5 +19,10 @@ nlohmann::json DragOp(GameApp& app, const nlohmann::json& command);
 // The developer panel: "coins", "gems" (through the wallet, by the difference), "gold", "stars",
 // "tutorial" (a step value) and "spawn" ({tier, cell} or a list of them); several at once.
 nlohmann::json CheatOp(GameApp& app, const nlohmann::json& command);
+// The back key: the open panel on top closes as its own close control would; answers the panel's
+// name, or null when none was open (the window then quits; headless nothing happens).
+nlohmann::json BackOp(GameApp& app, const nlohmann::json& command);
+// The shop's part of `state`: open or not, the rows listed, the best row to buy, the board-full message.
+nlohmann::json ShopState();
 
 }  // namespace mf

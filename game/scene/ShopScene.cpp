@@ -1,6 +1,8 @@
 #include "game/scene/ShopScene.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -48,10 +50,10 @@ void ReadNumber(const nlohmann::json& content, const char* key, T& out) {
 }
 
 // One row of the list, locked: the unknown picture and the locked button until its tier is reached.
+// The shop places the rows (Shop.LayoutRows).
 MinionItem* MakeRow(Scene& scene, GameObject* content, int tier) {
     std::string name = "MinionItem_" + std::to_string(tier);
-    GameObject* row = Make(scene, "", content, {0.5f, 1},
-                           {0, -(tier - 1) * (kRowHeight + kRowSpacing) - kRowHeight / 2}, {680, kRowHeight});
+    GameObject* row = Make(scene, "", content, {0.5f, 1}, {0, -kRowHeight / 2}, {680, kRowHeight});
     row->name = std::move(name);
     AddImage(row, kRowColor, true);
     auto* item = row->AddComponent<MinionItem>();
@@ -97,32 +99,71 @@ MinionItem* MakeRow(Scene& scene, GameObject* content, int tier) {
     return item;
 }
 
+// The row after the listed locked rows that sums up the rest.
+void MakeLockedSummary(Scene& scene, GameObject* content, Shop* shop) {
+    GameObject* row = Make(scene, "LockedSummaryGO", content, {0.5f, 1}, {0, -kRowHeight / 2}, {680, 90});
+    AddImage(row, kLockedColor.WithAlpha(0.5f), false);
+    shop->LockedSummaryText = AddChildLabel(scene, row, "", 30, kWhite);
+    shop->LockedSummaryGO = row;
+    row->SetActive(false);
+}
+
+// The short message over the list that a purchase found no free cell.
+GameObject* MakeFullIndicator(Scene& scene, GameObject* hud) {
+    GameObject* box = Make(scene, "FullIndicator", hud, {0.5f, 1}, {0, -175}, {640, 100});
+    AddImage(box, Color::Hex(0xc0392b, 0.95f), false);
+    AddChildLabel(scene, box, Localized(scene, "The board is full! Merge weapons to make room."), 30, kWhite)
+        ->bold = true;
+    box->SetActive(false);
+    return box;
+}
+
+// How far the top bar reaches down from the top of the canvas: the shop leaves the coin counter in
+// sight above it.
+float TopBarInset(GameObject* canvas) {
+    UIManager* ui = UIManager::Instance;
+    GameObject* counter = ui ? ui->TotalCoinsGO : nullptr;
+    GameObject* bar = counter ? counter->parent() : nullptr;
+    if (!bar || bar == canvas) return 0;
+    float inset = canvas->WorldRect().y + canvas->WorldRect().h - bar->WorldRect().y;
+    return std::clamp(inset, 0.0f, canvas->WorldRect().h / 4);
+}
+
 GameObject* BuildShopPanel(Scene& scene, GameObject* canvas, Shop* shop, int rows) {
     GameObject* hud = MakeStretched(scene, "ShopHUD", canvas);
+    float inset = TopBarInset(canvas);
+    hud->rect.sizeDelta.y = -inset;
+    hud->rect.anchoredPosition.y = -inset / 2;
     // The backdrop takes every tap while the shop is up.
     AddImage(hud, kPanelColor, true);
-    GameObject* title = Make(scene, "Title", hud, {0.5f, 1}, {0, -90}, {500, 80});
+    GameObject* title = Make(scene, "Title", hud, {0.5f, 1}, {0, -60}, {500, 80});
     AddLabel(title, Localized(scene, "SHOP"), 52, kGold)->bold = true;
-    GameObject* back = Make(scene, "BackButton", hud, {0, 1}, {80, -90}, {110, 80});
+    GameObject* back = Make(scene, "BackButton", hud, {0, 1}, {80, -60}, {110, 80});
     AddImage(back, Color::Hex(0xc0392b), true);
     back->AddComponent<Button>()->Bind("Shop.OnClick_Back", [shop] { shop->OnClick_Back(); });
     AddChildLabel(scene, back, "<", 44, kWhite);
 
-    GameObject* view = Make(scene, "Scroll", hud, {0.5f, 0.5f}, {0, -70}, {700, 1060});
+    // The list fills the panel under the title.
+    GameObject* view = MakeStretched(scene, "Scroll", hud);
+    view->rect.sizeDelta = {-20, -140};
+    view->rect.anchoredPosition = {0, -60};
     AddImage(view, Color::Hex(0x000000, 0.15f), true);
     auto* scroll = view->AddComponent<ScrollView>();
     GameObject* content = scene.CreateObject("ContentTransform", view);
     content->rect.anchorMin = {0, 1};
     content->rect.anchorMax = {1, 1};
     content->rect.pivot = {0.5f, 1};
-    content->rect.sizeDelta = {0, rows * (kRowHeight + kRowSpacing)};
     scroll->content = content;
     shop->scroller = scroll;
     shop->ContentTransform = content;
+    shop->RowPitch = kRowHeight + kRowSpacing;
     shop->MinionItemGO = [&scene, shop](GameObject* parent) {
         return MakeRow(scene, parent, static_cast<int>(shop->MinionItemsLst.size()) + 1);
     };
     for (int tier = 1; tier <= rows; ++tier) shop->MinionItemsLst.push_back(shop->MinionItemGO(content));
+    MakeLockedSummary(scene, content, shop);
+    shop->FullIndicator = MakeFullIndicator(scene, hud);
+    shop->LayoutRows();
     hud->SetActive(false);
     return hud;
 }
@@ -162,6 +203,7 @@ ShopSettings ReadShopSettings(const nlohmann::json& shopContent) {
     ReadNumber(shopContent, "tierFactor", s.tierFactor);
     ReadNumber(shopContent, "halvedFromTier", s.halvedFromTier);
     ReadNumber(shopContent, "unlockBelowBest", s.unlockBelowBest);
+    ReadNumber(shopContent, "lockedRowsShown", s.lockedRowsShown);
     ShopSettings defaults;
     if (s.rows < 1 || s.rows > kMaxRows) {
         Log::Write("shop content: \"rows\" ", s.rows, " is outside 1 to ", kMaxRows, "; ", defaults.rows,
@@ -173,6 +215,11 @@ ShopSettings ReadShopSettings(const nlohmann::json& shopContent) {
             "shop content: \"firstPrice\" must be above 0 and \"tierFactor\" at least 1; defaults used");
         s.firstPrice = defaults.firstPrice;
         s.tierFactor = defaults.tierFactor;
+    }
+    if (s.lockedRowsShown < 0) {
+        Log::Write("shop content: \"lockedRowsShown\" ", s.lockedRowsShown, " is negative; ",
+                   defaults.lockedRowsShown, " used");
+        s.lockedRowsShown = defaults.lockedRowsShown;
     }
     if (s.unlockBelowBest < 0) {
         Log::Write("shop content: \"unlockBelowBest\" ", s.unlockBelowBest, " is negative; ",
@@ -201,7 +248,9 @@ std::vector<double> ShopBasePrices(const ShopSettings& settings) {
     prices.reserve(static_cast<std::size_t>(settings.rows));
     double price = settings.firstPrice;
     for (int tier = 1; tier <= settings.rows; ++tier) {
-        prices.push_back(tier >= settings.halvedFromTier ? price * 0.5 : price);
+        double base = tier >= settings.halvedFromTier ? price * 0.5 : price;
+        // Far tiers outgrow the double range: they cost the largest amount, which no wallet reaches.
+        prices.push_back(std::min(base, std::numeric_limits<double>::max()));
         price *= settings.tierFactor;
     }
     return prices;
@@ -220,6 +269,7 @@ ShopObjects BuildShopScene(Scene& scene, GameObject* canvas, const nlohmann::jso
     out.shop = managers->AddComponent<Shop>();
     out.shop->Prices = ShopBasePrices(settings);
     out.shop->unlockBelowBest = settings.unlockBelowBest;
+    out.shop->lockedRowsShown = settings.lockedRowsShown;
     out.watch = scene.CreateObject("WatchToGetMinionFromShop")->AddComponent<WatchToGetMinionFromShop>();
     out.watch->shop = out.shop;
 
@@ -237,17 +287,15 @@ ShopObjects BuildShopScene(Scene& scene, GameObject* canvas, const nlohmann::jso
     if (UIManager* ui = UIManager::Instance) {
         ui->allPanels.push_back(shop->ShopHUD);
         ui->allPanels.push_back(out.watch->SuccessPanel);
+        ui->SetBackAction(shop->ShopHUD, [shop] { shop->OnClick_Back(); });
+        WatchToGetMinionFromShop* watch = out.watch;
+        ui->SetBackAction(watch->SuccessPanel, [watch] { watch->OnClick_Close(); });
     }
     Ref<WatchToGetMinionFromShop> watch = out.watch;
     WhenAdsReady(out.watch, [shop, watch] {
-        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance) {
-            for (MinionItem* item : shop->MinionItemsLst) {
-                Ads::VideoButton vb;
-                vb.Image = item->WatchBtnGO->GetComponent<Image>();
-                vb.Button = item->WatchBtnGO->GetComponent<Button>();
-                videoButtons->Buttons.push_back(vb);
-            }
-        }
+        if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance)
+            for (MinionItem* item : shop->MinionItemsLst)
+                videoButtons->Register(item->WatchBtnGO->GetComponent<Button>());
         // The offer pays through the ad service: a watched shop video drops the crate it promised.
         if (AdsManager* ads = AdsManager::Instance) {
             ads->SetPayer(VideoType::GetMinionFromShop, [watch] {

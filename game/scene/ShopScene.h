@@ -17,12 +17,14 @@ struct ShopSettings {
     // Rows for sale: tiers 1 to rows.
     int rows = 503;
     // Base price of tier 1 and the growth per tier; from halvedFromTier on the price is halved once,
-    // as the production table is.
-    double firstPrice = 1344;
-    double tierFactor = 3.2;
-    int halvedFromTier = 11;
+    // as the production of the tier above is (content/shop.json tells why these numbers).
+    double firstPrice = 389;
+    double tierFactor = 6.4;
+    int halvedFromTier = 10;
     // A row opens once its tier is this many tiers below the highest tier reached.
     int unlockBelowBest = 1;
+    // Locked rows listed one by one after the open ones; the rest are summed up in one row.
+    int lockedRowsShown = 3;
 };
 
 // Reads the settings; a missing or mistyped entry is logged and keeps its default.

@@ -27,6 +27,8 @@ using namespace widgets;
 
 const Color kWhite{1, 1, 1, 1};
 constexpr float kOpenSeconds = 0.3f;
+// The doubled panel's coin icon, from the centre of the screen (the panel's box is centred).
+constexpr Vec2 kDoubledCoinIcon{-170, 40};
 
 struct Art {
     SpriteId box = 0;
@@ -174,7 +176,7 @@ void BuildDoubledPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Ar
     GameObject* panel = MakePanel(scene, "DoubledPanel", root, {600, 560}, art, box);
     AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}), Localized(scene, "YOUR REWARD"), 48)
         ->bold = true;
-    AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-170, 40}, {90, 90}), art.coin, kWhite, false);
+    AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, kDoubledCoinIcon, {90, 90}), art.coin, kWhite, false);
     wb->RewardEffectTripleAmountText = AddLabel(
         Make(scene, "RewardEffectTripleAmountText", box, {0.5f, 0.5f}, {30, 40}, {340, 90}), "0", 58);
     wb->RewardEffectTripleAmountText->bold = true;
@@ -207,26 +209,28 @@ WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas) {
     BuildDoubledPanel(scene, root, wb, art);
     // The flights draw over both panels and outlive them: a panel closes as its coin takes off.
     out.rewardEffect = MakeRewardEffect(scene, "rewardEffect", root, {0, -330}, {-170, 580}, art);
-    out.tripleRewardEffect = MakeRewardEffect(scene, "tripleRewardEffect", root, {0, -170}, {-170, 580}, art);
+    // The doubled panel's coin takes off from the panel's coin icon.
+    out.tripleRewardEffect =
+        MakeRewardEffect(scene, "tripleRewardEffect", root, kDoubledCoinIcon, {-170, 580}, art);
     wb->rewardEffect = out.rewardEffect;
     wb->tripleRewardEffect = out.tripleRewardEffect;
 
     if (UIManager* ui = UIManager::Instance) {
         ui->allPanels.push_back(wb->Panel);
         ui->allPanels.push_back(wb->DoubledPanel);
+        // Back never throws a pay-out away: it collects what the panel's collect button would, once
+        // that button is there to tap.
+        ui->SetBackAction(wb->Panel, [wb] {
+            if (wb->collectBtn && wb->collectBtn->IsClickable()) wb->OnClick_PlayCoinEffect();
+        });
+        ui->SetBackAction(wb->DoubledPanel, [wb] { wb->OnClick_PlayTripleCoinEffect(); });
     }
     if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)
         wb->levelUpPanel = levels->levelUpPanel;
 
-    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) {
-        Ads::VideoButton entry;
-        entry.Image = wb->watchVideoBtn->gameObject().GetComponent<Image>();
-        entry.Button = wb->watchVideoBtn;
-        entry.Shine = wb->watchVideoBtn->gameObject().Find("Shine");
-        entry.ColorfulSprite = art.watchColourful;
-        entry.GraySprite = art.watchGrey;
-        buttons->Buttons.push_back(entry);
-    }
+    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
+        buttons->Register(wb->watchVideoBtn, wb->watchVideoBtn->gameObject().Find("Shine"),
+                          art.watchColourful, art.watchGrey);
     if (GameObject* badge = scene.FindByName("VideoNotAvailableBadge"))
         wb->VideoNotAvailableBadge = badge->GetComponent<Features::VideoNotAvailableBadge>();
     if (AdsManager* ads = AdsManager::Instance) {

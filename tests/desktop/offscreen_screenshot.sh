@@ -6,16 +6,8 @@
 # Usage: offscreen_screenshot.sh path/to/mergeforge    (exit 77: skipped, a tool is missing)
 set -u
 bin=${1:?usage: offscreen_screenshot.sh path/to/mergeforge}
-command -v convert >/dev/null 2>&1 || { echo "skipped: imagemagick is not installed"; exit 77; }
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/common.bash"
+require convert
 
 shot=$tmp/shot.png
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 "$bin" --demo --software --size 800x800 --frames 3 \

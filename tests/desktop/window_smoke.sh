@@ -7,56 +7,13 @@
 set -u
 bin=${1:?usage: window_smoke.sh path/to/mergeforge}
 
-for tool in xvfb-run Xvfb xdotool import convert timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/common.bash"
+require xvfb-run Xvfb xdotool import convert timeout
+in_virtual_display "$0" "$@"
 
-# The test runs itself again inside the virtual server, so the game, xdotool and import share it.
-if [ -z "${MF_SMOKE_DISPLAY_READY:-}" ]; then
-    MF_SMOKE_DISPLAY_READY=1 exec timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- game output ---"
-    cat "$tmp/game.log" 2>/dev/null
-    echo "--- log file ---"
-    cat "$tmp/data/mergeforge.log" 2>/dev/null
-    exit 1
-}
-
-SDL_AUDIODRIVER=dummy "$bin" --demo --data-dir "$tmp/data" >"$tmp/game.log" 2>&1 &
-game_pid=$!
-
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^mergeforge$' 2>/dev/null | head -n 1)
-[ -n "$wid" ] || fail "the window did not appear within 10 s"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # sets X, Y, WIDTH, HEIGHT
-win_x=$X win_y=$Y
+start_game "$bin" --demo --data-dir "$tmp/data"
 echo "window $wid at ${win_x},${win_y} size ${WIDTH}x${HEIGHT}"
 
-# Screen position of a canvas point: the 720 x 1280 canvas is fitted into the window and centred,
-# canvas y grows upwards.
-canvas_xy() {
-    awk -v cx="$1" -v cy="$2" -v w="$WIDTH" -v h="$HEIGHT" -v wx="$win_x" -v wy="$win_y" 'BEGIN {
-        s = w / 720; if (h / 1280 < s) s = h / 1280
-        ox = int((w - 720 * s) / 2); oy = int((h - 1280 * s) / 2)
-        printf "%d %d\n", wx + ox + cx * s, wy + oy + (1280 - cy) * s
-    }'
-}
 # The centre of a demo cell. The demo board is 640 x 480 canvas units in the middle of the canvas,
 # 4 columns of 150-unit cells, 16 apart, 8 in from the top-left.
 cell_xy() {
@@ -121,13 +78,5 @@ done
 [ "$tapped" = yes ] || fail "a click on the button at $bx,$by in the resized window was not a tap"
 
 xdotool key --window "$wid" Escape
-for _ in $(seq 1 25); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$game_pid" 2>/dev/null; then fail "Escape did not close the game"; fi
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with status $status"
+wait_for_exit "Escape did not close the game"
 echo "ok: the piece moved from cell 5 to cell 0, the button took a click after a resize, Escape quit"

@@ -397,6 +397,45 @@ TEST(Tweens, DieWithTheirTarget) {
     EXPECT_EQ(scene.tweens().ActiveCount(), 0);
 }
 
+// A sequence's trailing callback that starts a new sequence gets one of the slots its finished
+// children just left; ending the old sequence must not end the new one (the coin count of a
+// pay-out started from the flight's last step).
+TEST(Tweens, ASequenceStartedByAnotherSequencesLastStepRunsToItsEnd) {
+    for (float frame : {kFrame, 0.013f, 0.031f, 0.2f}) {
+        Scene scene;
+        GameObject* o = Box(scene, "o", {0, 0});
+        Tweens& tweens = scene.tweens();
+        bool paid = false;
+        TweenHandle flight = tweens.Sequence(o);
+        flight.Append(tweens.Scale(o, {1, 1}, 0.1f));
+        flight.Append(tweens.MoveAnchored(o, {0, 100}, 0.3f));
+        flight.Append(tweens.Scale(o, {0, 0}, 0.1f));
+        flight.AppendCallback([&] {
+            TweenHandle count = tweens.Sequence(o);
+            count.AppendInterval(0.2f);
+            count.AppendCallback([&] { paid = true; });
+        });
+        for (int i = 0; i < 200 && !paid; ++i) scene.Frame(frame);
+        EXPECT_TRUE(paid) << "frames of " << frame << " s";
+        EXPECT_EQ(tweens.ActiveCount(), 0);
+    }
+}
+
+// A sequence that goes with its target takes its children along instead of leaving them running
+// for ever outside any sequence.
+TEST(Tweens, ChildrenOfASequenceGoWhenItsTargetGoes) {
+    Scene scene;
+    GameObject* owner = Box(scene, "owner", {0, 0});
+    GameObject* other = Box(scene, "other", {0, 0});
+    TweenHandle seq = scene.tweens().Sequence(owner);
+    seq.Append(scene.tweens().Fade(other, 0, 1.0f));
+    seq.Append(scene.tweens().Scale(other, {2, 2}, 1.0f));
+    scene.Frame(kFrame);
+    scene.Destroy(owner);
+    RunSeconds(scene, 0.2);
+    EXPECT_EQ(scene.tweens().ActiveCount(), 0);
+}
+
 TEST(Animator, RecordsTriggersAndKnowsClipLengths) {
     Scene scene;
     auto* anim = scene.CreateObject("a")->AddComponent<Animator>();

@@ -208,6 +208,58 @@ TEST(RewardedVideos, SetAvailableGivesTheEnabledLookWithoutAskingAndSkipsButtons
     EXPECT_FALSE(buttonA->interactable);
 }
 
+// Every video button registered with the state gets the grey look while no video is ready, with or
+// without a grey picture of its own, and a button registered after a check takes that check's look.
+TEST(RewardedVideos, RegisteredButtonsGreyWhileNoVideoIsReadyPicturedOrNot) {
+    AdsWorld w;
+    w.ads.SetFill(false);
+    w.Build();
+    const Color purple = Color::Hex(0x8e44ad, 0.9f);
+    auto makeButton = [&](const char* name, SpriteId sprite) {
+        GameObject* o = w.scene->CreateObject(name);
+        auto* image = o->AddComponent<Image>();
+        image->sprite = sprite;
+        image->color = purple;
+        return o->AddComponent<Button>();
+    };
+    Ads::VideoButtonsState& state = *w.objects.videoButtonsState;
+    Button* plain = makeButton("Plain", 0);
+    Button* pictured = makeButton("Pictured", 8);
+    state.Register(plain);
+    state.Register(pictured, nullptr, 8, 7);
+
+    w.Run(1.2);
+    Image* plainImage = plain->gameObject().GetComponent<Image>();
+    EXPECT_FALSE(plain->interactable);
+    EXPECT_EQ(plainImage->color, Ads::VideoButtonsState::kGrayTint.WithAlpha(0.9f)) << "tinted, alpha kept";
+    EXPECT_EQ(pictured->gameObject().GetComponent<Image>()->sprite, 7);
+    EXPECT_EQ(pictured->gameObject().GetComponent<Image>()->color, purple) << "a grey picture needs no tint";
+
+    Button* late = makeButton("Late", 0);
+    state.Register(late);
+    EXPECT_FALSE(late->interactable) << "a button added after the check looks as the check said";
+    EXPECT_EQ(late->gameObject().GetComponent<Image>()->color,
+              Ads::VideoButtonsState::kGrayTint.WithAlpha(0.9f));
+
+    w.ads.SetFill(true);
+    w.manager().ShowRewardedVideo(VideoType::LevelUp);  // no video: this only starts a load
+    w.Run(1.1);
+    for (Button* b : {plain, late}) {
+        EXPECT_TRUE(b->interactable) << b->gameObject().name;
+        EXPECT_EQ(b->gameObject().GetComponent<Image>()->color, purple) << b->gameObject().name;
+    }
+    EXPECT_EQ(pictured->gameObject().GetComponent<Image>()->sprite, 8);
+
+    // The video shown is used up: grey from its close until the next one has loaded (1 s).
+    w.manager().ShowRewardedVideo(VideoType::LevelUp);
+    w.Run(2.2);
+    EXPECT_FALSE(w.ads.Showing());
+    EXPECT_FALSE(plain->interactable);
+    EXPECT_EQ(plainImage->color, Ads::VideoButtonsState::kGrayTint.WithAlpha(0.9f));
+    w.Run(1.1);
+    EXPECT_TRUE(plain->interactable);
+}
+
 // --- What each video reports -----------------------------------------------------------------
 
 TEST(RewardedVideos, ClickedThenRewardedPaysAndReportsClickedTwiceWithoutWatchedOrCanceled) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Random.h"
+#include "game/progression/BetterBoxes.h"
 #include "game/progression/BoxUpgradeLevel.h"
 #include "game/progression/DoubledBoxes.h"
 #include "game/progression/ExtraTierBox.h"
@@ -133,10 +134,22 @@ TEST(Drops, StartIfFreeCellStartsAStoppedTimerAndSaysSo) {
 
 // --- crates -------------------------------------------------------------------------------------
 
-TEST(Crates, ABoughtTierTenCrateLandsAndOpensIntoTheDropTier) {
+// A stored game whose best tier is the drop tier, so the weapon-tier upgrade opens no discovery panel.
+void ReachedTier(int tier) {
+    MinionsManager::Instance->LastUnlockedMinion = tier;
+}
+
+// Levels past an upgrade's cap exist only in memory, set once the rows have shown the stored ones.
+void SetLevelPastTheCap(DropsWorld& w, UpgradeBase& upgrade, int level) {
+    w.Seconds(0.2);
+    upgrade.CurrentLevel = level;
+}
+
+TEST(Crates, ABoughtTierTenCrateLandsAndOpensIntoTierTenWhateverTheDropTier) {
     DropsWorld w({{"UpgradeBetterBoxesLevel", 2}});
+    ReachedTier(2);
     w.Sounds();
-    w.crates().SpawnCrate(10, true);
+    EXPECT_TRUE(w.crates().SpawnCrate(10, true));
     EXPECT_EQ(w.CountLogged("spawn crate"), 1);
     std::vector<int> at = w.CrateCells();
     ASSERT_EQ(at.size(), 1u);
@@ -157,13 +170,54 @@ TEST(Crates, ABoughtTierTenCrateLandsAndOpensIntoTheDropTier) {
     w.Seconds(0.3);
     EXPECT_EQ(w.CrateOn(cell), nullptr);
     ASSERT_NE(w.PieceOn(cell), nullptr);
-    EXPECT_EQ(w.PieceOn(cell)->Index, 2);
-    EXPECT_EQ(w.cell(cell).MinionIndex, 2);
+    EXPECT_EQ(w.PieceOn(cell)->Index, 10);
+    EXPECT_EQ(w.cell(cell).MinionIndex, 10);
+}
+
+TEST(Crates, OnlyABoughtCrateKeepsItsTierTheOthersAndItsSecondBoxGiveTheDropTier) {
+    struct Case {
+        const char* what;
+        int tier;
+        bool bought;
+        int holds;      // what the closed crate says it holds
+        int opensInto;  // with the extra tier where it applies
+    } cases[] = {
+        {"bought", 10, true, 10, 10},
+        {"bought past the roster", 9999, true, 504, 504},
+        {"bought below tier 0", -3, true, 0, 0},
+        {"not bought", 10, false, 2, 3},
+    };
+    for (const Case& c : cases) {
+        // Drop tier 2; every extra-tier draw and every second-box draw passes.
+        DropsWorld w({{"UpgradeBetterBoxesLevel", 2}});
+        ReachedTier(2);
+        SetLevelPastTheCap(w, *ExtraTierBox::Instance, 95);
+        DoubledBoxes::Instance->CurrentLevel = 190;
+        ASSERT_TRUE(w.crates().SpawnCrate(c.tier, c.bought)) << c.what;
+        int own = w.CrateCells().at(0);
+        w.Seconds(0.8);
+        std::vector<int> at = w.CrateCells();
+        ASSERT_EQ(at.size(), 2u) << c.what << ": the crate and its second box";
+        int second = at[0] == own ? at[1] : at[0];
+        EXPECT_EQ(w.CrateOn(own)->fromShop, c.bought) << c.what;
+        EXPECT_EQ(w.CrateOn(own)->TierToOpenInto(), c.holds) << c.what;
+        EXPECT_FALSE(w.CrateOn(second)->fromShop) << c.what << ": a second box is the drops' bonus";
+        EXPECT_EQ(w.CrateOn(second)->TierToOpenInto(), 2) << c.what;
+        ASSERT_TRUE(w.TapCell(own)["ok"].get<bool>());
+        ASSERT_TRUE(w.TapCell(second)["ok"].get<bool>());
+        w.Seconds(0.6);
+        ASSERT_NE(w.PieceOn(own), nullptr) << c.what;
+        EXPECT_EQ(w.PieceOn(own)->Index, c.opensInto) << c.what;
+        ASSERT_NE(w.PieceOn(second), nullptr) << c.what;
+        EXPECT_EQ(w.PieceOn(second)->Index, 3) << c.what << ": the drop tier and the extra tier";
+    }
 }
 
 TEST(Crates, TheExtraTierChanceOpensOneTierHigherOnlyAfterTheTutorial) {
     // Level 95 passes every draw.
-    DropsWorld w({{"UpgradeBetterBoxesLevel", 2}, {"UpgradeExtraTierBoxLevel", 95}});
+    DropsWorld w({{"UpgradeBetterBoxesLevel", 2}});
+    ReachedTier(2);
+    SetLevelPastTheCap(w, *ExtraTierBox::Instance, 95);
     w.crates().SpawnCrate(0, false);
     int cell = w.CrateCells().at(0);
     ASSERT_TRUE(w.TapCell(cell)["ok"].get<bool>());
@@ -182,7 +236,10 @@ TEST(Crates, TheExtraTierChanceOpensOneTierHigherOnlyAfterTheTutorial) {
 }
 
 TEST(Crates, TheTopTierCrateWithTheExtraChanceStillOpensIntoTheTopTier) {
-    DropsWorld w({{"UpgradeBetterBoxesLevel", 504}, {"UpgradeExtraTierBoxLevel", 95}});
+    DropsWorld w;
+    ReachedTier(504);
+    SetLevelPastTheCap(w, *ExtraTierBox::Instance, 95);
+    BetterBoxes::Instance->CurrentLevel = 504;
     w.crates().SpawnCrate(0, false);
     int cell = w.CrateCells().at(0);
     ASSERT_TRUE(w.TapCell(cell)["ok"].get<bool>());
@@ -219,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Crates, TutorialCrates,
 
 TEST(Crates, DoubledBoxesDropASecondCrateThatRestsLowerWithoutACue) {
     // 5 + 0.5 x 190 = 100: every draw passes.
-    DropsWorld w({{"UpgradeDoubledBoxesLevel", 190}});
+    DropsWorld w;
+    SetLevelPastTheCap(w, *DoubledBoxes::Instance, 190);
     w.Sounds();
     w.crates().SpawnCrate(0, false);
     EXPECT_EQ(w.CountLogged("SpawnSecondBoxIfAvailable"), 1);

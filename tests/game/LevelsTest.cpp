@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ads/AdsManager.h"
+#include "game/progression/BetterBoxes.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/UpgradeUIItem.h"
 #include "game/scene/LevelsScene.h"
@@ -18,11 +19,22 @@ using testing::ShopLevelsWorld;
 struct LevelsWorld : ShopLevelsWorld {
     LevelsObjects levels;
     LevelsManager* lm = nullptr;
+    // The weapon-tier upgrade and its row, whose price sets the reward.
+    UpgradeUIItem* weaponTierRow = nullptr;
     explicit LevelsWorld(int weaponTierLevel = 0) {
         store.SetInt("UpgradeBetterBoxesLevel", weaponTierLevel);
-        levels = BuildLevelsScene(
-            *scene, canvas, nlohmann::json{{"BetterBoxes", {{"BasePrice", 1000}, {"PriceMultiplier", 5}}}});
+        levels = BuildLevelsScene(*scene, canvas);
         lm = levels.levelsManager;
+        GameObject* holder = scene->CreateObject("Upgrades");
+        holder->SetActive(false);
+        auto* weaponTier = scene->CreateObject("BetterBoxes", holder)->AddComponent<BetterBoxes>();
+        weaponTier->BasePrice = 1000;
+        weaponTier->PriceMultiplier = 5;
+        weaponTier->MaxLevel = 25;
+        weaponTierRow = scene->CreateObject("UpgradeUIItem_1")->AddComponent<UpgradeUIItem>();
+        weaponTierRow->UpdateUI(weaponTier);
+        holder->SetActive(true);
+        lm->betterBoxesUpgrade = weaponTierRow;
         Run(0.2f);
         TakeSounds();
         Events("app");
@@ -136,7 +148,7 @@ TEST(OldUsers, AReturningPlayerGetsALevelFromTheBestTier) {
     for (const Case& c : cases) {
         ShopLevelsWorld world;
         world.mm->LastUnlockedMinion = c.best;
-        LevelsObjects objects = BuildLevelsScene(*world.scene, world.canvas, nlohmann::json::object());
+        LevelsObjects objects = BuildLevelsScene(*world.scene, world.canvas);
         LevelsManager* lm = objects.levelsManager;
         lm->currentLevel = c.storedLevel;
         lm->currentPoints = 7;
@@ -153,7 +165,7 @@ TEST(OldUsers, AReturningPlayerGetsALevelFromTheBestTier) {
 
 TEST(LevelUpReward, ThePanelOffersThirtyPercentOfTheWeaponTierPriceAndCollectPaysIt) {
     LevelsWorld world;
-    ASSERT_EQ(world.levels.betterBoxesUpgrade->GetCurrentUpgradeCost(), 1000);
+    ASSERT_EQ(world.weaponTierRow->GetCurrentUpgradeCost(), 1000);
     world.SetCoins(50);
     world.OpenLevelUpPanel();
     LevelsManager* lm = world.lm;
@@ -238,10 +250,60 @@ TEST(LevelUpVideo, LevelsGrantedByCountSendNoEventAndCloseAWaitingLevelUp) {
     EXPECT_TRUE(world.Events("app").empty());
 }
 
-TEST(WeaponTierRow, ADamagedHugeStoredLevelGivesAnInfinitePriceWithoutHanging) {
+// The label and the badge tell one story: whatever refreshes the label while a level-up waits (a
+// level loaded from the save, the old-user level, more points), it reads "LEVEL UP!".
+TEST(LevelLabel, ReadsLevelUpWheneverALevelUpWaits) {
+    struct Case {
+        const char* what;
+        void (*refresh)(LevelsManager&);
+    } cases[] = {
+        {"more points", [](LevelsManager& lm) { lm.AddPoints(10); }},
+        {"a loaded level", [](LevelsManager& lm) { lm.SetCurrentLevel(0); }},
+        {"the old-user level", [](LevelsManager& lm) { lm.SetLevelForOldUser(); }},
+    };
+    for (const Case& c : cases) {
+        LevelsWorld world;
+        world.lm->AddPoints(6000);
+        ASSERT_TRUE(world.lm->allowLevelUp);
+        ASSERT_EQ(world.lm->levelText->text, "LEVEL UP!");
+        c.refresh(*world.lm);
+        EXPECT_EQ(world.lm->levelText->text, "LEVEL UP!") << c.what;
+        EXPECT_TRUE(world.lm->IsLevelUpAvailable()) << c.what;
+    }
     LevelsWorld world;
-    world.store.SetInt("UpgradeBetterBoxesLevel", 2000000000);
-    EXPECT_TRUE(std::isinf(world.levels.betterBoxesUpgrade->GetCurrentUpgradeCost()));
+    world.lm->SetCurrentLevel(4);
+    EXPECT_EQ(world.lm->levelText->text, "level 5") << "no level-up waiting: the level";
+}
+
+TEST(LevelLabel, TheTapBoxUnderTheBarOpensTheLevelUpPanel) {
+    LevelsWorld world;
+    world.lm->AddPoints(6000);
+    world.lm->fingerHelper->SetActive(true);
+    Vec2 at = world.lm->fingerHelper->WorldRect().Center();
+    ASSERT_EQ(world.scene->events().Raycast(at), world.lm->fingerHelper) << "the box takes the tap itself";
+    world.scene->events().PointerDown(0, at);
+    world.scene->events().PointerUp(0, at);
+    EXPECT_TRUE(world.lm->levelUpPanel->activeSelf());
+    EXPECT_FALSE(world.lm->fingerHelper->activeSelf());
+}
+
+TEST(LevelLabel, ClosingThePanelWithoutCollectingKeepsTheLevelUpWaiting) {
+    LevelsWorld world;
+    world.OpenLevelUpPanel();
+    ASSERT_FALSE(world.lm->IsLevelUpAvailable()) << "the open panel takes the animated badge";
+    world.lm->CloseLevelUpPanel();
+    EXPECT_FALSE(world.lm->levelUpPanel->activeSelf());
+    EXPECT_TRUE(world.lm->allowLevelUp);
+    EXPECT_TRUE(world.lm->IsLevelUpAvailable());
+    EXPECT_EQ(world.lm->levelText->text, "LEVEL UP!");
+    EXPECT_EQ(world.lm->currentLevel, 0);
+    world.lm->OnClick_TapToLevelUp();
+    EXPECT_TRUE(world.lm->levelUpPanel->activeSelf()) << "a tap opens it again";
+}
+
+TEST(WeaponTierRow, ADamagedHugeStoredLevelIsCappedAndPricedWithoutHanging) {
+    LevelsWorld world(2000000000);
+    EXPECT_TRUE(std::isfinite(world.weaponTierRow->GetCurrentUpgradeCost()));
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ TEST(MapSettings, ATabletHidesTheSixteenthCellUntilTheSimpleLayoutBringsItBack) 
     EXPECT_TRUE(c.gameObject().activeSelf());
     EXPECT_TRUE(c.IsEmpty);
     GridLayoutGroup* grid = w.settings().grid;
-    EXPECT_EQ(grid->cellSize, Vec2(101.5f, 112.1f));
-    EXPECT_EQ(grid->paddingTop, 10.0f);
-    EXPECT_EQ(grid->spacing, Vec2(-7.4f, -12));
+    EXPECT_EQ(grid->cellSize, w.settings().Tablet.CellSize.at(0));
+    EXPECT_EQ(grid->paddingTop, static_cast<float>(w.settings().Tablet.PaddingTop.at(0)));
+    EXPECT_EQ(grid->spacing, w.settings().Tablet.Spacing.at(0));
 }
 
 TEST(MapSettings, ATabletOutsideTheSimpleVersionKeepsTheCellOff) {
@@ -90,17 +90,46 @@ TEST(MapSettings, ACellComingBackWithAPieceOnItStaysOccupied) {
 TEST(MapSettings, APhoneTakesTheSimpleGridASecondAfterStart) {
     DropsWorld w({}, kPhone64);
     GridLayoutGroup* grid = w.settings().grid;
-    EXPECT_EQ(grid->cellSize, w.settings().Phone.CellSize.at(0)) << "level 0 of the phone set at start";
-    EXPECT_EQ(grid->columns, w.settings().Phone.ConstraightCount.at(0));
+    const DeviceSettings& phone = w.settings().Phone;
+    EXPECT_EQ(grid->cellSize, phone.CellSize.at(0)) << "level 0 of the phone set at start";
+    EXPECT_EQ(grid->columns, phone.ConstraightCount.at(0));
+    grid->cellSize = {99, 99};
     w.Seconds(1);
-    EXPECT_EQ(grid->cellSize, Vec2(125, 127.68f));
-    EXPECT_EQ(grid->paddingLeft, 7.0f);
-    EXPECT_EQ(grid->paddingTop, -7.0f);
-    EXPECT_EQ(grid->spacing, Vec2(-12, -10));
-    // The board area fits four columns and five rows of the simple grid, padding on both sides,
-    // so the grid, laid from the top-left corner, stays centred.
-    EXPECT_FLOAT_EQ(grid->gameObject().rect.sizeDelta.x, 2 * 7 + 4 * 125 - 3 * 12);
-    EXPECT_FLOAT_EQ(grid->gameObject().rect.sizeDelta.y, 2 * -7 + 5 * 127.68f - 4 * 10);
+    EXPECT_EQ(grid->cellSize, phone.CellSize.at(0)) << "the simple grid is the same first entry";
+    EXPECT_EQ(grid->paddingLeft, static_cast<float>(phone.PaddingLeft.at(0)));
+    EXPECT_EQ(grid->paddingTop, static_cast<float>(phone.PaddingTop.at(0)));
+    EXPECT_EQ(grid->spacing, phone.Spacing.at(0));
+    // The board area fits four columns and five rows, padding on both sides, so the grid, laid
+    // from the top-left corner, stays centred.
+    Vec2 cell = phone.CellSize.at(0), gap = phone.Spacing.at(0);
+    float pad = static_cast<float>(phone.PaddingLeft.at(0)), top = static_cast<float>(phone.PaddingTop.at(0));
+    EXPECT_FLOAT_EQ(grid->gameObject().rect.sizeDelta.x, 2 * pad + 4 * cell.x + 3 * gap.x);
+    EXPECT_FLOAT_EQ(grid->gameObject().rect.sizeDelta.y, 2 * top + 5 * cell.y + 4 * gap.y);
+}
+
+// Cells that overlap cover each other's badges, pieces and labels: on every device class the laid
+// cells keep apart, and each cell's badge and steady production label stay inside it.
+TEST_P(DeviceClass, CellsNeverOverlapAndKeepTheirBadgeAndLabelInside) {
+    DropsWorld w({}, GetParam().args);
+    w.Seconds(1.5);
+    std::vector<Rect> cells;
+    for (int i = 0; i < w.cellCount(); ++i) {
+        Cell& c = w.cell(i);
+        if (!c.gameObject().activeSelf()) continue;
+        Rect r = c.gameObject().WorldRect();
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            Rect both = r.Intersect(cells[k]);
+            EXPECT_FALSE(both.w > 0.01f && both.h > 0.01f) << "cell " << i << " overlaps an earlier cell";
+        }
+        cells.push_back(r);
+        for (GameObject* part : {&c.NumberImage->gameObject(), &c.StaticCoinsProduceText->gameObject()}) {
+            Rect p = part->WorldRect();
+            EXPECT_TRUE(p.x >= r.x - 0.01f && p.y >= r.y - 0.01f && p.x + p.w <= r.x + r.w + 0.01f &&
+                        p.y + p.h <= r.y + r.h + 0.01f)
+                << part->name << " of cell " << i << " reaches out of its cell";
+        }
+    }
+    EXPECT_GE(cells.size(), 19u);
 }
 
 TEST(MapSettings, ALevelPastTheSettingsListsIsLoggedAndChangesNothing) {

@@ -127,6 +127,8 @@ struct Snapshot {
     int stars = 0;
     int lastUnlocked = 0;
     std::multiset<std::pair<int, int>> entries;  // (cell, tier)
+    // The weapon-tier upgrade's level, written when it is bought (not part of the save).
+    int weaponTier = 0;
 
     bool Matches(const Snapshot& stored) const {
         if (exists != stored.exists) return false;
@@ -141,19 +143,10 @@ struct Snapshot {
     }
     std::string Describe() const {
         if (!exists) return "no save";
-        // Appended piece by piece: a text put in front of a temporary trips g++ 12's -Wrestrict at -O3.
-        std::string s = "coins ";
-        s += coins;
-        s += " gems ";
-        s += std::to_string(gems);
-        s += " top ";
-        s += std::to_string(lastUnlocked);
-        for (auto& [cell, tier] : entries) {
-            s += ' ';
-            s += std::to_string(cell);
-            s += ':';
-            s += std::to_string(tier);
-        }
+        std::string s =
+            "coins " + coins + " gems " + std::to_string(gems) + " top " + std::to_string(lastUnlocked);
+        for (auto& [cell, tier] : entries)
+            s.append(" ").append(std::to_string(cell)).append(":").append(std::to_string(tier));
         return s;
     }
 };
@@ -169,6 +162,7 @@ Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& probl
     s.gems = store->GetInt("TotalGems");
     s.stars = store->GetInt("TotalStars");
     s.lastUnlocked = store->GetInt("LastUnlockedMinion");
+    s.weaponTier = store->GetInt("UpgradeBetterBoxesLevel");
     if (store->GetInt("VaultrySaveExist") != 1) problem = "a save without its flag";
     int count = store->GetInt("AllMinionsCount");
     if (count < 0 || count > kCells) problem = "a board of " + std::to_string(count) + " entries";
@@ -260,8 +254,9 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
         if (onDisk.exists) {
             EXPECT_EQ(WriteStoredNumber(state["TotalCoins"].get<double>()), onDisk.coins);
         }
-        // Pieces on cells 12 and up come a second after the rest.
-        game.Ask({{"op", "advance"}, {"seconds", 1.2}});
+        // Pieces on cells 12 and up come a second after the rest, and the weapon-tier upgrade raises
+        // them a second after that.
+        game.Ask({{"op", "advance"}, {"seconds", 2.2}});
         state = game.Ask({{"op", "state"}})["state"];
         std::multiset<std::pair<int, int>> pieces;
         double rate = 0;
@@ -276,7 +271,11 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
                 rate += base[static_cast<std::size_t>(tier)] * 0.5;
             }
         }
-        EXPECT_EQ(pieces, onDisk.entries);
+        // The weapon-tier upgrade raises weaker pieces to its level as the game starts (the bot may
+        // have bought a level after the last save).
+        std::multiset<std::pair<int, int>> stored;
+        for (auto [cell, tier] : onDisk.entries) stored.emplace(cell, std::max(tier, onDisk.weaponTier));
+        EXPECT_EQ(pieces, stored);
         EXPECT_NEAR(state["CoinsSec"].get<double>(), rate, std::abs(rate) * 1e-12);
         lastCompleted = onDisk;
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/headless/HeadlessMain.h"
-
 #include "game/ads/AdsManager.h"
+#include "game/board/Crate.h"
 #include "game/board/GameMath.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
@@ -59,21 +61,32 @@ TEST(ShopPrices, RowPriceGrowsBySinglePrecisionFifteenPercentPerPurchaseCountedF
     }
 }
 
-TEST(ShopPrices, BasePricesRiseWithTheTierAsFourMinutesOfThePiecesOwnOutput) {
-    ShopSettings settings = ReadShopSettings(nlohmann::json::object());
-    std::vector<double> prices = ShopBasePrices(settings);
-    ASSERT_EQ(prices.size(), 503u);
-    Engine::GameMath::Clear();
-    Engine::GameMath::FillList();
-    for (int tier = 1; tier <= 503; ++tier) {
-        double perTick = Engine::GameMath::GetCoinsAmountMinionProduce(tier);
-        // 120 productions of 2 s: the price keeps pace with the production table, halving included.
-        EXPECT_NEAR(prices[static_cast<std::size_t>(tier - 1)] / perTick, 120, 0.01) << "tier " << tier;
-        if (tier > 1) {
-            EXPECT_GT(prices[static_cast<std::size_t>(tier - 1)], prices[static_cast<std::size_t>(tier - 2)]);
+// A bought tier t stands for the 2^t tier-0 drops that merge into it, 7.9 s of drop timer each. The
+// row opens once the board holds tier t + 1, whose board earns about 1.1 times that piece's
+// production. The base price is 1.25 times what such a board earns while the drops come, at every
+// tier, halving of the production included, until the amount no longer fits a double.
+TEST(ShopPrices, EveryBasePriceIsAQuarterMoreThanTheCoinsEarnedWhileItsDropsCome) {
+    for (const nlohmann::json& content :
+         {nlohmann::json::object(), LoadShopContent(MF_SOURCE_DIR "/content")}) {
+        std::vector<double> prices = ShopBasePrices(ReadShopSettings(content));
+        ASSERT_EQ(prices.size(), 503u);
+        Engine::GameMath::Clear();
+        Engine::GameMath::FillList();
+        for (int tier = 1; tier <= 503; ++tier) {
+            double price = prices[static_cast<std::size_t>(tier - 1)];
+            double earned =
+                1.1 * Engine::GameMath::GetCoinsAmountMinionProduce(tier + 1) / 2 * std::pow(2.0, tier) * 7.9;
+            if (std::isfinite(earned) && earned < std::numeric_limits<double>::max() / 2) {
+                EXPECT_NEAR(price / earned, 1.25, 0.005) << "tier " << tier;
+            } else {
+                EXPECT_EQ(price, std::numeric_limits<double>::max()) << "tier " << tier;
+            }
+            if (tier > 1) {
+                EXPECT_GE(price, prices[static_cast<std::size_t>(tier - 2)]) << "tier " << tier;
+            }
         }
+        Engine::GameMath::Clear();
     }
-    Engine::GameMath::Clear();
 }
 
 TEST(ShopPrices, MalformedContentIsLoggedAndKeepsTheDefaults) {
@@ -119,6 +132,10 @@ TEST(ShopPurchase, BuyingWithExactlyThePriceLeavesZeroCoinsAndDropsOneCrate) {
     EXPECT_EQ(world.gm->TotalCoins, 0);
     EXPECT_EQ(world.FreeCells(), freeBefore - 1);
     EXPECT_TRUE(world.Logged("spawn crate"));
+    Crate* crate = world.scene->Root().GetComponentInChildren<Crate>();
+    ASSERT_NE(crate, nullptr);
+    EXPECT_TRUE(crate->fromShop);
+    EXPECT_EQ(crate->TierToOpenInto(), 3) << "the crate holds the tier the row sells";
     EXPECT_EQ(row->HowManyBought, 2);
     EXPECT_DOUBLE_EQ(row->Price(), price * MinionItem::kPriceGrowth);
     EXPECT_TRUE(Contains(world.TakeSounds(), "OnMinionBuy"));
@@ -156,6 +173,97 @@ TEST(ShopPurchase, FailedPurchasesChargeNothing) {
         EXPECT_EQ(Contains(sounds, "NotEnough"), c.expectNotEnoughCue) << c.what;
         EXPECT_FALSE(Contains(sounds, "OnMinionBuy")) << c.what;
     }
+}
+
+TEST(ShopPurchase, ACrateThatCannotBeDroppedGivesThePriceBackAndSaysTheBoardIsFull) {
+    ShopWorld world;
+    world.OpenShopWithBest(5);
+    MinionItem* row = world.Row(2);
+    world.SetCoins(row->Price());
+    world.crates->crateTemplate = nullptr;
+    row->OnClick_Buy();
+    EXPECT_EQ(world.gm->TotalCoins, row->Price());
+    EXPECT_EQ(row->HowManyBought, 1);
+    EXPECT_TRUE(world.shop.shop->FullIndicator->activeSelf());
+}
+
+TEST(ShopPurchase, AFullBoardSaysSoForTwoSecondsOnABuyOrAVideoOffer) {
+    struct Case {
+        const char* what;
+        void (*tap)(ShopWorld&);
+    } cases[] = {
+        {"buy", [](ShopWorld& w) { w.Row(2)->OnClick_Buy(); }},
+        {"video offer", [](ShopWorld& w) { w.Row(3)->OnClick_WatchVideo(); }},
+    };
+    for (const Case& c : cases) {
+        ShopWorld world;
+        world.OpenShopWithBest(8);
+        world.SetCoins(1e9);
+        EXPECT_FALSE(world.shop.shop->FullIndicator->activeSelf()) << c.what;
+        world.FillBoard();
+        c.tap(world);
+        EXPECT_TRUE(world.shop.shop->FullIndicator->activeSelf()) << c.what;
+        EXPECT_TRUE(Contains(world.TakeSounds(), "NotEnough")) << c.what;
+        world.Run(1.9f);
+        EXPECT_TRUE(world.shop.shop->FullIndicator->activeSelf()) << c.what;
+        world.Run(0.2f);
+        EXPECT_FALSE(world.shop.shop->FullIndicator->activeSelf()) << c.what;
+    }
+}
+
+TEST(ShopPanel, OpensAtTheDearestRowWithinTheCoinsOrElseTheCheapest) {
+    struct Case {
+        double coinsForRow;  // coins: that row's price (0: none)
+        int expectedBest;
+    } cases[] = {{5, 5}, {1, 1}, {8, 8}, {0, 1}};
+    for (const Case& c : cases) {
+        ShopWorld world;
+        world.OpenShopWithBest(9);
+        world.SetCoins(c.coinsForRow > 0 ? world.Row(static_cast<int>(c.coinsForRow))->Price() : 0);
+        world.shop.shop->OnClick_Back();
+        world.Run(0.6f);
+        world.shop.shop->ContentTransform->rect.anchoredPosition.y = 0;
+        world.shop.shop->OnClick_Shop();
+        Shop* shop = world.shop.shop;
+        MinionItem* best = shop->BestRowToBuy();
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->Index, c.expectedBest);
+        // The best row is the first one in view, as far as the list scrolls.
+        float top = -best->gameObject().rect.anchoredPosition.y - best->gameObject().rect.sizeDelta.y / 2;
+        float overflow = shop->ContentTransform->WorldRect().h - shop->scroller->gameObject().WorldRect().h;
+        EXPECT_FLOAT_EQ(shop->ContentTransform->rect.anchoredPosition.y, std::clamp(top, 0.0f, overflow))
+            << "best " << c.expectedBest;
+    }
+}
+
+TEST(ShopPanel, ListsTheOpenRowsAndThreeLockedOnesThenSumsUpTheRest) {
+    ShopWorld world;
+    world.OpenShopWithBest(9);
+    Shop* shop = world.shop.shop;
+    for (int tier = 1; tier <= 15; ++tier)
+        EXPECT_EQ(world.Row(tier)->gameObject().activeSelf(), tier <= 11) << "tier " << tier;
+    ASSERT_TRUE(shop->LockedSummaryGO->activeSelf());
+    int rows = static_cast<int>(shop->MinionItemsLst.size());
+    EXPECT_EQ(shop->LockedSummaryText->text, "+" + std::to_string(rows - 11) + " more weapons to discover");
+    // One under another, the summary in the twelfth slot and the list just as long.
+    for (int tier = 1; tier <= 11; ++tier)
+        EXPECT_FLOAT_EQ(-world.Row(tier)->gameObject().rect.anchoredPosition.y,
+                        (tier - 1) * shop->RowPitch + world.Row(tier)->gameObject().rect.sizeDelta.y / 2);
+    EXPECT_FLOAT_EQ(shop->ContentTransform->rect.sizeDelta.y, 12 * shop->RowPitch);
+
+    // A new best tier opens the next row and lists one more locked one.
+    world.shop.shop->OnClick_Back();
+    world.Run(0.6f);
+    world.OpenShopWithBest(10);
+    EXPECT_TRUE(world.Row(12)->gameObject().activeSelf());
+    EXPECT_FALSE(world.Row(13)->gameObject().activeSelf());
+    EXPECT_EQ(shop->LockedSummaryText->text, "+" + std::to_string(rows - 12) + " more weapons to discover");
+
+    // With every row open there is nothing to sum up.
+    world.shop.shop->OnClick_Back();
+    world.Run(0.6f);
+    world.OpenShopWithBest(rows + 1);
+    EXPECT_FALSE(shop->LockedSummaryGO->activeSelf());
 }
 
 TEST(ShopPanel, OpeningUnlocksTheRowsBelowTheBestTierAndListsThePanel) {

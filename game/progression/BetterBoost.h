@@ -1,0 +1,14 @@
+#pragma once
+#include "game/progression/UpgradeBase.h"
+
+namespace mf {
+
+// A gem upgrade whose level adds that many percent to the gold prestige reward (the upgrade at
+// list position 7); nothing else reads it.
+class BetterBoost : public UpgradeBase {
+  public:
+    std::string_view LevelKey() const override { return "BetterBoost"; }
+    const char* TypeName() const override { return "BetterBoost"; }
+};
+
+}  // namespace mf

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/progression/UpgradeBase.h"
+
+namespace mf::Upgrades::For_Gems {
+
+// The gem upgrade for gems: the chance that a gem turns up. Nothing asks for it yet.
+class MoreGems : public UpgradeBase {
+  public:
+    std::string_view LevelKey() const override { return "GemUpgradeMoreVCoinsLevel"; }
+    // Chance test with p = 5 + 2 per level.
+    bool CanSpawnRandomGem();
+    const char* TypeName() const override { return "Upgrades.For_Gems.MoreGems"; }
+};
+
+}  // namespace mf::Upgrades::For_Gems

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/progression/UpgradeBase.h"
+
+namespace mf::Upgrades::For_Gems {
+
+// The gem upgrade of offline time: a longer period away that counts. Nothing asks for it yet.
+class OfflineProduction : public UpgradeBase {
+  public:
+    std::string_view LevelKey() const override { return "GemsOnlineProduction"; }
+    // 7200 s plus 1800 s per level.
+    float GetCurrentOfflinePeriod() const { return 7200.0f + 1800.0f * static_cast<float>(CurrentLevel); }
+    const char* TypeName() const override { return "Upgrades.For_Gems.OfflineProduction"; }
+};
+
+}  // namespace mf::Upgrades::For_Gems
