@@ -376,8 +376,10 @@ void Scene::UnregisterLayout(GridLayoutGroup* layout) {
 
 void Scene::ForgetComponent(Component* c) {
     c->destroyed_ = true;
-    if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c)
+    if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) {
         components_[c->sceneIndex_] = nullptr;
+        ++componentHoles_;
+    }
     if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
         updaters_[c->updateIndex_] = nullptr;
     if (c->lateUpdateIndex_ < lateUpdaters_.size() && lateUpdaters_[c->lateUpdateIndex_] == c)
@@ -468,12 +470,17 @@ void Scene::Compact() {
 void Scene::CompactComponents() {
     componentsForgotten_ = false;
     std::size_t w = 0;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!components_[i]) continue;
-        components_[i]->sceneIndex_ = w;
-        components_[w++] = components_[i];
+    // The list of every component is long (every widget) and its holes cost only a skip, so it
+    // waits until an eighth of it is holes; the frame lists are short and closed at once.
+    if (componentHoles_ > components_.size() / 8) {
+        componentHoles_ = 0;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (!components_[i]) continue;
+            components_[i]->sceneIndex_ = w;
+            components_[w++] = components_[i];
+        }
+        components_.resize(w);
     }
-    components_.resize(w);
     w = 0;
     for (std::size_t i = 0; i < updaters_.size(); ++i) {
         if (!updaters_[i]) continue;

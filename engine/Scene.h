@@ -137,6 +137,7 @@ class Scene {
     unsigned long nextRoutineId_ = 1;
     bool needsCompact_ = false;
     bool componentsForgotten_ = false;
+    std::size_t componentHoles_ = 0;
     bool tearingDown_ = false;
 };
 
