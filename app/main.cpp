@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/headless/Demo.h"
 #include "app/headless/HeadlessMain.h"
 #include "engine/Log.h"
 #include "game/scene/GameApp.h"
@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mergeforge [options]            the game window (a headless demo without a display)\n"
+    "usage: mergeforge [options]            the game window (a readable headless demo without a display)\n"
     "       mergeforge --headless [options] the scripting protocol on standard input and output\n"
     "options:\n"
     "  --data-dir DIR        data folder (window default: the user's preference folder)\n"
@@ -39,21 +39,6 @@ constexpr const char* kUsage =
     "  --size WxH            window size (default 540x960)\n"
     "  --frames N            quit after N frames\n"
     "  --screenshot FILE     after --frames frames (default 40) write the window as a PNG and quit\n";
-
-// A few seconds of play for machines without a display.
-constexpr const char* kDemoScript =
-    "{\"op\":\"cheat\",\"spawn\":{\"tier\":0,\"cell\":5}}\n"
-    "{\"op\":\"cheat\",\"spawn\":{\"tier\":0,\"cell\":6}}\n"
-    "{\"op\":\"advance\",\"seconds\":2}\n"
-    "{\"op\":\"state\"}\n"
-    "{\"op\":\"drag\",\"from\":5,\"to\":6}\n"
-    "{\"op\":\"advance\",\"seconds\":3}\n"
-    "{\"op\":\"state\"}\n"
-    "{\"op\":\"events\"}\n"
-    "{\"op\":\"bot\",\"seconds\":600}\n"
-    "{\"op\":\"state\"}\n"
-    "{\"op\":\"log\"}\n"
-    "{\"op\":\"quit\"}\n";
 
 struct WindowOptions {
     bool software = false;
@@ -155,7 +140,5 @@ int main(int argc, char** argv) {
             "mergeforge: --screenshot needs a display (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER)");
         return 1;
     }
-    mf::Log::Line("mergeforge: no display; running the built-in headless demo (--headless for the protocol)");
-    std::istringstream demo(kDemoScript);
-    return mf::RunHeadlessScript(parsed.options, demo, std::cout, extend);
+    return mf::RunReadableDemo(parsed.options, std::cout);
 }
