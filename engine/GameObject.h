@@ -15,6 +15,7 @@ namespace mf {
 
 class Scene;
 class GameObject;
+class VisualHash;
 struct Time;
 struct Services;
 
@@ -93,6 +94,10 @@ class Component : public Object {
     // data components cost nothing per frame. A component with hooks may still say false here to
     // stay out of the passes (rarely wanted).
     virtual bool UsesFrameHooks() const { return true; }
+    // Adds what this component shows on screen (a picture's sprite and colour, a text) under a
+    // group alpha to the frame's visual state, and says whether it draws anything; components
+    // that draw nothing add nothing.
+    virtual bool AddVisualState(VisualHash& /*hash*/, float /*alpha*/) const { return false; }
     // Hit testing: the object can be hit by a pointer because of this component.
     virtual bool IsRaycastTarget() const { return false; }
     // Hit testing: false hides the whole subtree from pointers.

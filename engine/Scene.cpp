@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "engine/VisualHash.h"
 
 namespace mf {
 namespace {
@@ -210,6 +212,88 @@ void Scene::Frame(float unscaledSeconds) {
         if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->Layout();
     FinishDestroys();
     if (needsCompact_) Compact();
+}
+
+namespace {
+// A subtree whose group alpha is this low draws nothing at all (as the renderer draws it).
+constexpr float kInvisibleAlpha = 0.002f;
+
+// Adds what the object and its subtree draw, at their places on screen, to `out`; false (adding
+// nothing) when they draw nothing, so a fully faded pop-up that still moves changes nothing.
+bool AddVisualState(const GameObject& object, const Rect& world, Vec2 scale, float alpha, VisualHash& out) {
+    for (const auto& c : object.components())
+        if (c->enabled())
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
+                alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= kInvisibleAlpha) return false;
+    VisualHash h;
+    bool draws = false;
+    for (const auto& c : object.components())
+        if (c->enabled()) {
+            draws = c->AddVisualState(h, alpha) || draws;
+            if (c->ClipsChildren()) h.Add(world.x), h.Add(world.y), h.Add(world.w), h.Add(world.h);
+        }
+    if (draws) h.Add(world.x), h.Add(world.y), h.Add(world.w), h.Add(world.h);
+    // A turn moves everything under it about the object's pivot.
+    if (object.rect.rotation != 0) {
+        h.Add(object.rect.rotation);
+        h.Add(world.x + world.w * object.rect.pivot.x), h.Add(world.y + world.h * object.rect.pivot.y);
+    }
+    for (int i = 0; i < object.childCount(); ++i) {
+        const GameObject& child = *object.child(i);
+        if (!child.activeSelf()) continue;
+        VisualHash sub;
+        if (AddVisualState(child, child.WorldRectIn(world, scale), scale * child.rect.scale, alpha, sub)) {
+            h.Add(sub.value());
+            draws = true;
+        }
+    }
+    if (draws) out.Add(h.value());
+    return draws;
+}
+}  // namespace
+
+std::uint64_t Scene::VisualState() const {
+    VisualHash h;
+    h.Add(canvasSize.x), h.Add(canvasSize.y);
+    AddVisualState(*root_, root_->WorldRect(), root_->WorldScale(), 1.0f, h);
+    return h.value();
+}
+
+double Scene::IdleSeconds() const {
+    if (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty() || tweens_.ActiveCount() > 0 ||
+        events_.TouchCount() > 0)
+        return 0;
+    // Components on hidden objects wait for their Start until shown; only a ready one is due.
+    for (const Component* c : pendingStarts_)
+        if (c && !c->started_ && c->isActiveAndEnabled()) return 0;
+    double idle = std::numeric_limits<double>::infinity();
+    // Game time runs at timeScale; a frozen game (scale 0) waits for real-time work only.
+    auto untilGame = [&](double due) {
+        double left = std::max(0.0, due - time_.time);
+        return time_.timeScale > 0 ? left / time_.timeScale : std::numeric_limits<double>::infinity();
+    };
+    auto untilReal = [&](double due) { return std::max(0.0, due - time_.unscaledTime); };
+    for (const auto& inv : invokes_)
+        if (inv.alive) idle = std::min(idle, inv.realtime ? untilReal(inv.due) : untilGame(inv.due));
+    for (const auto& r : routines_) {
+        if (!r.alive || !r.handle || r.handle.promise().done) continue;
+        const auto& p = r.handle.promise();
+        switch (p.wait) {
+            case WaitKind::GameTime:
+                idle = std::min(idle, untilGame(p.until));
+                break;
+            case WaitKind::RealTime:
+                idle = std::min(idle, untilReal(p.until));
+                break;
+            case WaitKind::Child:
+                break;  // its child's own wait counts
+            case WaitKind::NextFrame:
+            case WaitKind::Until:
+                return 0;
+        }
+    }
+    return idle;
 }
 
 void Scene::RunStarts() {

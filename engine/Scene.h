@@ -50,6 +50,16 @@ class Scene {
 
     // Runs one frame of `unscaledSeconds` real time.
     void Frame(float unscaledSeconds);
+    // What a frame would draw now, folded into one number: every active object's rect and the
+    // visible state of its enabled components (pictures, texts, group alpha, clipping). Equal
+    // numbers mean nothing on screen changed, whoever changed what, so a window may skip drawing.
+    std::uint64_t VisualState() const;
+    // How long, in real seconds, the scene could go without a frame before anything it knows of
+    // is due: the next delayed or repeating call or timed routine. 0 while a frame is needed at
+    // once (tweens running, components waiting to start, routines waiting a frame or a condition,
+    // a pointer down, destroys pending); infinity when nothing is scheduled. Update hooks are not
+    // known: a caller that sleeps caps the sleep.
+    double IdleSeconds() const;
     // Tells every component the app went to the background (true) or came back (false).
     void ApplicationPause(bool paused);
     // Tells every component the app is quitting.

@@ -5,6 +5,7 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Sprites.h"
+#include "engine/VisualHash.h"
 
 namespace mf {
 
@@ -21,6 +22,13 @@ class Image : public Component {
 
     const char* TypeName() const override { return "Image"; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
+    bool AddVisualState(VisualHash& h, float alpha) const override {
+        if (color.a * alpha <= 0.002f) return false;
+        h.Add(static_cast<std::uint64_t>(sprite));
+        h.Add(color.r), h.Add(color.g), h.Add(color.b), h.Add(color.a * alpha);
+        h.Add(static_cast<int>(fillMethod)), h.Add(fillAmount), h.Add(preserveAspect);
+        return true;
+    }
 };
 
 // A text. Colour tags `<color=#RRGGBB>...</color>` inside the text colour parts of it.
@@ -38,6 +46,13 @@ class Label : public Component {
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
     const char* TypeName() const override { return "Label"; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
+    bool AddVisualState(VisualHash& h, float alpha) const override {
+        if (color.a * alpha <= 0.002f || text.empty()) return false;
+        h.Add(std::string_view(text));
+        h.Add(color.r), h.Add(color.g), h.Add(color.b), h.Add(color.a * alpha);
+        h.Add(fontSize), h.Add(static_cast<int>(align)), h.Add(bold);
+        return true;
+    }
 };
 
 // Alpha and hit testing for a whole subtree.
