@@ -24,18 +24,6 @@ double RevenueOf(AdKind kind) {
     return 0;
 }
 
-std::string_view KindName(AdKind kind) {
-    switch (kind) {
-        case AdKind::Rewarded:
-            return "rewarded";
-        case AdKind::Interstitial:
-            return "interstitial";
-        case AdKind::Banner:
-            return "banner";
-    }
-    return "ad";
-}
-
 bool ValidSeconds(double seconds) {
     return std::isfinite(seconds) && seconds >= 0;
 }
@@ -87,12 +75,12 @@ bool AdNetwork::ShowInterstitial(std::string_view adUnitId, std::string_view pla
 void AdNetwork::Load(AdKind kind, std::string_view adUnitId) {
     // Failures are answered as events, like a real network's, so the caller has one path for them.
     if (adUnitId.empty()) {
-        Log::Write("AdNetwork: ", KindName(kind), " load asked for an empty ad-unit id");
+        Log::Write("AdNetwork: ", AdKindName(kind), " load asked for an empty ad-unit id");
         Queue(EventType::LoadFailed, InfoFor(kind, adUnitId), {AdError::kInvalidAdUnit, "empty ad-unit id"});
         return;
     }
     if (!initialised_) {
-        Log::Write("AdNetwork: ", KindName(kind), " load for ", adUnitId, " before the SDK is initialised");
+        Log::Write("AdNetwork: ", AdKindName(kind), " load for ", adUnitId, " before the SDK is initialised");
         Queue(EventType::LoadFailed, InfoFor(kind, adUnitId),
               {AdError::kNotInitialised, "SDK not initialised"});
         return;
@@ -107,11 +95,11 @@ void AdNetwork::Load(AdKind kind, std::string_view adUnitId) {
 bool AdNetwork::Show(AdKind kind, std::string_view adUnitId, std::string_view placement) {
     Unit* unit = FindUnit(kind, adUnitId);
     if (!unit || unit->state != LoadState::Ready) {
-        Log::Write("AdNetwork: no ", KindName(kind), " ad ready for ", adUnitId, "; show ignored");
+        Log::Write("AdNetwork: no ", AdKindName(kind), " ad ready for ", adUnitId, "; show ignored");
         return false;
     }
     if (showing_) {
-        Log::Write("AdNetwork: a ", KindName(showing_->view.kind), " ad is already on screen; show of ",
+        Log::Write("AdNetwork: a ", AdKindName(showing_->view.kind), " ad is already on screen; show of ",
                    adUnitId, " ignored");
         return false;
     }
@@ -131,7 +119,7 @@ void AdNetwork::CreateBanner(std::string_view adUnitId, BannerPosition position,
     BannerSlot* banner = FindBanner(adUnitId);
     if (!banner) banner = &banners_.emplace_back();
     *banner = BannerSlot{};
-    banner->view = BannerView{std::string(adUnitId), position, backgroundRgba, false, false};
+    banner->view = BannerView{std::string(adUnitId), position, backgroundRgba, false, false, creatives_};
     StartBannerLoad(*banner);
 }
 
@@ -228,7 +216,7 @@ void AdNetwork::AdvanceUnits(double dt) {
         unit.loadLeft -= dt;
         if (unit.loadLeft > kEpsilon) continue;
         // Fill is read when the answer arrives, so switching it off also fails loads already under way.
-        if (fill_) {
+        if (fill_[Slot(unit.kind)]) {
             unit.state = LoadState::Ready;
             Queue(EventType::Loaded, InfoFor(unit.kind, unit.id));
         } else {
@@ -279,12 +267,13 @@ void AdNetwork::AdvanceBanners(double dt) {
             banner.loading = false;
             banner.refreshLeft = bannerRefreshInterval_;
             AdInfo info = InfoFor(AdKind::Banner, banner.view.adUnitId);
-            if (!fill_) {
+            if (!fill_[Slot(AdKind::Banner)]) {
                 // A failed refresh keeps the previous creative on screen, as the slot is still filled.
                 Queue(EventType::LoadFailed, std::move(info), {AdError::kNoFill, "no fill"});
                 continue;
             }
             banner.view.loaded = true;
+            banner.view.creative = ++creatives_;
             Queue(EventType::Loaded, info);
             if (banner.view.visible) Queue(EventType::RevenuePaid, std::move(info));
         } else if (banner.view.visible && banner.view.loaded && bannerRefreshInterval_ > 0) {
@@ -406,6 +395,25 @@ std::optional<ShowOutcome> AdNetwork::ParseShowOutcome(std::string_view text) {
     if (text == "cancel") return ShowOutcome::Cancel;
     if (text == "fail") return ShowOutcome::Fail;
     return std::nullopt;
+}
+
+std::optional<AdKind> AdNetwork::ParseAdKind(std::string_view text) {
+    if (text == "rewarded") return AdKind::Rewarded;
+    if (text == "interstitial") return AdKind::Interstitial;
+    if (text == "banner") return AdKind::Banner;
+    return std::nullopt;
+}
+
+std::string_view AdNetwork::AdKindName(AdKind kind) {
+    switch (kind) {
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Banner:
+            return "banner";
+    }
+    return "ad";
 }
 
 std::string_view AdNetwork::ShowOutcomeName(ShowOutcome outcome) {

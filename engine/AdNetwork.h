@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,6 +95,9 @@ struct BannerView {
     std::uint32_t backgroundRgba = 0xFFFFFFFFu;
     bool visible = false;
     bool loaded = false;
+    // Which served creative is on screen: counts the successful loads of this banner, so a refresh
+    // shows as a new number.
+    int creative = 0;
 };
 
 // A simulated ad-mediation SDK. It serves rewarded ads, interstitials and banners from a pretend
@@ -164,9 +168,13 @@ class AdNetwork {
     // Advances loads, the ad on screen and banner refreshes by real time, then delivers the events.
     void Update(double unscaledSeconds);
 
-    // Simulation controls. Whether loads find an ad (default on).
-    void SetFill(bool fill) { fill_ = fill; }
-    bool Fill() const { return fill_; }
+    // Simulation controls. Whether loads of every format find an ad (default on).
+    void SetFill(bool fill) { fill_.fill(fill); }
+    // Whether loads of one format find an ad; the other formats keep theirs.
+    void SetFill(AdKind kind, bool fill) { fill_[Slot(kind)] = fill; }
+    // True when every format fills.
+    bool Fill() const { return fill_[0] && fill_[1] && fill_[2]; }
+    bool Fill(AdKind kind) const { return fill_[Slot(kind)]; }
     // Seconds from a load request to its answer (default 1). Negative or non-finite is refused.
     bool SetLoadDelay(double seconds);
     double LoadDelay() const { return loadDelay_; }
@@ -186,6 +194,9 @@ class AdNetwork {
     // "watch", "click", "cancel", "fail" and back; nullopt for any other text.
     static std::optional<ShowOutcome> ParseShowOutcome(std::string_view text);
     static std::string_view ShowOutcomeName(ShowOutcome outcome);
+    // "rewarded", "interstitial", "banner" and back; nullopt for any other text.
+    static std::optional<AdKind> ParseAdKind(std::string_view text);
+    static std::string_view AdKindName(AdKind kind);
 
   private:
     enum class EventType {
@@ -245,7 +256,9 @@ class AdNetwork {
     std::string userId_;
     std::vector<std::string> dataProcessingOptions_;
 
-    bool fill_ = true;
+    static constexpr std::size_t Slot(AdKind kind) { return static_cast<std::size_t>(kind); }
+
+    std::array<bool, 3> fill_{true, true, true};
     double loadDelay_ = 1.0;
     double videoDuration_ = 5.0;
     double bannerRefreshInterval_ = 30.0;
@@ -255,6 +268,8 @@ class AdNetwork {
     std::vector<Unit> units_;
     std::optional<Playing> showing_;
     std::vector<BannerSlot> banners_;
+    // Creatives served to banners so far, so a recreated banner does not repeat a number.
+    int creatives_ = 0;
 
     // Events wait in pending_ until the next Update; Update swaps them into delivering_ so that the
     // handlers may queue more without disturbing the loop, and both keep their capacity.

@@ -257,6 +257,11 @@ Reply Driver::Widget(const json& c) {
         image && image->fillMethod != Image::FillMethod::None ? json(image->fillAmount) : json(nullptr);
     r["interactable"] = button ? json(button->interactable) : json(nullptr);
     if (image) r["alpha"] = image->color.a;
+    // Where it is on the canvas, in canvas units from the bottom-left corner (to 0.01), so scripts
+    // and tests can find it on screen.
+    Rect rect = o->WorldRect();
+    auto units = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+    r["rect"] = {{"x", units(rect.x)}, {"y", units(rect.y)}, {"w", units(rect.w)}, {"h", units(rect.h)}};
     return r;
 }
 
@@ -314,13 +319,25 @@ Reply Driver::LogLines(const json&) {
 
 Reply Driver::Ad(const json& c) {
     AdNetwork& ads = app_.ads();
+    // "format" narrows "fill" to one ad format; without it every format follows.
+    std::optional<AdKind> format;
+    if (auto it = c.find("format"); it != c.end()) {
+        format = it->is_string() ? AdNetwork::ParseAdKind(it->get<std::string>()) : std::nullopt;
+        if (!format) return Error("ad: \"format\" is rewarded, interstitial or banner");
+    }
     if (auto it = c.find("fill"); it != c.end()) {
+        bool fill = false;
         if (it->is_boolean()) {
-            ads.SetFill(it->get<bool>());
+            fill = it->get<bool>();
         } else if (it->is_string() && (*it == "fill" || *it == "nofill")) {
-            ads.SetFill(*it == "fill");
+            fill = *it == "fill";
         } else {
             return Error("ad: \"fill\" is true, false, \"fill\" or \"nofill\"");
+        }
+        if (format) {
+            ads.SetFill(*format, fill);
+        } else {
+            ads.SetFill(fill);
         }
     }
     double seconds = 0;
@@ -337,8 +354,17 @@ Reply Driver::Ad(const json& c) {
         if (!outcome) return Error("ad: \"next\" is watch, click, cancel or fail");
         ads.SetNextShowOutcome(*outcome);
     }
+    if (c.contains("bannerRefresh")) {
+        if (!ReadNumber(c, "bannerRefresh", seconds) || !ads.SetBannerRefreshInterval(seconds))
+            return Error("ad: \"bannerRefresh\" is seconds >= 0");
+    }
     Reply r = Ok();
     r["fill"] = ads.Fill();
+    Reply fills = Reply::object();
+    for (AdKind kind : {AdKind::Rewarded, AdKind::Interstitial, AdKind::Banner})
+        fills[std::string(AdNetwork::AdKindName(kind))] = ads.Fill(kind);
+    r["fills"] = std::move(fills);
+    r["bannerRefresh"] = ads.BannerRefreshInterval();
     r["loadDelay"] = ads.LoadDelay();
     r["duration"] = ads.VideoDuration();
     r["next"] = AdNetwork::ShowOutcomeName(ads.NextShowOutcome());

@@ -6,7 +6,10 @@
 #include "engine/Services.h"
 #include "game/ads/AdAnalytics.h"
 #include "game/ads/EventAnalyticsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/MediationManager.h"
+#include "game/config/SimpleVersion.h"
+#include "game/shell/TutorialManager.h"
 
 namespace mf {
 
@@ -113,9 +116,7 @@ void AdsManager::GiveReward() {
         if (payer) payer();
     }
     if (vt != VideoType::UnlockCell && onAnyVideoWatchedUnlockCell) onAnyVideoWatchedUnlockCell();
-    // TODO(interstitials and banner): call InterstitialsManager::OnAnyVideoWatched directly once the
-    // interstitial policy sits on this object; until then the hook is left empty and skipped.
-    if (onAnyVideoWatchedInterstitials) onAnyVideoWatchedInterstitials();
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnAnyVideoWatched();
     if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent("rewarded_shown");
 }
 
@@ -163,6 +164,46 @@ void AdsManager::OnRewardedVideoCanceled() {
     if (isVideoWasClicked || isVideoWasWatched) return;
     SendRewardedEvent("video_ads_watch", "canceled");
     if (currVideoType == VideoType::LevelUp && onLevelUpVideoCanceled) onLevelUpVideoCanceled();
+}
+
+void AdsManager::ShowBanner() {
+    if (!TutorialManager::TutorialFinished()) return;
+    if (ShopPanel && ShopPanel->activeInHierarchy()) return;
+    if (!BannerEnabledInConfig) {
+        Log::Line("AdsManager: the banner is turned off by the configuration; not shown");
+        return;
+    }
+    if (MediationManager::Instance) MediationManager::Instance->ShowBanner();
+}
+
+void AdsManager::ShowBannerWithDelay(int seconds) {
+    Invoke("ShowBanner", static_cast<float>(seconds), [this] { ShowBanner(); });
+}
+
+void AdsManager::HideBanner() {
+    if (MediationManager::Instance) MediationManager::Instance->HideBanner();
+}
+
+void AdsManager::OnLoadedBannerSettingsFromConfig(bool bannerEnable) {
+    BannerEnabledInConfig = bannerEnable;
+    if (!bannerEnable) HideBanner();
+}
+
+void AdsManager::OnBannerLoaded() {
+    if (SimpleVersion::IsEnabled()) SetBottomElementsPos(true);
+}
+
+void AdsManager::OnFinishTutorial() {
+    if (SimpleVersion::IsEnabled()) SetBottomElementsPos(true);
+}
+
+void AdsManager::SetBottomElementsPos(bool up) {
+    if (up == bottomElementsUp) return;
+    bottomElementsUp = up;
+    if (!bottomElementsRT) return;
+    Tweens& tweens = scene().tweens();
+    tweens.Kill(bottomElementsRT);
+    tweens.MoveAnchoredY(bottomElementsRT, up ? kBottomElementsUpY : 0.0f, kBottomElementsMoveSeconds);
 }
 
 }  // namespace mf

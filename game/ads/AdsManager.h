@@ -11,7 +11,9 @@ namespace mf {
 
 // The ad service of the scene: a feature asks it for a rewarded video of its purpose, it reports
 // every step of the video to the ad analytics, and when the network grants the reward it pays the
-// feature that owns the purpose. One per scene, reached through Instance.
+// feature that owns the purpose. It also decides when the bottom banner may show and raises the
+// bottom controls above it. One per scene, reached through Instance; the interstitial pacing
+// (InterstitialsManager) sits on the same object.
 //
 // Paying operations belong to the features, so the scene builder hands each one in as the payer of
 // its purpose (SetPayer) where the paying component exists; a purpose without a payer is watched
@@ -36,9 +38,19 @@ class AdsManager : public Component {
     std::function<void()> onLevelUpVideoCanceled;
     // Told after every paid video except its own (the unlock-cell feature's OnAnyVideoWatched).
     std::function<void()> onAnyVideoWatchedUnlockCell;
-    // Told after every paid video, to restart the interstitial pause (InterstitialsManager's
-    // OnAnyVideoWatched).
-    std::function<void()> onAnyVideoWatchedInterstitials;
+
+    // Banner side. The configuration's "banner_enabled"; while false the banner is hidden and not
+    // shown again.
+    bool BannerEnabledInConfig = true;
+    // The shop panel: while it is open the banner is not asked for.
+    GameObject* ShopPanel = nullptr;
+    // The group of bottom controls, raised above the banner.
+    GameObject* bottomElementsRT = nullptr;
+    // The bottom controls stand raised.
+    bool bottomElementsUp = false;
+    // Height of the raised bottom controls, and seconds they take to move.
+    static constexpr float kBottomElementsUpY = 70;
+    static constexpr float kBottomElementsMoveSeconds = 1;
 
     // Sets the operation that pays videos of a purpose; an empty function removes it. The super
     // upgrade is paid to its row instead (SetSuperUpgradePayer).
@@ -61,6 +73,21 @@ class AdsManager : public Component {
     void SendVideoAvailableEvent(VideoType vt);
     // Pays the reward of currVideoType, then the after-video hooks and "rewarded_shown".
     void GiveReward();
+
+    // Shows the banner once the tutorial is finished, unless the shop is open or the configuration
+    // turned the banner off.
+    void ShowBanner();
+    // ShowBanner after `seconds`.
+    void ShowBannerWithDelay(int seconds);
+    void HideBanner();
+    // The configuration's "banner_enabled"; false hides the banner.
+    void OnLoadedBannerSettingsFromConfig(bool bannerEnable);
+    // A banner loaded (or the tutorial finished): in the simple version the bottom controls rise.
+    void OnBannerLoaded();
+    // The game started with the tutorial finished: as OnBannerLoaded.
+    void OnFinishTutorial();
+    // Moves the bottom controls up to kBottomElementsUpY or back down to 0, in 1 s.
+    void SetBottomElementsPos(bool up);
 
     // The analytics steps of a video, called by the mediation wrapper.
     // The video is on screen: clears the clicked and watched marks, "video_ads_started".

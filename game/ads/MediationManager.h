@@ -11,7 +11,8 @@ struct AdError;
 struct AdReward;
 
 // The wrapper over the ad-mediation SDK (services().ads): it initialises the SDK, keeps a rewarded
-// ad loaded and turns the SDK's rewarded events into the ad service's steps. The SDK key and the
+// ad and an interstitial loaded, keeps the bottom banner, and turns the SDK's events into the ad
+// service's and the interstitial pacing's steps. The SDK key and the
 // ad-unit ids are deployment settings that the scene sets from content before the object is first
 // enabled. Our app keeps one game scene for the whole process, so this scene component lives as
 // long as the process does.
@@ -34,8 +35,24 @@ class MediationManager : public Component {
     bool IsRewardedVideoReady() const;
     // Shows the loaded rewarded ad; with none ready the SDK logs a warning and nothing happens.
     void ShowRewardedVideo();
-    // Shows the banner.
+
+    // Asks the SDK for an interstitial.
+    void LoadInterstitial();
+    // True when the interstitial unit holds an ad that can be shown now.
+    bool IsInterstitialReady() const;
+    // Shows the loaded interstitial at the pacing's placement and reports it available; with none
+    // ready it reports not available and starts a load.
+    void ShowInterstitial();
+
+    // Creates (or re-creates) the banner at the bottom centre on a white background; a banner that
+    // was asked to show is shown again at once, so a recreated banner comes back on its own.
+    void CreateBanner();
+    // Shows the banner; it stays asked for until HideBanner.
     void ShowBanner();
+    // Hides the banner.
+    void HideBanner();
+    // True once ShowBanner was asked and HideBanner was not.
+    bool BannerShowRequested() const { return bannerShowRequested_; }
 
     // SDK events. The SDK finished initialising: sets up the ad formats and gives consent.
     void OnSdkInitialised();
@@ -47,6 +64,17 @@ class MediationManager : public Component {
     void OnRewardedAdClicked(const AdInfo& info);
     void OnRewardedAdHidden(const AdInfo& info);
     void OnRewardedAdReceivedReward(const AdInfo& info, const AdReward& reward);
+    // Interstitial events of the SDK.
+    void OnInterstitialLoaded(const AdInfo& info);
+    void OnInterstitialLoadFailed(const std::string& adUnitId, const AdError& error);
+    void OnInterstitialDisplayed(const AdInfo& info);
+    void OnInterstitialFailedToDisplay(const AdInfo& info, const AdError& error);
+    void OnInterstitialClicked(const AdInfo& info);
+    void OnInterstitialHidden(const AdInfo& info);
+    // Banner events of the SDK. A load after the first is a refresh: "watched" while it is on screen.
+    void OnBannerLoaded(const AdInfo& info);
+    void OnBannerLoadFailed(const std::string& adUnitId, const AdError& error);
+    void OnBannerClicked(const AdInfo& info);
 
     void Awake() override;
     void OnEnable() override;
@@ -55,10 +83,15 @@ class MediationManager : public Component {
 
   private:
     AdNetwork* Sdk() const;
+    void SetUpInterstitials();
     void SetUpRewardedAds();
+    void SetUpBanner();
 
     bool startedUp_ = false;
+    bool interstitialsSetUp_ = false;
     bool rewardedSetUp_ = false;
+    bool bannerSetUp_ = false;
+    bool bannerShowRequested_ = false;
 };
 
 }  // namespace mf

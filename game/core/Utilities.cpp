@@ -415,7 +415,14 @@ std::string Utilities::NiceReadableTime2Digit(std::chrono::seconds t) {
 }
 
 std::string Utilities::NiceReadableHoursMinutes(std::chrono::seconds t) {
-    return ClockText([&t](Writer& writer) { PutHoursMinutes(writer, ClockParts(t), 1); });
+    char text[kClockCapacity];
+    return std::string(text, NiceReadableHoursMinutes(t, text, sizeof text));
+}
+
+std::size_t Utilities::NiceReadableHoursMinutes(std::chrono::seconds t, char* out, std::size_t cap) {
+    Writer writer(out, cap);
+    PutHoursMinutes(writer, ClockParts(t), 1);
+    return writer.Finish();
 }
 
 std::string Utilities::NiceReadableHoursMinutesSeconds(std::chrono::seconds t) {

@@ -78,6 +78,9 @@ class Utilities {
     static std::string NiceReadableTime2Digit(std::chrono::seconds t);
     // Hours part (0 to 23) and minutes: "3h:05m".
     static std::string NiceReadableHoursMinutes(std::chrono::seconds t);
+    // The same text into `out` (NUL-terminated), for clocks redrawn while they run; returns its
+    // length, or 0 with an empty text when `cap` cannot hold it. Never allocates.
+    static std::size_t NiceReadableHoursMinutes(std::chrono::seconds t, char* out, std::size_t cap);
     // Hours part (0 to 23), minutes and seconds: "3h:05m:09s".
     static std::string NiceReadableHoursMinutesSeconds(std::chrono::seconds t);
     // Days, hours, minutes and seconds, "2d:03h:05m:09s"; without days "23h:59m:59s".

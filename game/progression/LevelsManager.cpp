@@ -10,6 +10,7 @@
 #include "engine/Services.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
 #include "game/ads/VideoWatchedEffect.h"
@@ -251,6 +252,8 @@ void LevelsManager::OnClick_Collect() {
     PlayCue(Sounds::ButtonClick);
     ShowRewardWithEffect(amount);
     if (videoNotAvailableBadge) videoNotAvailableBadge->CloseAnyPanelWithVideoButton();
+    // Collecting is how the panel closes.
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_CloseLevelUpPanel();
 }
 
 void LevelsManager::OnClick_Watch() {

@@ -6,6 +6,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/board/GameManager.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
@@ -47,6 +48,7 @@ void Shop::OnClick_Back() {
         if (ShopHUD) ShopHUD->SetActive(false);
     });
     PlayCue(Sounds::ClosePanel);
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_ClosePanel();
 }
 
 void Shop::DisableScrollingForAMoment() {

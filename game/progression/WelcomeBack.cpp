@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
 #include "game/board/CratesManager.h"
@@ -293,6 +294,7 @@ void WelcomeBack::OnClick_PlayTripleCoinEffect() {
 
 void WelcomeBack::OnClick_Close() {
     if (Panel) Panel->SetActive(false);
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_ClosePanel();
 }
 
 }  // namespace mf

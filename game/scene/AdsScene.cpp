@@ -9,9 +9,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "game/ads/AdBannerView.h"
 #include "game/ads/AdOverlay.h"
 #include "game/ads/AdsCounter.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
@@ -44,7 +46,9 @@ bool IsAdUnitId(const std::string& id) {
 
 // The ad service and the mediation wrapper: objects of their own, outside the canvas.
 void BuildManagers(Scene& scene, const AdsSettings& settings, AdsObjects& out) {
-    out.adsManager = scene.CreateObject("AdsManager")->AddComponent<AdsManager>();
+    GameObject* service = scene.CreateObject("AdsManager");
+    out.adsManager = service->AddComponent<AdsManager>();
+    out.interstitialsManager = service->AddComponent<InterstitialsManager>();
 
     // Built inactive so the settings are in place when the wrapper is first enabled and starts the SDK.
     GameObject* mediation = scene.CreateObject("MediationManager");
@@ -88,7 +92,7 @@ void BuildVideoWatchedEffect(Scene& scene, GameObject* canvas, AdsObjects& out) 
 }
 
 void BuildVideoNotAvailableBadge(Scene& scene, GameObject* canvas, AdsObjects& out) {
-    GameObject* root = Make(scene, "VideoNotAvailableBadge", canvas, {0.5f, 0}, {0, 260}, {520, 70});
+    GameObject* root = MakeInSlot(scene, *canvas, "VideoNotAvailableBadge", slots::Notice);
     auto* badge = root->AddComponent<Features::VideoNotAvailableBadge>();
     GameObject* shown = scene.CreateObject("badge", root);
     shown->rect.Stretch();
@@ -142,6 +146,29 @@ void BuildAdsCounter(Scene& scene, GameObject* canvas, const AdsSettings& settin
     success->SetActive(false);
     counter->successPanel = success;
     out.adsCounter = counter;
+}
+
+// The banner strip at the bottom edge: the network's white banner with its creative, one tap area.
+void BuildAdBanner(Scene& scene, GameObject* canvas, AdsObjects& out) {
+    GameObject* root = scene.CreateObject("AdBanner", canvas);
+    root->rect.Stretch();
+    auto* view = root->AddComponent<AdBannerView>();
+    GameObject* strip =
+        Make(scene, "AdBannerStrip", root, {0.5f, 0}, {0, kBannerHeight / 2}, {720, kBannerHeight});
+    AddImage(strip, Color::Hex(0xffffff), true);
+    strip->AddComponent<Button>()->Bind("AdBannerView.OnClick_Banner", [view] { view->OnClick_Banner(); });
+    GameObject* tag = Make(scene, "AdBannerTag", strip, {0, 1}, {28, -18}, {44, 28});
+    AddImage(tag, Color::Hex(0xf1c40f), false);
+    AddLabel(MakeStretched(scene, "Text", tag), "Ad", 20, Color::Hex(0x2c3e50))->bold = true;
+    view->creativeText = AddLabel(Make(scene, "AdBannerCreative", strip, {0.5f, 0.5f}, {0, 12}, {600, 40}),
+                                  "", 30, Color::Hex(0x2c3e50));
+    view->creativeText->bold = true;
+    view->creativeText->text.reserve(48);
+    AddLabel(Make(scene, "AdBannerHint", strip, {0.5f, 0.5f}, {0, -22}, {600, 30}),
+             Localized(scene, "Tap to visit the advertiser"), 22, Color::Hex(0x7f8c8d));
+    strip->SetActive(false);
+    view->banner = strip;
+    out.adBannerView = view;
 }
 
 void BuildAdOverlay(Scene& scene, GameObject* canvas, AdsObjects& out) {
@@ -259,9 +286,15 @@ AdsObjects BuildAdsObjects(Scene& scene, GameObject* canvas, const nlohmann::jso
     BuildVideoWatchedEffect(scene, canvas, out);
     BuildVideoNotAvailableBadge(scene, canvas, out);
     BuildAdsCounter(scene, canvas, settings, out);
+    BuildAdBanner(scene, canvas, out);
     BuildAdOverlay(scene, canvas, out);
     SetBackActions(out);
     return out;
+}
+
+void PlaceAdViewsOnTop(const AdsObjects& ads) {
+    if (ads.adBannerView) ads.adBannerView->gameObject().SetAsLastSibling();
+    if (ads.adOverlay) ads.adOverlay->gameObject().SetAsLastSibling();
 }
 
 }  // namespace mf

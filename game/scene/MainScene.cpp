@@ -36,6 +36,7 @@
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/AdsScene.h"
+#include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
@@ -546,12 +547,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     FitCellsToDeviceGrid(*map);
 
     // Developer test panel (--dev-panel): a button puts a tier-0 piece on a random free cell.
-    GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
+    GameObject* test = MakeInSlot(scene, *canvas, "TestPanel", slots::DevButton);
     AddImage(test, sprites.cell, Color::Hex(0x27ae60), true);
     auto* spawner = test->AddComponent<SpawnMinionWithIndex>();
     test->AddComponent<Button>()->Bind("SpawnMinionWithIndex.OnClick", [spawner] { spawner->OnClick(); });
-    AddLabel(Make(scene, "Text", test, {0.5f, 0.5f}, {}, {300, 90}), "+ Weapon", 40, Color{1, 1, 1, 1})
-        ->bold = true;
+    AddLabel(MakeStretched(scene, "Text", test), "+ Weapon", 32, Color{1, 1, 1, 1})->bold = true;
     ui->TestPanel = test;
     test->SetActive(content.showTestPanel);
 
@@ -562,8 +562,10 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildShopScene(scene, canvas, content.contentDir);
     BuildLevelsScene(scene, canvas);
     BuildUpgradesScene(scene, canvas, content.contentDir);
-    BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
+    AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
+    BuildBoostsScene(scene, *canvas);
+    PlaceAdViewsOnTop(ads);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }

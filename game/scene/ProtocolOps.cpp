@@ -14,6 +14,7 @@
 #include "game/progression/LevelsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
+#include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/UpgradesOps.h"
@@ -96,6 +97,9 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["tickets"] = 0;
     s["dropTimer"] = DropTimerState();
     s["upgrades"] = UpgradesState();
+    s["interstitial"] = InterstitialState();
+    s["banner"] = BannerState();
+    s["doubleProduction"] = DoubleProductionState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -160,14 +164,19 @@ json CheatOp(GameApp& app, const json& command) {
         return "ok";
     };
     double coins = 0, gems = 0;
-    int gold = 0, stars = 0, step = 0;
+    int gold = 0, stars = 0, step = 0, level = 0;
     std::string hasCoins = number("coins", coins), hasGems = number("gems", gems);
     std::string hasGold = integer("gold", gold), hasStars = integer("stars", stars),
-                hasStep = integer("tutorial", step);
-    for (const std::string* r : {&hasCoins, &hasGems, &hasGold, &hasStars, &hasStep})
+                hasStep = integer("tutorial", step), hasLevel = integer("level", level);
+    for (const std::string* r : {&hasCoins, &hasGems, &hasGold, &hasStars, &hasStep, &hasLevel})
         if (!r->empty() && *r != "ok") return Error(*r);
     if (!hasStep.empty() && (step < 0 || step > static_cast<int>(TutorialStep::Finished)))
         return Error("\"tutorial\" is a step from 0 to 9");
+    Levels::LevelsManager* levels = Levels::LevelsManager::Instance;
+    if (!hasLevel.empty() && !levels) return Error("the scene has no player levels");
+    if (!hasLevel.empty() && (level < 0 || level >= Levels::LevelsManager::kLevelsCount))
+        return Error("\"level\" is a level index from 0 to " +
+                     std::to_string(Levels::LevelsManager::kLevelsCount - 1));
     if (command.contains("tickets")) return Error("tickets are not built yet");
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
 
@@ -201,6 +210,8 @@ json CheatOp(GameApp& app, const json& command) {
     if (!hasGems.empty()) gm->AddGems(gems - gm->TotalGems);
     if (!hasStep.empty() && TutorialManager::Instance)
         TutorialManager::Instance->SetStep(static_cast<TutorialStep>(step));
+    // Through the level system's own setter, so its label follows.
+    if (!hasLevel.empty()) levels->SetCurrentLevel(level);
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     ApplyUpgradeCheat(command);

@@ -350,6 +350,41 @@ TEST_F(AdNetworkTest, BannerWithoutFillFailsAndKeepsRetryingToTheCaller) {
     EXPECT_FALSE(ads.BannerState(kBannerUnit)->loaded);
 }
 
+TEST_F(AdNetworkTest, FillIsSetPerFormatAndAFailedBannerRefreshKeepsItsCreative) {
+    ads.SetLoadDelay(0);
+    ads.SetBannerRefreshInterval(1.0);
+    ads.CreateBanner(kBannerUnit, mf::BannerPosition::BottomCenter, 0xFFFFFFFFu);
+    ads.ShowBanner(kBannerUnit);
+    ads.Update(kFrame);
+    ASSERT_TRUE(ads.BannerState(kBannerUnit)->loaded);
+    int first = ads.BannerState(kBannerUnit)->creative;
+    EXPECT_GT(first, 0);
+
+    ads.SetFill(mf::AdKind::Banner, false);
+    EXPECT_FALSE(ads.Fill());
+    EXPECT_TRUE(ads.Fill(mf::AdKind::Rewarded));
+    trace.clear();
+    Frames(41);
+    ads.LoadRewarded(kRewardedUnit);
+    ads.Update(kFrame);
+    EXPECT_EQ(trace, (std::vector<std::string>{"banner:loadFailed:204", "rewarded:loaded"}));
+    const mf::BannerView* banner = ads.BannerState(kBannerUnit);
+    EXPECT_TRUE(banner->visible && banner->loaded);
+    EXPECT_EQ(banner->creative, first) << "the old creative stays on screen";
+
+    // A recreated banner starts hidden and unloaded, and never repeats a creative number.
+    ads.SetFill(true);
+    ads.CreateBanner(kBannerUnit, mf::BannerPosition::BottomCenter, 0xFFFFFFFFu);
+    EXPECT_FALSE(ads.BannerState(kBannerUnit)->visible);
+    EXPECT_FALSE(ads.BannerState(kBannerUnit)->loaded);
+    ads.Update(kFrame);
+    EXPECT_GT(ads.BannerState(kBannerUnit)->creative, first);
+
+    EXPECT_EQ(mf::AdNetwork::ParseAdKind(mf::AdNetwork::AdKindName(mf::AdKind::Interstitial)),
+              mf::AdKind::Interstitial);
+    EXPECT_EQ(mf::AdNetwork::ParseAdKind("video"), std::nullopt);
+}
+
 TEST_F(AdNetworkTest, BadSimulationSettingsAreRefusedAndKept) {
     EXPECT_FALSE(ads.SetLoadDelay(-1));
     EXPECT_FALSE(ads.SetVideoDuration(std::numeric_limits<double>::quiet_NaN()));

@@ -19,6 +19,7 @@
 #include "game/ads/AdsCounter.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/ads/MediationManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoWatchedEffect.h"
@@ -332,10 +333,12 @@ TEST(RewardedVideos, OnlyALevelUpVideoClosedEarlyTellsTheLevels) {
 
 TEST(RewardedVideos, EveryPurposeIsPaidToItsOwnPayerOrToNothingAndAlwaysReportsRewardedShown) {
     AdsWorld w;
+    // The banner's refreshes would add their own reports to the steps counted here.
+    w.ads.SetBannerRefreshInterval(0);
     w.Build();
     std::vector<VideoType> paid;
-    int interstitialPauses = 0, unlockCellTold = 0;
-    w.manager().onAnyVideoWatchedInterstitials = [&] { ++interstitialPauses; };
+    int unlockCellTold = 0;
+    InterstitialsManager& pacing = *w.objects.interstitialsManager;
     w.manager().onAnyVideoWatchedUnlockCell = [&] { ++unlockCellTold; };
     // The paying features not in the scene yet (mystery box, pick-a-box, daily timer) stay unset;
     // the shop's watch button is routed, so its video pays like any other.
@@ -353,15 +356,18 @@ TEST(RewardedVideos, EveryPurposeIsPaidToItsOwnPayerOrToNothingAndAlwaysReportsR
         SCOPED_TRACE(VideoTypeName(vt));
         bool routed = std::find(unpaid.begin(), unpaid.end(), vt) == unpaid.end();
         paid.clear();
-        int pausesBefore = interstitialPauses, unlockBefore = unlockCellTold;
+        int unlockBefore = unlockCellTold;
         w.RunUntilReady();
         w.Steps();
+        // An interstitial would be due; the paid video starts its pause again.
+        pacing.readyToShow = true;
         w.manager().ShowRewardedVideo(vt);
         w.RunUntilVideoEnds();
         EXPECT_EQ(paid, routed ? std::vector<VideoType>{vt} : std::vector<VideoType>{});
         Steps steps = w.Steps();
         EXPECT_EQ(std::count(steps.begin(), steps.end(), "rewarded_shown"), 1);
-        EXPECT_EQ(interstitialPauses, pausesBefore + 1);
+        EXPECT_FALSE(pacing.readyToShow);
+        EXPECT_GT(pacing.currTimer, pacing.duration - 1);
         EXPECT_EQ(unlockCellTold, unlockBefore + (vt == VideoType::UnlockCell ? 0 : 1));
         // Only purposes with a placement name report the steps of the video.
         std::string watched = "video_ads_watch:watched (" + std::string(PlacementName(vt)) + ")";
@@ -374,14 +380,14 @@ TEST(RewardedVideos, TheSceneStartsWithNoPayersAndAVideoWithoutOneStillCounts) {
     AdsWorld w;
     w.Build();
     for (int i = 0; i < kVideoTypeCount; ++i) EXPECT_FALSE(w.manager().HasPayer(static_cast<VideoType>(i)));
-    int pauses = 0;
-    w.manager().onAnyVideoWatchedInterstitials = [&] { ++pauses; };
+    InterstitialsManager& pacing = *w.objects.interstitialsManager;
     w.RunUntilReady();
     w.Steps();
+    pacing.readyToShow = true;
     w.manager().ShowRewardedVideo(VideoType::GetMinionFromShop);
     w.RunUntilVideoEnds();
     EXPECT_EQ(w.Steps(), Steps{"rewarded_shown"});
-    EXPECT_EQ(pauses, 1);
+    EXPECT_FALSE(pacing.readyToShow) << "the interstitial pause restarted";
 }
 
 struct Row : Component {};
