@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/ScreenBonusesOps.h"
 #include "game/scene/UpgradesOps.h"
 
 namespace mf {
@@ -135,6 +136,9 @@ const PanelClose kPanelCloses[] = {
     {"WelcomeBack.OnClick_PlayTripleCoinEffect", nullptr},
     {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
     {"SuperUpgrade.OnClick_GetReward", nullptr},
+    {"Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_ClosePanel", nullptr},
+    {"GoldenFinger.OnClick_TryForFree", nullptr},
+    {"GoldenFinger.OnClick_CloseEndPanel", nullptr},
 };
 
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.
@@ -235,8 +239,11 @@ bool BuyAffordable(Scene& scene, BotTally& tally) {
 bool AcceptVideos(Scene& scene, BotTally& tally) {
     // A video on screen plays to its end first.
     if (AdNetwork* ads = scene.services().ads; ads && ads->Showing()) return false;
-    for (const char* watch : {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double",
-                              "UpgradeForVideoIfNotEnoughCoins.OnClick_WatchVideo"})
+    for (const char* watch :
+         {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double",
+          "UpgradeForVideoIfNotEnoughCoins.OnClick_WatchVideo", "Features.UnlockCellForVideo.OnClick_Watch0",
+          "Features.UnlockCellForVideo.OnClick_Watch1", "Features.UnlockCellForVideo.OnClick_Watch2",
+          "Features.UnlockCellForVideo.OnClick_Watch3"})
         if (ClickFirst(scene, watch)) {
             ++tally.videos;
             return true;
@@ -299,6 +306,7 @@ json BotOp(GameApp& app, const json& command) {
             // An upgrade on the main screen as often, between two shop visits.
             if (ran % 120 == 60 && TapAffordableShortcut(scene, kBotPointer)) ++tally.upgrades;
             AcceptVideos(scene, tally);
+            tally.videos += TakeScreenBonuses(scene, kBotPointer);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);

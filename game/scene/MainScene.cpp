@@ -40,6 +40,7 @@
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/UpgradesScene.h"
 #include "game/scene/WeaponArt.h"
@@ -566,7 +567,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     BuildBoostsScene(scene, *canvas);
+    ScreenBonusesObjects bonuses =
+        BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PlaceAdViewsOnTop(ads);
+    // Touches flash over everything, the video overlay too.
+    if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }

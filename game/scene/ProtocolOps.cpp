@@ -17,6 +17,7 @@
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/ScreenBonusesOps.h"
 #include "game/scene/UpgradesOps.h"
 #include "game/shell/TutorialManager.h"
 
@@ -100,6 +101,11 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["interstitial"] = InterstitialState();
     s["banner"] = BannerState();
     s["doubleProduction"] = DoubleProductionState();
+    s["flyingItem"] = FlyingItemState();
+    s["freeCoins"] = FreeCoinsState();
+    s["gemRain"] = GemRainState();
+    s["lockedCells"] = LockedCellsState();
+    s["goldenFinger"] = GoldenFingerState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -179,6 +185,7 @@ json CheatOp(GameApp& app, const json& command) {
                      std::to_string(Levels::LevelsManager::kLevelsCount - 1));
     if (command.contains("tickets")) return Error("tickets are not built yet");
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
+    if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
 
     struct Spawn {
         int tier, cell;
@@ -215,6 +222,7 @@ json CheatOp(GameApp& app, const json& command) {
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     ApplyUpgradeCheat(command);
+    ApplyScreenBonusesCheat(command);
     return json{{"ok", true}};
 }
 

@@ -1,0 +1,21 @@
+#include "game/boosts/ScreenTapObject.h"
+
+#include "engine/Time.h"
+#include "engine/Animator.h"
+
+namespace mf::Features::ScreenTap {
+
+void ScreenTapObject::Flash(Vec2 anchoredPosition) {
+    age_ = 0;
+    gameObject().rect.anchoredPosition = anchoredPosition;
+    gameObject().SetActive(true);
+    gameObject().SetAsLastSibling();
+    if (animator) animator->SetTrigger("Start");
+}
+
+void ScreenTapObject::Update() {
+    age_ += time().unscaledDeltaTime;
+    if (age_ >= kShowSeconds) gameObject().SetActive(false);
+}
+
+}  // namespace mf::Features::ScreenTap
