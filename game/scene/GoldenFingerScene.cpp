@@ -165,6 +165,7 @@ void BuildGoldenFinger(Scene& scene, GameObject& canvas, const ScreenBonusesSett
     GameObject* spawnerGO = scene.CreateObject("StickyFingerBoxSpawner");
     auto* spawner = spawnerGO->AddComponent<StickyFinger::BoxSpawner>();
     spawner->fromTier = settings.stickyFingerFromTier;
+    spawner->afterSeconds = settings.stickyFingerAfterSeconds;
     // The crate's picture in gold (the drops register it).
     SpriteId crate = scene.services().sprites ? scene.services().sprites->Find("crate") : 0;
     spawner->BoxTemplate = [&scene, crate](GameObject* cell) {

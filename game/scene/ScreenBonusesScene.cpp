@@ -246,6 +246,7 @@ ScreenBonusesSettings ReadScreenBonusesSettings(const json& content, int cellCou
     }
     ReadBool(content, "GoldenFinger", "activateFromSurvey", s.activateFromSurvey);
     ReadNumber(content, "StickyFinger", "fromTier", s.stickyFingerFromTier, -1, 504);
+    ReadNumber(content, "StickyFinger", "afterSeconds", s.stickyFingerAfterSeconds, 0, 86400);
     return s;
 }
 

@@ -49,8 +49,10 @@ struct ScreenBonusesSettings {
     std::array<int, 4> lockedCells{16, 17, 18, 19};
     // The golden finger's long trial.
     bool activateFromSurvey = false;
-    // Best tier from which the sticky-finger box is offered once a session (below 0: never).
+    // Best tier from which the sticky-finger box is offered once a session (below 0: never), and the
+    // seconds of play in the session before it is.
     int stickyFingerFromTier = 3;
+    float stickyFingerAfterSeconds = 120;
 };
 
 // Reads the settings; a malformed entry is logged and its built-in value kept. Locked cells must be

@@ -1,6 +1,7 @@
 #include "game/shell/StickyFingerBoxSpawner.h"
 
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/board/Cell.h"
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
@@ -15,8 +16,9 @@ void BoxSpawner::AllowToSpawn() {
 }
 
 void BoxSpawner::Update() {
-    if (!offered_ && fromTier >= 0 && TutorialManager::TutorialFinished() && !GoldenFinger::IsForFreeActivated() &&
-        MinionsManager::Instance && MinionsManager::Instance->LastUnlockedMinion >= fromTier) {
+    if (!offered_ && fromTier >= 0 && time().timeSinceLevelLoad >= afterSeconds &&
+        TutorialManager::TutorialFinished() && !GoldenFinger::IsForFreeActivated() && MinionsManager::Instance &&
+        MinionsManager::Instance->LastUnlockedMinion >= fromTier) {
         offered_ = true;
         AllowToSpawn();
     }

@@ -13,7 +13,7 @@ namespace StickyFinger {
 // Drops the sticky-finger box onto the board: once armed, it waits for a free cell, puts the box
 // there and lets it fall into place. Tapping the box offers the free golden finger. The game arms
 // it once a session, as soon as the player's best tier reaches `fromTier` with the tutorial over
-// and no free trial running.
+// and no free trial running, `afterSeconds` into the session (not in the rush of its start).
 class BoxSpawner : public Component {
   public:
     // The live instance, or null.
@@ -22,6 +22,8 @@ class BoxSpawner : public Component {
     std::function<GameObject*(GameObject* cell)> BoxTemplate;
     // Best tier from which the box is offered (scene-set); below 0 the game never offers it.
     int fromTier = 3;
+    // Seconds of play in a session before the box is offered (scene-set).
+    float afterSeconds = 120;
 
     // Arms the spawner: the box drops as soon as a cell is free.
     void AllowToSpawn();

@@ -19,6 +19,7 @@
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "tests/game/OpenLockedCells.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf::test {
@@ -40,6 +41,7 @@ class DropsWorld {
             Log::Clear();
         }
         app_.Frame(kFrame);
+        mf::testing::OpenLockedCells();
     }
     ~DropsWorld() { Log::SetEcho(true); }
 

@@ -14,6 +14,7 @@
 #include "game/board/GameManager.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf::testing {
 
@@ -26,6 +27,7 @@ class GameAppWorld {
         Log::Clear();
         app_.Start();
         Frames(1);
+        OpenLockedCells();
     }
     ~GameAppWorld() { Log::SetEcho(true); }
 

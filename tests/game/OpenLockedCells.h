@@ -1,0 +1,13 @@
+#pragma once
+// Most tests of the board want every cell open, as the board was before some cells came locked:
+// ten watched videos open the four locked cells (a tablet keeps its fourth one out).
+#include "game/boosts/UnlockCellForVideo.h"
+
+namespace mf::testing {
+
+inline void OpenLockedCells() {
+    if (Features::UnlockCellForVideo* cells = Features::UnlockCellForVideo::Instance)
+        for (int i = 0; i < 10; ++i) cells->OnAnyVideoWatched();
+}
+
+}  // namespace mf::testing
