@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "game/boosts/FlyingItemTimer.h"
 
 namespace mf::Features::FlyingItem {

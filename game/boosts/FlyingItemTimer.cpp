@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoWatchedEffect.h"
 #include "game/board/MinionsManager.h"
@@ -51,10 +51,12 @@ void Timer::Update() {
 
 void Timer::Activate() {
     if (Flying()) return;
-    bool panelOpen = (UIManager::Instance && !UIManager::Instance->AllPanelsClosed()) || VideoWatchedEffect::Shown();
+    bool panelOpen =
+        (UIManager::Instance && !UIManager::Instance->AllPanelsClosed()) || VideoWatchedEffect::Shown();
     bool videoReady = AdsManager::Instance && AdsManager::Instance->IsVideoAvailable();
     if (panelOpen || !videoReady || !TutorialManager::TutorialFinished()) {
-        Invoke("Activate", kRetrySeconds, [this] { Activate(); }, true);
+        Invoke(
+            "Activate", kRetrySeconds, [this] { Activate(); }, true);
         return;
     }
     if (!flyingItem) return;

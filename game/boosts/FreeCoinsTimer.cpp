@@ -37,7 +37,8 @@ void Timer::Start() {
             timeToEnd = *end;
             isActivated = timeToEnd - NowTicks() > 0;
         } else {
-            Log::Write("FreeCoins.Timer: stored end '", text.substr(0, 40), "' cannot be read; the coins are free");
+            Log::Write("FreeCoins.Timer: stored end '", text.substr(0, 40),
+                       "' cannot be read; the coins are free");
         }
     }
     if (!isActivated) {
@@ -52,8 +53,9 @@ void Timer::Update() {
     std::int64_t now = NowTicks();
     std::int64_t left = timeToEnd - now;
     if (left > kWaitTicks + kClockSlackTicks) {
-        Log::Write("FreeCoins.Timer: the wait would end ", SecondsFromTicks(left),
-                   " s from now, more than two hours (clock set back or damaged store); it ends in two hours");
+        Log::Write(
+            "FreeCoins.Timer: the wait would end ", SecondsFromTicks(left),
+            " s from now, more than two hours (clock set back or damaged store); it ends in two hours");
         timeToEnd = now + kWaitTicks;
         left = kWaitTicks;
         StoreEnd();

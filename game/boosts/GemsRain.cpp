@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/Time.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/boosts/FallingGem.h"
 #include "game/progression/MoreStorms.h"

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/board/Cell.h"
 #include "game/board/Clicker.h"
@@ -71,7 +71,7 @@ void GoldenFinger::OnClick_TryForFree() {
     if (!forFreeActivated) StartTrial(TrialSeconds());
 }
 
-void GoldenFinger::StartTrial(float seconds) {
+void GoldenFinger::StartTrial(double seconds) {
     Show(GoldenFingerOnClicker, true);
     if (TimerText) TimerText->gameObject().SetActive(true);
     forFreeActivated = true;
@@ -84,7 +84,7 @@ void GoldenFinger::StartTrial(float seconds) {
 void GoldenFinger::Update() {
     if (!forFreeActivated) return;
     if (timer > 0) {
-        float dt = time().deltaTime;
+        double dt = time().deltaTime;
         timer -= dt;
         ShowTimer();
         tapTimer_ += dt;
@@ -100,8 +100,9 @@ void GoldenFinger::Update() {
 }
 
 void GoldenFinger::ShowTimer() {
-    // Started seconds, so the clock reads 0:01 in the last second and never 0:00 while it runs.
-    int seconds = static_cast<int>(std::ceil(std::max(0.0f, timer)));
+    // Started seconds, so the clock reads 0:01 in the last second and never 0:00 while it runs; a
+    // hair over a whole second (the frames' rounding) is still that second.
+    int seconds = static_cast<int>(std::ceil(std::max(0.0, timer - 1e-6)));
     if (seconds == shownSeconds_ || !TimerText) return;
     shownSeconds_ = seconds;
     std::size_t n =
@@ -145,11 +146,12 @@ void GoldenFinger::SaveTimer() {
     KeyValueStore* store = services().store;
     const Clock* clock = services().clock;
     if (!store || !clock) return;
-    auto whole = static_cast<std::int64_t>(std::max(0.0f, timer));
+    // The nearest whole second: the frames' rounding leaves 119.99999 s of a clock that reads 2:00.
+    auto whole = static_cast<std::int64_t>(std::llround(std::max(0.0, timer)));
     store->SetString(kEndKey, EncodeStoredDateTime(NowTicks() + whole * kTicksPerSecond, *clock));
 }
 
-void GoldenFinger::LoadTimer(float limitSeconds) {
+void GoldenFinger::LoadTimer(double limitSeconds) {
     KeyValueStore* store = services().store;
     const Clock* clock = services().clock;
     if (!store || !clock || !store->HasKey(kEndKey)) return;
@@ -173,7 +175,7 @@ void GoldenFinger::LoadTimer(float limitSeconds) {
     if (left > limitSeconds)
         Log::Write("GoldenFinger: the stored end lies ", left, " s ahead, more than the ", limitSeconds,
                    " s the trial had (clock set back); ", limitSeconds, " s are left");
-    float seconds = std::min(static_cast<float>(left), limitSeconds);
+    double seconds = std::min(left, limitSeconds);
     if (forFreeActivated) {
         timer = seconds;
         ShowTimer();

@@ -18,8 +18,8 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     // Stored key of the end of a running trial (the stored date-time form); absent when none runs.
     static constexpr const char* kEndKey = "GoldenFingerTimeToEnd";
     // Trial lengths in seconds.
-    static constexpr float kTrialSeconds = 300;
-    static constexpr float kSurveyTrialSeconds = 1800;
+    static constexpr double kTrialSeconds = 300;
+    static constexpr double kSurveyTrialSeconds = 1800;
     // Seconds between two taps of the finger, and the seconds before the start panel opens after
     // the box was tapped.
     static constexpr float kTapEverySeconds = 0.15f;
@@ -42,8 +42,8 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     Label* TimerText = nullptr;
     // The trial runs.
     bool forFreeActivated = false;
-    // Seconds left of the trial.
-    float timer = 0;
+    // Seconds left of the trial (double, so five minutes of frames add up to five minutes).
+    double timer = 0;
     // The long trial is given (scene-set).
     bool ActivateFromSurvey = false;
 
@@ -62,11 +62,11 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     void OnClick_CloseEndPanel();
     // A free trial runs now (false without a golden finger in the scene).
     static bool IsForFreeActivated() { return Instance && Instance->forFreeActivated; }
-    // Stores the end of a running trial: now plus the whole seconds left.
+    // Stores the end of a running trial: now plus the seconds left, to the nearest whole one.
     void SaveTimer();
     // Resumes the trial from the stored end when it still lies ahead, never with more time than
     // `limitSeconds`; a past end is cleared.
-    void LoadTimer(float limitSeconds);
+    void LoadTimer(double limitSeconds);
 
     void Start() override;
     void Update() override;
@@ -75,8 +75,8 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     const char* TypeName() const override { return "GoldenFinger"; }
 
   private:
-    float TrialSeconds() const { return ActivateFromSurvey ? kSurveyTrialSeconds : kTrialSeconds; }
-    void StartTrial(float seconds);
+    double TrialSeconds() const { return ActivateFromSurvey ? kSurveyTrialSeconds : kTrialSeconds; }
+    void StartTrial(double seconds);
     // The finger and the clock go, the stored end is cleared.
     void StopTrial();
     void ShowTimer();
@@ -89,7 +89,7 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     // The trial was running when the app went to the background.
     bool pausedWhileActive_ = false;
     // Seconds left when the app went to the background.
-    float leftAtPause_ = 0;
+    double leftAtPause_ = 0;
     char timerText_[16] = {};
 };
 

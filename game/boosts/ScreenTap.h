@@ -14,6 +14,8 @@ class ScreenTapObject;
 // the one shown longest ago moves to the new touch.
 class ScreenTap : public Component {
   public:
+    // The live instance, or null.
+    static inline ScreenTap* Instance = nullptr;
     static constexpr int kPoolSize = 10;
 
     // Makes one flash under the given parent.
@@ -26,6 +28,10 @@ class ScreenTap : public Component {
     // Shows a flash at a point of the screen (canvas units).
     void FlashAt(Vec2 screenPosition);
 
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
     void Start() override;
     void Update() override;
     const char* TypeName() const override { return "Features.ScreenTap.ScreenTap"; }

@@ -1,7 +1,7 @@
 #include "game/boosts/ScreenTapObject.h"
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
+#include "engine/Time.h"
 
 namespace mf::Features::ScreenTap {
 

@@ -37,7 +37,8 @@ bool UnlockCellForVideo::ValidField(int field) const {
 
 bool UnlockCellForVideo::IsTablet() const {
     MapSettings* settings = MapSettings::Instance;
-    return settings && (settings->DeviceType == DeviceType::Tablet || settings->DeviceType == DeviceType::iPad);
+    return settings &&
+           (settings->DeviceType == DeviceType::Tablet || settings->DeviceType == DeviceType::iPad);
 }
 
 bool UnlockCellForVideo::IsLocked(int field) const {
@@ -150,7 +151,8 @@ void UnlockCellForVideo::StoreCount(int field) {
 
 void UnlockCellForVideo::CheckCells() {
     for (int i = 0; i < kCells; ++i)
-        if (watchedVideos[static_cast<std::size_t>(i)] >= needVideos[static_cast<std::size_t>(i)]) UnlockCell(i);
+        if (watchedVideos[static_cast<std::size_t>(i)] >= needVideos[static_cast<std::size_t>(i)])
+            UnlockCell(i);
 }
 
 void UnlockCellForVideo::DisplayVideosCounter() {
@@ -189,7 +191,8 @@ void UnlockCellForVideo::PlaceCovers() {
         GameObject* cover = lockedCells[static_cast<std::size_t>(i)];
         if (!cover) continue;
         Cell* cell = ValidField(i) ? Cells[static_cast<std::size_t>(i)] : nullptr;
-        bool shown = unlockCellsEnabled && shown_ && cell && cell->Locked() && cell->gameObject().activeInHierarchy();
+        bool shown =
+            unlockCellsEnabled && shown_ && cell && cell->Locked() && cell->gameObject().activeInHierarchy();
         if (cover->activeSelf() != shown) cover->SetActive(shown);
         if (!shown || !cover->parent()) continue;
         Rect r = cell->gameObject().WorldRect();

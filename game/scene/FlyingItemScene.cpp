@@ -33,14 +33,17 @@ void BuildFlyingItem(Scene& scene, GameObject& canvas, const ScreenBonusesSettin
     // The item flies over the main screen and under every panel.
     GameObject* layer = MakeStretched(scene, "FlyingItemLayer", &canvas);
     PlaceUnderPanels(layer);
-    GameObject* start = Make(scene, "startPos", layer, {0.5f, 0.5f}, settings.flyingItemWaypoints.front(), {10, 10});
-    GameObject* item = Make(scene, "flyingItem", layer, {0.5f, 0.5f}, start->rect.anchoredPosition, {130, 130});
+    GameObject* start =
+        Make(scene, "startPos", layer, {0.5f, 0.5f}, settings.flyingItemWaypoints.front(), {10, 10});
+    GameObject* item =
+        Make(scene, "flyingItem", layer, {0.5f, 0.5f}, start->rect.anchoredPosition, {130, 130});
     // The whole square takes the tap, not only the chest's pixels.
     AddImage(item, Color{0, 0, 0, 0}, true);
     GameObject* rays = Make(scene, "Rays", item, {0.5f, 0.5f}, {}, {200, 200});
     AddImage(rays, bonusart::Rays(scene), Color{1, 1, 1, 0.7f}, false);
     scene.tweens().Rotate(rays, -360, 6).SetEase(Ease::Linear).SetLoops(-1);
-    shopui::AddImage(Make(scene, "Chest", item, {0.5f, 0.5f}, {}, {120, 120}), Color{}, false, bonusart::Chest(scene));
+    shopui::AddImage(Make(scene, "Chest", item, {0.5f, 0.5f}, {}, {120, 120}), Color{}, false,
+                     bonusart::Chest(scene));
     AddLabel(Make(scene, "VideoMark", item, {0.5f, 0}, {0, 4}, {120, 34}), Localized(scene, "VIDEO"), 24,
              Color::Hex(0xffffff))
         ->bold = true;
@@ -55,7 +58,8 @@ void BuildFlyingItem(Scene& scene, GameObject& canvas, const ScreenBonusesSettin
     move->timer = timer;
     auto* handler = item->AddComponent<Features::FlyingItem::ButtonHandler>();
     handler->timer = timer;
-    item->AddComponent<Button>()->Bind("Features.FlyingItem.ButtonHandler.OnClick", [handler] { handler->OnClick(); });
+    item->AddComponent<Button>()->Bind("Features.FlyingItem.ButtonHandler.OnClick",
+                                       [handler] { handler->OnClick(); });
     item->SetActive(false);
     timer->flyingItem = item;
     timer->startPos = start;
@@ -66,9 +70,11 @@ void BuildFlyingItem(Scene& scene, GameObject& canvas, const ScreenBonusesSettin
     if (UpgradesManager* upgrades = UpgradesManager::Instance)
         if (UpgradeBase* weaponTier = upgrades->At(UpgradesManager::kBetterBoxes))
             reward->weaponTierUpgrade = weaponTier->UIItem;
-    if (!reward->weaponTierUpgrade) Log::Line("flying item: no weapon-tier upgrade in the scene; it pays nothing");
+    if (!reward->weaponTierUpgrade)
+        Log::Line("flying item: no weapon-tier upgrade in the scene; it pays nothing");
     // The coin takes off from the confirmation panel's icon.
-    reward->coinsRewardEffect = BuildRewardEffect(scene, &canvas, "flyingItemRewardEffect", {0, 130}, {-250, 600});
+    reward->coinsRewardEffect =
+        BuildRewardEffect(scene, &canvas, "flyingItemRewardEffect", {0, 130}, {-250, 600});
     reward->coinsRewardEffectText =
         AddLabel(reward->coinsRewardEffect->rewardCoinGO, "", 26, Color::Hex(0x5a3b00));
 

@@ -52,7 +52,9 @@ void BuildDemo(Scene& scene, GameObject* box) {
     anim->ClickerImg->fillMethod = Image::FillMethod::Horizontal;
     anim->ClickerImg->fillAmount = 0;
     auto* boxAnim = bar->AddComponent<Animator>();
-    boxAnim->AddClip("Start", 0.12f, [](GameObject& g) { g.scene().tweens().PunchScale(&g, {0.05f, 0.1f}, 0.12f, 4); });
+    boxAnim->AddClip("Start", 0.12f, [](GameObject& g) {
+        g.scene().tweens().PunchScale(&g, {0.05f, 0.1f}, 0.12f, 4);
+    });
     boxAnim->AddClip("Stop", 0);
     anim->boxAnimator = boxAnim;
     Label* finger = AddFinger(scene, demo, "Finger", {60, -60}, 64, kGold);
@@ -61,15 +63,17 @@ void BuildDemo(Scene& scene, GameObject* box) {
         g.scene().tweens().PunchPosition(&g, {0, 12}, 0.15f, 2).SetLoops(11);
     });
     anim->fingerAnimator = fingerAnim;
-    anim->TimerText = AddLabel(Make(scene, "TimerText", demo, {0.5f, 0.5f}, {-100, 40}, {80, 50}), "", 40, kWhite);
+    anim->TimerText =
+        AddLabel(Make(scene, "TimerText", demo, {0.5f, 0.5f}, {-100, 40}, {80, 50}), "", 40, kWhite);
     GameObject* tapLabel = Make(scene, "TapGO", demo, {0.5f, 0.5f}, {60, 40}, {120, 50});
     AddLabel(tapLabel, Localized(scene, "TAP!"), 36, kGold)->bold = true;
     tapLabel->SetActive(false);
     anim->TapGO = tapLabel;
 }
 
-GameObject* BuildPanel(Scene& scene, GameObject& canvas, const char* name, const char* text, const char* buttonText,
-                       const char* action, std::function<void()> onClick, GoldenFinger* finger, bool start) {
+GameObject* BuildPanel(Scene& scene, GameObject& canvas, const char* name, const char* text,
+                       const char* buttonText, const char* action, std::function<void()> onClick,
+                       GoldenFinger* finger, bool start) {
     GameObject* panel = MakeStretched(scene, name, &canvas);
     AddImage(panel, Color::Hex(0x000000, 0.75f), true);
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {620, 720});
@@ -80,8 +84,8 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, const char* name, const
     auto* titleAnim = AddPop(title, "Start");
     Label* icon = AddFinger(scene, box, "Icon", {0, 170}, 110, kGold);
     auto* iconAnim = AddPop(&icon->gameObject(), "Start");
-    AddLabel(Make(scene, "Text", box, {0.5f, 0.5f}, {0, start ? 120.0f : 20.0f}, {540, 120}), Localized(scene, text), 32,
-             kWhite);
+    AddLabel(Make(scene, "Text", box, {0.5f, 0.5f}, {0, start ? 120.0f : 20.0f}, {540, 120}),
+             Localized(scene, text), 32, kWhite);
     if (start) BuildDemo(scene, box);
     GameObject* button = Make(scene, "Button", box, {0.5f, 0}, {0, 100}, {340, 100});
     AddImage(button, Color::Hex(0x27ae60), true);
@@ -150,8 +154,9 @@ void BuildGoldenFinger(Scene& scene, GameObject& canvas, const ScreenBonusesSett
     DressDropBar(scene, finger, hint);
 
     GameObject* startPanel = BuildPanel(
-        scene, canvas, "GoldenFingerStartPanel", "It taps the drop bar for you. Try it for free!", "TRY FOR FREE",
-        "GoldenFinger.OnClick_TryForFree", [finger] { finger->OnClick_TryForFree(); }, finger, true);
+        scene, canvas, "GoldenFingerStartPanel", "It taps the drop bar for you. Try it for free!",
+        "TRY FOR FREE", "GoldenFinger.OnClick_TryForFree", [finger] { finger->OnClick_TryForFree(); }, finger,
+        true);
     GameObject* endPanel = BuildPanel(
         scene, canvas, "GoldenFingerEndPanel", "The free golden finger is over.", "OK",
         "GoldenFinger.OnClick_CloseEndPanel", [finger] { finger->OnClick_CloseEndPanel(); }, finger, false);
@@ -173,7 +178,8 @@ void BuildGoldenFinger(Scene& scene, GameObject& canvas, const ScreenBonusesSett
         shopui::AddImage(box, kGold, true, crate);
         AddFinger(scene, box, "Finger", {0, 4}, 64, Color::Hex(0x5a3b00));
         auto* button = box->AddComponent<StickyFinger::BoxButton>();
-        box->AddComponent<Button>()->Bind("StickyFinger.BoxButton.OnClick_Box", [button] { button->OnClick_Box(); });
+        box->AddComponent<Button>()->Bind("StickyFinger.BoxButton.OnClick_Box",
+                                          [button] { button->OnClick_Box(); });
         return box;
     };
     out.goldenFinger = finger;

@@ -31,7 +31,8 @@ constexpr const char* kWatchActions[Features::UnlockCellForVideo::kCells] = {
 // and the watch button on a content group (shrunk on tablets).
 GameObject* MakeCover(Scene& scene, GameObject* layer, int field, Features::UnlockCellForVideo* unlock,
                       SpriteId watch) {
-    GameObject* cover = Make(scene, "LockedCell_" + std::to_string(field), layer, {0.5f, 0.5f}, {}, {132, 132});
+    GameObject* cover =
+        Make(scene, "LockedCell_" + std::to_string(field), layer, {0.5f, 0.5f}, {}, {132, 132});
     AddImage(cover, bonusart::PanelBox(scene), Color{0.75f, 0.75f, 0.8f, 0.96f}, true);
     GameObject* content = MakeStretched(scene, "Content", cover);
     shopui::AddImage(Make(scene, "Lock", content, {0.5f, 1}, {0, -30}, {46, 46}), Color{}, false,
@@ -42,9 +43,10 @@ GameObject* MakeCover(Scene& scene, GameObject* layer, int field, Features::Unlo
     unlock->videosText.push_back(counter);
     GameObject* button = Make(scene, "WatchButton", content, {0.5f, 0}, {0, 24}, {112, 38});
     AddImage(button, watch, Color{1, 1, 1, 1}, true);
-    button->AddComponent<Button>()->Bind(kWatchActions[field], [unlock, field] { unlock->OnClick_Watch(field); });
-    AddLabel(MakeStretched(scene, "Text", button), Localized(scene, "WATCH"), 22, Color::Hex(0xffffff))->bold =
-        true;
+    button->AddComponent<Button>()->Bind(kWatchActions[field],
+                                         [unlock, field] { unlock->OnClick_Watch(field); });
+    AddLabel(MakeStretched(scene, "Text", button), Localized(scene, "WATCH"), 22, Color::Hex(0xffffff))
+        ->bold = true;
     return cover;
 }
 
@@ -61,7 +63,8 @@ void BuildLockedCells(Scene& scene, GameObject& canvas, const ScreenBonusesSetti
     auto* unlock = root->AddComponent<Features::UnlockCellForVideo>();
     unlock->unlockCellsEnabled = settings.unlockCellsEnabled;
     unlock->rewardSprite = bonusart::Lock(scene);
-    for (int index : settings.lockedCells) unlock->Cells.push_back(map->Cells[static_cast<std::size_t>(index)]);
+    for (int index : settings.lockedCells)
+        unlock->Cells.push_back(map->Cells[static_cast<std::size_t>(index)]);
 
     // The covers lie right over the board: above its pieces, under everything else.
     GameObject& board = map->gameObject();
@@ -75,7 +78,8 @@ void BuildLockedCells(Scene& scene, GameObject& canvas, const ScreenBonusesSetti
         cover->SetActive(false);
         unlock->lockedCells.push_back(cover);
         if (videoButtons)
-            videoButtons->Register(cover->Find("Content/WatchButton")->GetComponent<Button>(), nullptr, watch, grey);
+            videoButtons->Register(cover->Find("Content/WatchButton")->GetComponent<Button>(), nullptr, watch,
+                                   grey);
     }
     if (MapSettings::Instance) MapSettings::Instance->unlockCellForVideo = unlock;
     if (AdsManager* ads = AdsManager::Instance) {

@@ -60,7 +60,8 @@ SpritePixels ChestPicture() {
         }
     // The lock plate.
     for (int y = 46; y < 70; ++y)
-        for (int x = 54; x < 74; ++x) Put(px, x, y, (x - 64) * (x - 64) + (y - 60) * (y - 60) < 12 ? dark : gold);
+        for (int x = 54; x < 74; ++x)
+            Put(px, x, y, (x - 64) * (x - 64) + (y - 60) * (y - 60) < 12 ? dark : gold);
     return px;
 }
 
@@ -92,7 +93,8 @@ SpritePixels LockPicture() {
             if (y < 44 && d > 16 && d < 25) Put(px, x, y, shackle);
             if (y >= 44 && y < 88 && x >= 18 && x < 78) {
                 bool edge = y < 48 || y >= 84 || x < 22 || x >= 74;
-                bool keyhole = std::hypot(x - 48.0f, y - 60.0f) < 6 || (std::abs(x - 48) < 3 && y >= 60 && y < 74);
+                bool keyhole =
+                    std::hypot(x - 48.0f, y - 60.0f) < 6 || (std::abs(x - 48) < 3 && y >= 60 && y < 74);
                 Put(px, x, y, keyhole ? Rgba{60, 40, 10, 255} : edge ? rim : body);
             }
         }
@@ -130,19 +132,16 @@ SpriteId Ring(Scene& scene) {
     return Register(scene, "tap_flash", RingPicture);
 }
 SpriteId PanelBox(Scene& scene) {
-    return Register(scene, "bonus_panel_box", [] {
-        return WeaponArt::RoundedSquare(Color::Hex(0x2c3e50), Color::Hex(0x1a252f), 6);
-    });
+    return Register(scene, "bonus_panel_box",
+                    [] { return WeaponArt::RoundedSquare(Color::Hex(0x2c3e50), Color::Hex(0x1a252f), 6); });
 }
 SpriteId WatchButton(Scene& scene) {
-    return Register(scene, "bonus_watch", [] {
-        return WeaponArt::RoundedSquare(Color::Hex(0xe67e22), Color::Hex(0xb9651b), 6);
-    });
+    return Register(scene, "bonus_watch",
+                    [] { return WeaponArt::RoundedSquare(Color::Hex(0xe67e22), Color::Hex(0xb9651b), 6); });
 }
 SpriteId WatchButtonGrey(Scene& scene) {
-    return Register(scene, "bonus_watch_grey", [] {
-        return WeaponArt::RoundedSquare(Color::Hex(0x95a5a6), Color::Hex(0x717d7e), 6);
-    });
+    return Register(scene, "bonus_watch_grey",
+                    [] { return WeaponArt::RoundedSquare(Color::Hex(0x95a5a6), Color::Hex(0x717d7e), 6); });
 }
 
 }  // namespace mf::bonusart

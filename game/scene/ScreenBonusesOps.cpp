@@ -52,7 +52,8 @@ json FlyingItemState() {
            {"currTimer", timer->currTimer},
            {"timer", timer->timer},
            {"flying", timer->Flying()}};
-    s["position"] = item ? json::array({item->rect.anchoredPosition.x, item->rect.anchoredPosition.y}) : json(nullptr);
+    s["position"] =
+        item ? json::array({item->rect.anchoredPosition.x, item->rect.anchoredPosition.y}) : json(nullptr);
     s["waypoint"] = move ? move->currentWaypoint : 0;
     s["reward"] = reward ? reward->rewardValue : 0.0;
     return s;
@@ -62,12 +63,9 @@ json FreeCoinsState() {
     auto* free = Features::FreeCoinsWithTimer::FreeCoinsWithTimer::Instance;
     if (!free) return nullptr;
     Features::FreeCoinsWithTimer::Timer* timer = free->timer;
-    json s{{"buttonShown", Shown(free->button)},
-           {"available", free->isAvailable},
-           {"panelOpen", Shown(free->panel)},
-           {"offer", free->reward},
-           {"waiting", timer && timer->isActivated},
-           {"secondsLeft", timer ? timer->SecondsLeft() : 0.0}};
+    json s{{"buttonShown", Shown(free->button)},     {"available", free->isAvailable},
+           {"panelOpen", Shown(free->panel)},        {"offer", free->reward},
+           {"waiting", timer && timer->isActivated}, {"secondsLeft", timer ? timer->SecondsLeft() : 0.0}};
     s["end"] = timer && timer->isActivated ? json(FormatIsoDateTime(timer->timeToEnd)) : json(nullptr);
     return s;
 }
@@ -87,7 +85,8 @@ json LockedCellsState() {
     Features::UnlockCellForVideo* unlock = Features::UnlockCellForVideo::Instance;
     if (!unlock) return nullptr;
     json cells = json::array();
-    for (int i = 0; i < Features::UnlockCellForVideo::kCells && static_cast<std::size_t>(i) < unlock->Cells.size();
+    for (int i = 0;
+         i < Features::UnlockCellForVideo::kCells && static_cast<std::size_t>(i) < unlock->Cells.size();
          ++i) {
         auto f = static_cast<std::size_t>(i);
         cells.push_back({{"cell", unlock->Cells[f]->CellIndex},
@@ -103,9 +102,10 @@ json GoldenFingerState() {
     if (!finger) return nullptr;
     StickyFinger::BoxSpawner* spawner = StickyFinger::BoxSpawner::Instance;
     GameObject* box = spawner ? spawner->Box() : nullptr;
-    Cell* boxCell = box && !box->destroyPending() && box->parent() ? box->parent()->GetComponent<Cell>() : nullptr;
+    Cell* boxCell =
+        box && !box->destroyPending() && box->parent() ? box->parent()->GetComponent<Cell>() : nullptr;
     return json{{"active", finger->forFreeActivated},
-                {"secondsLeft", finger->forFreeActivated ? finger->timer : 0.0f},
+                {"secondsLeft", finger->forFreeActivated ? finger->timer : 0.0},
                 {"startPanel", Shown(finger->StartPanel)},
                 {"endPanel", Shown(finger->EndPanel)},
                 {"boxCell", boxCell ? json(boxCell->CellIndex) : json(nullptr)},

@@ -99,12 +99,14 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     AddImage(panel, Color::Hex(0x000000, 0.75f), true);
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {600, 640});
     AddImage(box, bonusart::PanelBox(scene), kWhite, true);
-    AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {540, 80}), Localized(scene, "FREE COINS"), 52, kGold)
+    AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {540, 80}), Localized(scene, "FREE COINS"), 52,
+             kGold)
         ->bold = true;
     GameObject* coin = Make(scene, "rewardCoin", box, {0.5f, 1}, {0, -200}, {140, 140});
     shopui::AddImage(coin, Color{}, false, shopui::CoinSprite(scene));
     free->rewardCoin = coin;
-    free->rewardText = AddLabel(Make(scene, "rewardText", box, {0.5f, 0.5f}, {0, 10}, {520, 70}), "", 48, kWhite);
+    free->rewardText =
+        AddLabel(Make(scene, "rewardText", box, {0.5f, 0.5f}, {0, 10}, {520, 70}), "", 48, kWhite);
     free->rewardText->bold = true;
 
     GameObject* bar = Make(scene, "TimerBar", box, {0.5f, 0.5f}, {0, -80}, {440, 48});
@@ -171,7 +173,8 @@ void BuildGemsRain(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out) 
         GameObject* g = Make(scene, "FallingGem", parent, {0.5f, 0.5f}, {}, {70, 70});
         shopui::AddImage(g, Color{}, true, gemSprite);
         auto* gem = g->AddComponent<GemsRain::FallingGem>();
-        g->AddComponent<Button>()->Bind("GemsRain.FallingGem.OnClick_Collect", [gem] { gem->OnClick_Collect(); });
+        g->AddComponent<Button>()->Bind("GemsRain.FallingGem.OnClick_Collect",
+                                        [gem] { gem->OnClick_Collect(); });
         return gem;
     };
     out.gemsRain = rain;
@@ -191,11 +194,12 @@ void BuildScreenTap(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
         AddImage(o, ring, Color{1, 1, 1, 0.9f}, false);
         auto* flash = o->AddComponent<Features::ScreenTap::ScreenTapObject>();
         flash->animator = o->AddComponent<Animator>();
-        flash->animator->AddClip("Start", Features::ScreenTap::ScreenTapObject::kShowSeconds, [](GameObject& g) {
-            g.rect.scale = {0.4f, 0.4f};
-            g.scene().tweens().Kill(&g);
-            g.scene().tweens().Scale(&g, {1, 1}, Features::ScreenTap::ScreenTapObject::kShowSeconds);
-        });
+        flash->animator->AddClip(
+            "Start", Features::ScreenTap::ScreenTapObject::kShowSeconds, [](GameObject& g) {
+                g.rect.scale = {0.4f, 0.4f};
+                g.scene().tweens().Kill(&g);
+                g.scene().tweens().Scale(&g, {1, 1}, Features::ScreenTap::ScreenTapObject::kShowSeconds);
+            });
         return flash;
     };
     out.screenTap = tap;
@@ -254,12 +258,14 @@ json LoadScreenBonusesContent(const std::filesystem::path& contentDir) {
     std::filesystem::path file = contentDir / "screen_bonuses.json";
     std::ifstream in(file);
     if (!in) {
-        Log::Write("screen bonuses content: ", file.string(), " cannot be read; the built-in values are used");
+        Log::Write("screen bonuses content: ", file.string(),
+                   " cannot be read; the built-in values are used");
         return json::object();
     }
     json j = json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Line("screen bonuses content: screen_bonuses.json is not a JSON object; the built-in values are used");
+        Log::Line(
+            "screen bonuses content: screen_bonuses.json is not a JSON object; the built-in values are used");
         return json::object();
     }
     return j;

@@ -12,10 +12,10 @@ namespace mf {
 
 void FingerHelper::Update() {
     MinionsManager* roster = MinionsManager::Instance;
-    bool eligible = roster && roster->LastUnlockedMinion <= kLastHintTier && !GoldenFinger::IsForFreeActivated() &&
-                    TutorialManager::TutorialFinished() && Map::Instance && Map::Instance->IsFreeCellAvailable() &&
-                    UIManager::Instance && UIManager::Instance->AllPanelsClosed() &&
-                    !Features::VideoWatchedEffect::Shown();
+    bool eligible = roster && roster->LastUnlockedMinion <= kLastHintTier &&
+                    !GoldenFinger::IsForFreeActivated() && TutorialManager::TutorialFinished() &&
+                    Map::Instance && Map::Instance->IsFreeCellAvailable() && UIManager::Instance &&
+                    UIManager::Instance->AllPanelsClosed() && !Features::VideoWatchedEffect::Shown();
     if (!eligible) {
         ShowFinger(false);
         return;

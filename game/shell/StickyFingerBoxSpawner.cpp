@@ -17,8 +17,8 @@ void BoxSpawner::AllowToSpawn() {
 
 void BoxSpawner::Update() {
     if (!offered_ && fromTier >= 0 && time().timeSinceLevelLoad >= afterSeconds &&
-        TutorialManager::TutorialFinished() && !GoldenFinger::IsForFreeActivated() && MinionsManager::Instance &&
-        MinionsManager::Instance->LastUnlockedMinion >= fromTier) {
+        TutorialManager::TutorialFinished() && !GoldenFinger::IsForFreeActivated() &&
+        MinionsManager::Instance && MinionsManager::Instance->LastUnlockedMinion >= fromTier) {
         offered_ = true;
         AllowToSpawn();
     }

@@ -19,8 +19,8 @@
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
-#include "tests/game/OpenLockedCells.h"
 #include "game/shell/TutorialManager.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf::test {
 
