@@ -31,7 +31,7 @@ class FreeCoinsWithTimer : public Component {
     GameObject* claimButton = nullptr;
     GameObject* rewardCoin = nullptr;
     Label* rewardText = nullptr;
-    // On the main-screen button: "FREE!" while the coins wait for the player.
+    // "FREE!" while the coins wait for the player (on the panel's coin).
     Label* rewardOnSceneText = nullptr;
     // The coins can be claimed.
     bool isAvailable = false;

@@ -30,21 +30,22 @@ void BuildFlyingItem(Scene& scene, GameObject& canvas, const ScreenBonusesSettin
     timer->SetTimer(settings.flyingItemFrequency);
     auto* reward = root->AddComponent<Features::FlyingItem::Reward>();
 
-    // The item flies over the main screen and under every panel.
-    GameObject* layer = MakeStretched(scene, "FlyingItemLayer", &canvas);
+    // The item flies in its band over the board and under every panel; the path is in the band's
+    // units, from its centre.
+    GameObject* layer = MakeInSlot(scene, canvas, "FlyingItemLayer", slots::FlightBand);
     PlaceUnderPanels(layer);
     GameObject* start =
         Make(scene, "startPos", layer, {0.5f, 0.5f}, settings.flyingItemWaypoints.front(), {10, 10});
     GameObject* item =
-        Make(scene, "flyingItem", layer, {0.5f, 0.5f}, start->rect.anchoredPosition, {130, 130});
+        Make(scene, "flyingItem", layer, {0.5f, 0.5f}, start->rect.anchoredPosition, {110, 110});
     // The whole square takes the tap, not only the chest's pixels.
     AddImage(item, Color{0, 0, 0, 0}, true);
-    GameObject* rays = Make(scene, "Rays", item, {0.5f, 0.5f}, {}, {200, 200});
+    GameObject* rays = Make(scene, "Rays", item, {0.5f, 0.5f}, {}, {170, 170});
     AddImage(rays, bonusart::Rays(scene), Color{1, 1, 1, 0.7f}, false);
     scene.tweens().Rotate(rays, -360, 6).SetEase(Ease::Linear).SetLoops(-1);
-    shopui::AddImage(Make(scene, "Chest", item, {0.5f, 0.5f}, {}, {120, 120}), Color{}, false,
+    shopui::AddImage(Make(scene, "Chest", item, {0.5f, 0.5f}, {}, {100, 100}), Color{}, false,
                      bonusart::Chest(scene));
-    AddLabel(Make(scene, "VideoMark", item, {0.5f, 0}, {0, 4}, {120, 34}), Localized(scene, "VIDEO"), 24,
+    AddLabel(Make(scene, "VideoMark", item, {0.5f, 0}, {0, 4}, {110, 30}), Localized(scene, "VIDEO"), 22,
              Color::Hex(0xffffff))
         ->bold = true;
     auto* anim = item->AddComponent<Animator>();

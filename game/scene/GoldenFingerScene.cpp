@@ -106,7 +106,21 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, const char* name, const
     return panel;
 }
 
-// The drop bar takes taps, and carries the golden finger, its clock and the idle hint.
+// The clock of the trial in the right column: the whole plate is the stop control, for a player who
+// wants the bar to himself.
+void BuildClock(Scene& scene, GameObject& canvas, GoldenFinger* finger) {
+    GameObject* clock = MakeInSlot(scene, canvas, "GoldenFingerTimerText", slots::RightColumn4);
+    AddImage(clock, bonusart::PanelBox(scene), Color{1, 1, 1, 0.95f}, true);
+    clock->AddComponent<Button>()->Bind("GoldenFinger.OnClick_EndGoldenFinger",
+                                        [finger] { finger->OnClick_EndGoldenFinger(); });
+    finger->TimerText = AddLabel(clock, "", 20, kGold);
+    finger->TimerText->bold = true;
+    AddFinger(scene, clock, "Icon", {0, 32}, 36, kGold);
+    AddLabel(Make(scene, "StopMark", clock, {1, 1}, {-12, -12}, {20, 20}), "x", 18, kWhite)->bold = true;
+    clock->SetActive(false);
+}
+
+// The drop bar takes taps, and carries the golden finger and the idle hint.
 void DressDropBar(Scene& scene, GoldenFinger* finger, FingerHelper* hint) {
     Clicker* clicker = Clicker::Instance;
     if (!clicker) {
@@ -117,7 +131,7 @@ void DressDropBar(Scene& scene, GoldenFinger* finger, FingerHelper* hint) {
     if (auto* image = bar.GetComponent<Image>()) image->raycastTarget = true;
     bar.AddComponent<Button>()->Bind("Clicker.OnClick_Tap", [clicker] { clicker->OnClick_Tap(); });
 
-    Label* golden = AddFinger(scene, &bar, "GoldenFingerOnClicker", {150, -34}, 70, kGold);
+    Label* golden = AddFinger(scene, &bar, "GoldenFingerOnClicker", {150, -14}, 60, kGold);
     auto* tap = golden->gameObject().AddComponent<Animator>();
     tap->AddClip("Tap", GoldenFinger::kTapEverySeconds, [](GameObject& g) {
         g.scene().tweens().Kill(&g, true);
@@ -125,20 +139,9 @@ void DressDropBar(Scene& scene, GoldenFinger* finger, FingerHelper* hint) {
     });
     golden->gameObject().SetActive(false);
     finger->GoldenFingerOnClicker = &golden->gameObject();
-    // The clock on its plate, with a small stop control for a player who wants the bar to himself.
-    GameObject* clock = Make(scene, "GoldenFingerTimerText", &bar, {1, 0.5f}, {-70, 44}, {150, 36});
-    AddImage(clock, Color::Hex(0x1a252f, 0.9f), false);
-    finger->TimerText = AddLabel(clock, "", 26, kGold);
-    finger->TimerText->bold = true;
-    GameObject* stop = Make(scene, "StopButton", clock, {1, 0.5f}, {20, 0}, {36, 36});
-    AddImage(stop, Color::Hex(0xc0392b), true);
-    stop->AddComponent<Button>()->Bind("GoldenFinger.OnClick_EndGoldenFinger",
-                                       [finger] { finger->OnClick_EndGoldenFinger(); });
-    AddLabel(MakeStretched(scene, "Text", stop), "X", 24, kWhite)->bold = true;
-    clock->SetActive(false);
-
-    Label* idle = AddFinger(scene, &bar, "FingerGO", {0, -56}, 64, kWhite);
-    scene.tweens().MoveAnchoredY(&idle->gameObject(), -44, 0.5f).SetLoops(-1, true).SetEase(Ease::InOutSine);
+    // Just under the bar's middle, pointing up at it.
+    Label* idle = AddFinger(scene, &bar, "FingerGO", {0, -22}, 50, kWhite);
+    scene.tweens().MoveAnchoredY(&idle->gameObject(), -12, 0.5f).SetLoops(-1, true).SetEase(Ease::InOutSine);
     idle->gameObject().SetActive(false);
     hint->FingerGO = &idle->gameObject();
 }
@@ -152,6 +155,7 @@ void BuildGoldenFinger(Scene& scene, GameObject& canvas, const ScreenBonusesSett
     finger->ActivateFromSurvey = settings.activateFromSurvey;
     auto* hint = scene.CreateObject("FingerHelper")->AddComponent<FingerHelper>();
     DressDropBar(scene, finger, hint);
+    BuildClock(scene, canvas, finger);
 
     GameObject* startPanel = BuildPanel(
         scene, canvas, "GoldenFingerStartPanel", "It taps the drop bar for you. Try it for free!",

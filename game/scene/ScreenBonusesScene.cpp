@@ -75,24 +75,21 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     free->timer = timer;
     timer->freeCoins = free;
 
-    // The button sits right of the level bar, under the gems.
-    GameObject* button = Make(scene, "FreeCoinsButton", &canvas, {1, 1}, {-52, -166}, {84, 84});
+    // The button and its timer in the right column's first slot.
+    GameObject* button = MakeInSlot(scene, canvas, "FreeCoinsButton", slots::RightColumn1);
     AddImage(button, Color{0, 0, 0, 0}, true);
     button->AddComponent<Button>()->Bind("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_OpenPanel",
                                          [free] { free->OnClick_OpenPanel(); });
-    GameObject* rays = Make(scene, "Rays", button, {0.5f, 0.5f}, {0, 4}, {120, 120});
+    GameObject* rays = Make(scene, "Rays", button, {0.5f, 1}, {0, -34}, {100, 100});
     AddImage(rays, bonusart::Rays(scene), Color{1, 1, 1, 0.6f}, false);
     scene.tweens().Rotate(rays, -360, 8).SetEase(Ease::Linear).SetLoops(-1);
-    shopui::AddImage(Make(scene, "Icon", button, {0.5f, 0.5f}, {0, 6}, {64, 64}), Color{}, false,
+    shopui::AddImage(Make(scene, "Icon", button, {0.5f, 1}, {0, -34}, {60, 60}), Color{}, false,
                      shopui::CoinSprite(scene));
-    // "FREE!" while the coins wait, or the time until they do: never both.
-    free->rewardOnSceneText =
-        AddLabel(Make(scene, "rewardOnSceneText", button, {0.5f, 0}, {0, -4}, {96, 30}), "", 24, kGold);
-    free->rewardOnSceneText->bold = true;
-    timer->timer1Text =
-        AddLabel(Make(scene, "timer1Text", button, {0.5f, 0}, {-14, -8}, {124, 24}), "", 15, kWhite);
+    // "FREE!" while the coins wait for the player, else the time until they do.
+    timer->timer2Text =
+        AddLabel(Make(scene, "timer2Text", button, {0.5f, 0}, {0, 18}, {72, 30}), "", 18, kGold);
+    timer->timer2Text->bold = true;
     button->SetActive(false);
-    PlaceUnderPanels(button);
     free->button = button;
 
     GameObject* panel = MakeStretched(scene, "FreeCoinsPanel", &canvas);
@@ -105,6 +102,10 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     GameObject* coin = Make(scene, "rewardCoin", box, {0.5f, 1}, {0, -200}, {140, 140});
     shopui::AddImage(coin, Color{}, false, shopui::CoinSprite(scene));
     free->rewardCoin = coin;
+    // "FREE!" on the coin while the coins wait for the player.
+    free->rewardOnSceneText = AddLabel(Make(scene, "rewardOnSceneText", coin, {0.5f, 0}, {0, 10}, {160, 40}),
+                                       "", 30, Color::Hex(0xc0392b));
+    free->rewardOnSceneText->bold = true;
     free->rewardText =
         AddLabel(Make(scene, "rewardText", box, {0.5f, 0.5f}, {0, 10}, {520, 70}), "", 48, kWhite);
     free->rewardText->bold = true;
@@ -115,8 +116,8 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     timer->timerSliderImg = AddImage(fill, Color::Hex(0x3fb8f0), false);
     timer->timerSliderImg->fillMethod = Image::FillMethod::Horizontal;
     timer->timerSliderImg->fillAmount = 0;
-    timer->timer2Text = AddLabel(MakeStretched(scene, "timer2Text", bar), "", 30, kWhite);
-    timer->timer2Text->bold = true;
+    timer->timer1Text = AddLabel(MakeStretched(scene, "timer1Text", bar), "", 28, kWhite);
+    timer->timer1Text->bold = true;
 
     GameObject* claim = Make(scene, "claimButton", box, {0.5f, 0}, {0, 100}, {300, 100});
     AddImage(claim, Color::Hex(0x27ae60), true);
@@ -148,16 +149,17 @@ void BuildGemsRain(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out) 
     if (UpgradesManager* upgrades = UpgradesManager::Instance)
         rain->moreStorms = dynamic_cast<MoreStorms*>(upgrades->At(UpgradesManager::kMoreStorms));
 
-    // The countdown between the level bar and the board.
-    GameObject* bar = Make(scene, "StormBar", &canvas, {0.5f, 1}, {0, -258}, {380, 32});
+    // The countdown under the level bar, on the right: an indicator, not a control.
+    GameObject* bar = MakeInSlot(scene, canvas, "StormBar", slots::UnderLevelBarRight);
     AddImage(bar, Color::Hex(0x1d2533, 0.9f), false);
-    GameObject* fill = Make(scene, "sliderImg", bar, {0.5f, 0.5f}, {0, 0}, {372, 24});
-    rain->sliderImg = AddImage(fill, Color::Hex(0x3ce0e0, 0.8f), false);
+    rain->timerText = AddLabel(Make(scene, "timerText", bar, {0.5f, 1}, {0, -20}, {212, 30}), "", 16, kWhite);
+    rain->timerText->bold = true;
+    GameObject* track = Make(scene, "SliderBack", bar, {0.5f, 0}, {0, 16}, {196, 16});
+    AddImage(track, Color::Hex(0x0f1620), false);
+    GameObject* fill = Make(scene, "sliderImg", track, {0.5f, 0.5f}, {0, 0}, {192, 12});
+    rain->sliderImg = AddImage(fill, Color::Hex(0x3ce0e0, 0.9f), false);
     rain->sliderImg->fillMethod = Image::FillMethod::Horizontal;
     rain->sliderImg->fillAmount = 0;
-    rain->timerText = AddLabel(MakeStretched(scene, "timerText", bar), "", 22, kWhite);
-    rain->timerText->bold = true;
-    PlaceUnderPanels(bar);
 
     // The dim and the gems over the board, under every panel; the dim lets touches through.
     GameObject* dark = MakeStretched(scene, "darkBackground", &canvas);

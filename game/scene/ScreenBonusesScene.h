@@ -42,8 +42,9 @@ struct ScreenBonusesSettings {
     // Seconds of real time between two flights, and legs flown per second.
     float flyingItemFrequency = 40;
     float flyingItemSpeed = 0.42f;
-    // The flight's path, from the canvas centre: top to bottom, swinging left and right.
-    std::vector<Vec2> flyingItemWaypoints{{0, 760}, {0, 260}, {0, -240}, {0, -760}};
+    // The flight's path, from the centre of its band over the board: top to bottom, swinging left
+    // and right.
+    std::vector<Vec2> flyingItemWaypoints{{0, 330}, {0, 110}, {0, -110}, {0, -330}};
     bool unlockCellsEnabled = true;
     // The board cells that start locked, in the order they open.
     std::array<int, 4> lockedCells{16, 17, 18, 19};

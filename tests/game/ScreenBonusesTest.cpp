@@ -203,7 +203,7 @@ TEST(FlyingItem, TheItemFliesFortySecondsLaterAndPaysAQuarterOfTheWeaponTierPric
     EXPECT_FALSE(FlyingTimer().Flying());
     ASSERT_TRUE(w.UntilFlying(0.2));
     // From the first waypoint, one frame of flight in.
-    EXPECT_NEAR(Item().rect.anchoredPosition.y, 760, 6);
+    EXPECT_NEAR(Item().rect.anchoredPosition.y, Item().GetComponent<Flying::Move>()->waypoints[0].y, 6);
     w.Seconds(1);
     w.Steps();
 
