@@ -40,18 +40,18 @@ void Cell::Start() {
 bool Cell::IsReallyEmpty() const {
     if (locked_) return false;
     if (!TutorialManager::TutorialFinished()) return true;
-    return !HasOccupant();
+    return !HasOccupant() && !Reserved();
 }
 
 void Cell::SetLocked(bool locked) {
     locked_ = locked;
-    // Locked, the cell takes nothing; opened, it takes a drop unless a piece is already on it.
-    IsEmpty = !locked && !HasOccupant() && gameObject().activeSelf();
+    // Locked, the cell takes nothing; opened, it takes a drop unless a piece is on it or on its way.
+    IsEmpty = !locked && !HasOccupant() && !Reserved() && gameObject().activeSelf();
 }
 
 void Cell::SetShown(bool shown) {
     gameObject().SetActive(shown);
-    IsEmpty = shown && !locked_ && !HasOccupant();
+    IsEmpty = shown && !locked_ && !HasOccupant() && !Reserved();
 }
 
 GameObject* Cell::Item() const {
@@ -236,6 +236,8 @@ void Cell::FixEmptyCell() {
     if (IsEmpty) return;
     // A locked or hidden cell is off the board: freeing it would let drops land out of reach.
     if (locked_ || !gameObject().activeSelf()) return;
+    // The cell looks empty until its piece lands; freeing it now would let a second piece in.
+    if (Reserved()) return;
     Minion* dragged = Minion::itemBeingDragged;
     if (!dragged || dragged->GetCell() != this) {
         bool badgeShown = NumberImage && NumberImage->gameObject().activeSelf();
