@@ -43,7 +43,7 @@ Label* AddFinger(Scene& scene, GameObject* parent, const char* name, Vec2 positi
 
 // The demonstration on the start panel: a small bar that a finger fills in ten taps.
 void BuildDemo(Scene& scene, GameObject* box) {
-    GameObject* demo = Make(scene, "StickyFingerAnimations", box, {0.5f, 0.5f}, {0, 10}, {400, 160});
+    GameObject* demo = Make(scene, "StickyFingerAnimations", box, {0.5f, 0.5f}, {0, -60}, {400, 160});
     auto* anim = demo->AddComponent<StickyFingerAnimations>();
     GameObject* bar = Make(scene, "Bar", demo, {0.5f, 0.5f}, {0, -10}, {300, 40});
     AddImage(bar, Color::Hex(0x1a252f), false);
@@ -77,18 +77,18 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, const char* name, const
     GameObject* panel = MakeStretched(scene, name, &canvas);
     AddImage(panel, Color::Hex(0x000000, 0.75f), true);
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {620, 720});
-    AddImage(box, bonusart::PanelBox(scene), kWhite, true);
+    AddImage(box, bonusart::PanelBox(scene, 620, 720), kWhite, true);
     auto* panelAnim = AddPop(box, "Open");
     GameObject* title = Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80});
     AddLabel(title, Localized(scene, "GOLDEN FINGER"), 52, kGold)->bold = true;
     auto* titleAnim = AddPop(title, "Start");
-    Label* icon = AddFinger(scene, box, "Icon", {0, 170}, 110, kGold);
+    Label* icon = AddFinger(scene, box, "Icon", {0, 190}, 90, kGold);
     auto* iconAnim = AddPop(&icon->gameObject(), "Start");
     AddLabel(Make(scene, "Text", box, {0.5f, 0.5f}, {0, start ? 120.0f : 20.0f}, {540, 120}),
              Localized(scene, text), 32, kWhite);
     if (start) BuildDemo(scene, box);
     GameObject* button = Make(scene, "Button", box, {0.5f, 0}, {0, 100}, {340, 100});
-    AddImage(button, Color::Hex(0x27ae60), true);
+    AddImage(button, bonusart::ButtonFace(scene, "bonus_green_340x100", 0x27ae60, 340, 100), kWhite, true);
     button->AddComponent<Button>()->Bind(action, std::move(onClick));
     AddLabel(MakeStretched(scene, "Text", button), Localized(scene, buttonText), 38, kWhite)->bold = true;
     panel->SetActive(false);
@@ -110,7 +110,7 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, const char* name, const
 // wants the bar to himself.
 void BuildClock(Scene& scene, GameObject& canvas, GoldenFinger* finger) {
     GameObject* clock = MakeInSlot(scene, canvas, "GoldenFingerTimerText", slots::RightColumn4);
-    AddImage(clock, bonusart::PanelBox(scene), Color{1, 1, 1, 0.95f}, true);
+    AddImage(clock, bonusart::PanelBox(scene, 72, 104), Color{1, 1, 1, 0.95f}, true);
     clock->AddComponent<Button>()->Bind("GoldenFinger.OnClick_EndGoldenFinger",
                                         [finger] { finger->OnClick_EndGoldenFinger(); });
     finger->TimerText = AddLabel(clock, "", 20, kGold);
@@ -175,15 +175,13 @@ void BuildGoldenFinger(Scene& scene, GameObject& canvas, const ScreenBonusesSett
     auto* spawner = spawnerGO->AddComponent<StickyFinger::BoxSpawner>();
     spawner->fromTier = settings.stickyFingerFromTier;
     spawner->afterSeconds = settings.stickyFingerAfterSeconds;
-    // The crate's picture in gold (the drops register it).
-    SpriteId crate = scene.services().sprites ? scene.services().sprites->Find("crate") : 0;
-    spawner->BoxTemplate = [&scene, crate](GameObject* cell) {
-        GameObject* box = Make(scene, GoldenFinger::kBoxName, cell, {0.5f, 0.5f}, {}, {112, 112});
-        shopui::AddImage(box, kGold, true, crate);
-        AddFinger(scene, box, "Finger", {0, 4}, 64, Color::Hex(0x5a3b00));
+    SpriteId boxSprite = bonusart::GoldenBox(scene);
+    spawner->BoxTemplate = [&scene, boxSprite](GameObject* cell) {
+        GameObject* box = Make(scene, GoldenFinger::kBoxName, cell, {0.5f, 0.5f}, {}, {104, 104});
+        shopui::AddImage(box, Color{}, true, boxSprite);
+        AddFinger(scene, box, "Finger", {0, -6}, 72, Color::Hex(0x3a2500));
         auto* button = box->AddComponent<StickyFinger::BoxButton>();
-        box->AddComponent<Button>()->Bind("StickyFinger.BoxButton.OnClick_Box",
-                                          [button] { button->OnClick_Box(); });
+        box->AddComponent<Button>()->Bind("StickyFinger.BoxButton.OnClick_Box", [button] { button->OnClick_Box(); });
         return box;
     };
     out.goldenFinger = finger;

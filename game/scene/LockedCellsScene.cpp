@@ -33,7 +33,7 @@ GameObject* MakeCover(Scene& scene, GameObject* layer, int field, Features::Unlo
                       SpriteId watch) {
     GameObject* cover =
         Make(scene, "LockedCell_" + std::to_string(field), layer, {0.5f, 0.5f}, {}, {132, 132});
-    AddImage(cover, bonusart::PanelBox(scene), Color{0.75f, 0.75f, 0.8f, 0.96f}, true);
+    AddImage(cover, bonusart::PanelBox(scene, 132, 132), Color{0.75f, 0.75f, 0.8f, 0.96f}, true);
     GameObject* content = MakeStretched(scene, "Content", cover);
     shopui::AddImage(Make(scene, "Lock", content, {0.5f, 1}, {0, -30}, {46, 46}), Color{}, false,
                      bonusart::Lock(scene));
@@ -70,8 +70,8 @@ void BuildLockedCells(Scene& scene, GameObject& canvas, const ScreenBonusesSetti
     GameObject& board = map->gameObject();
     GameObject* layer = MakeStretched(scene, "LockedCells", board.parent() ? board.parent() : &canvas);
     layer->SetSiblingIndex(board.GetSiblingIndex() + 1);
-    SpriteId watch = bonusart::WatchButton(scene);
-    SpriteId grey = bonusart::WatchButtonGrey(scene);
+    SpriteId watch = bonusart::ButtonFace(scene, "bonus_watch", 0xe67e22, 112, 38);
+    SpriteId grey = bonusart::ButtonFace(scene, "bonus_watch_grey", 0x95a5a6, 112, 38);
     Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance;
     for (int field = 0; field < Features::UnlockCellForVideo::kCells; ++field) {
         GameObject* cover = MakeCover(scene, layer, field, unlock, watch);

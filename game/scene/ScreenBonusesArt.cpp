@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include <string>
+
+#include "game/scene/ShopWidgets.h"
 #include "game/scene/WeaponArt.h"
 
 namespace mf::bonusart {
@@ -65,6 +68,22 @@ SpritePixels ChestPicture() {
     return px;
 }
 
+SpritePixels GoldenBoxPicture() {
+    constexpr int kSize = 128;
+    SpritePixels px = Blank(kSize);
+    const Rgba gold{246, 195, 67, 255}, rim{185, 130, 30, 255}, ribbon{255, 255, 255, 255};
+    for (int y = 14; y < 118; ++y)
+        for (int x = 10; x < 118; ++x) {
+            bool edge = x < 16 || x >= 112 || y < 20 || y >= 112 || (y >= 40 && y < 44);
+            bool band = std::abs(x - 64) < 7 || (y >= 30 && y < 38);
+            Rgba c = band ? ribbon : edge ? rim : gold;
+            // The lid is a little lighter than the box.
+            if (y < 40 && !band) c = Shade(c, 1.1f);
+            Put(px, x, y, c);
+        }
+    return px;
+}
+
 SpritePixels GemPicture() {
     constexpr int kSize = 96;
     SpritePixels px = Blank(kSize);
@@ -118,6 +137,9 @@ SpritePixels RingPicture() {
 SpriteId Chest(Scene& scene) {
     return Register(scene, "flying_item_chest", ChestPicture);
 }
+SpriteId GoldenBox(Scene& scene) {
+    return Register(scene, "sticky_finger_box", GoldenBoxPicture);
+}
 SpriteId Gem(Scene& scene) {
     return Register(scene, "falling_gem", GemPicture);
 }
@@ -131,17 +153,14 @@ SpriteId Rays(Scene& scene) {
 SpriteId Ring(Scene& scene) {
     return Register(scene, "tap_flash", RingPicture);
 }
-SpriteId PanelBox(Scene& scene) {
-    return Register(scene, "bonus_panel_box",
-                    [] { return WeaponArt::RoundedSquare(Color::Hex(0x2c3e50), Color::Hex(0x1a252f), 6); });
+SpriteId PanelBox(Scene& scene, int w, int h) {
+    std::string name = "bonus_panel_" + std::to_string(w) + "x" + std::to_string(h);
+    return Register(scene, name.c_str(), [w, h] {
+        return WeaponArt::RoundedRect(w, h, Color::Hex(0x2c3e50), Color::Hex(0x1a252f), 24, 6, false);
+    });
 }
-SpriteId WatchButton(Scene& scene) {
-    return Register(scene, "bonus_watch",
-                    [] { return WeaponArt::RoundedSquare(Color::Hex(0xe67e22), Color::Hex(0xb9651b), 6); });
-}
-SpriteId WatchButtonGrey(Scene& scene) {
-    return Register(scene, "bonus_watch_grey",
-                    [] { return WeaponArt::RoundedSquare(Color::Hex(0x95a5a6), Color::Hex(0x717d7e), 6); });
+SpriteId ButtonFace(Scene& scene, const char* name, std::uint32_t rgb, int w, int h) {
+    return shopui::ButtonSprite(scene, name, rgb, w, h);
 }
 
 }  // namespace mf::bonusart

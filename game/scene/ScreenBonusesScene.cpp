@@ -95,7 +95,7 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     GameObject* panel = MakeStretched(scene, "FreeCoinsPanel", &canvas);
     AddImage(panel, Color::Hex(0x000000, 0.75f), true);
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {600, 640});
-    AddImage(box, bonusart::PanelBox(scene), kWhite, true);
+    AddImage(box, bonusart::PanelBox(scene, 600, 640), kWhite, true);
     AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {540, 80}), Localized(scene, "FREE COINS"), 52,
              kGold)
         ->bold = true;
@@ -120,14 +120,14 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     timer->timer1Text->bold = true;
 
     GameObject* claim = Make(scene, "claimButton", box, {0.5f, 0}, {0, 100}, {300, 100});
-    AddImage(claim, Color::Hex(0x27ae60), true);
+    AddImage(claim, bonusart::ButtonFace(scene, "bonus_green_300x100", 0x27ae60, 300, 100), kWhite, true);
     claim->AddComponent<Button>()->Bind("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_GetReward",
                                         [free] { free->OnClick_GetReward(); });
     AddLabel(MakeStretched(scene, "Text", claim), Localized(scene, "CLAIM"), 40, kWhite)->bold = true;
     free->claimButton = claim;
 
     GameObject* close = Make(scene, "CloseButton", box, {1, 1}, {-40, -40}, {80, 80});
-    AddImage(close, Color::Hex(0xc0392b), true);
+    AddImage(close, bonusart::ButtonFace(scene, "bonus_red_80x80", 0xc0392b, 80, 80), kWhite, true);
     close->AddComponent<Button>()->Bind("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_ClosePanel",
                                         [free] { free->OnClick_ClosePanel(); });
     AddLabel(MakeStretched(scene, "Text", close), "X", 44, kWhite)->bold = true;
