@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "game/board/MinionsManager.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 
@@ -37,6 +38,8 @@ std::unique_ptr<mf::GameApp> FullBoard() {
     app->SetAudio(std::make_unique<SilentAudio>());
     app->Start();
     app->Frame(kFrame);
+    // Every cell open, the locked ones too.
+    mf::Features::UnlockCellForVideo::Instance->CountVideos(10);
     nlohmann::json spawns = nlohmann::json::array();
     for (int cell = 0; cell < 20; ++cell) spawns.push_back({{"tier", cell * 17 % 300}, {"cell", cell}});
     mf::CheatOp(*app, {{"spawn", spawns}});

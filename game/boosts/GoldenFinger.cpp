@@ -72,6 +72,10 @@ void GoldenFinger::OnClick_TryForFree() {
 }
 
 void GoldenFinger::StartTrial(double seconds) {
+    if (GoldenFingerOnClicker && !fingerRestKnown_) {
+        fingerRestY_ = GoldenFingerOnClicker->rect.anchoredPosition.y;
+        fingerRestKnown_ = true;
+    }
     Show(GoldenFingerOnClicker, true);
     if (TimerText) TimerText->gameObject().SetActive(true);
     forFreeActivated = true;
@@ -88,12 +92,17 @@ void GoldenFinger::Update() {
         timer -= dt;
         ShowTimer();
         tapTimer_ += dt;
-        while (tapTimer_ >= kTapEverySeconds) {
+        // A hair under the interval (the frames' rounding) is the interval.
+        while (tapTimer_ + 1e-6 >= kTapEverySeconds) {
             tapTimer_ -= kTapEverySeconds;
             if (Clicker::Instance) Clicker::Instance->Tap();
             if (GoldenFingerOnClicker)
                 if (auto* anim = GoldenFingerOnClicker->GetComponent<Animator>()) anim->SetTrigger("Tap");
         }
+        // The finger dips with each tap and rises until the next, drawn here rather than tweened.
+        if (GoldenFingerOnClicker)
+            GoldenFingerOnClicker->rect.anchoredPosition.y =
+                fingerRestY_ - kTapDip * static_cast<float>(1 - tapTimer_ / kTapEverySeconds);
         return;
     }
     EndGoldenFingerForFree();

@@ -36,7 +36,8 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     Animator* EndTitleAnimator = nullptr;
     Animator* IconStartAnimator = nullptr;
     Animator* IconEndAnimator = nullptr;
-    // The golden finger on the drop bar, shown while the trial runs; its "Tap" clip plays per tap.
+    // The golden finger on the drop bar, shown while the trial runs; it dips with each tap (its
+    // animator hears "Tap").
     GameObject* GoldenFingerOnClicker = nullptr;
     // Time left of the trial.
     Label* TimerText = nullptr;
@@ -83,7 +84,11 @@ class GoldenFinger : public SingletonBehaviour<GoldenFinger> {
     void ClearStoredEnd();
     std::int64_t NowTicks() const;
 
-    float tapTimer_ = 0;
+    double tapTimer_ = 0;
+    // Where the finger rests between taps, and how far a tap dips it.
+    static constexpr float kTapDip = 10;
+    float fingerRestY_ = 0;
+    bool fingerRestKnown_ = false;
     // Whole seconds the clock shows, or -1 before the first.
     int shownSeconds_ = -1;
     // The trial was running when the app went to the background.

@@ -8,6 +8,7 @@ namespace mf::Features::ScreenTap {
 void ScreenTapObject::Flash(Vec2 anchoredPosition) {
     age_ = 0;
     gameObject().rect.anchoredPosition = anchoredPosition;
+    gameObject().rect.scale = {kStartScale, kStartScale};
     gameObject().SetActive(true);
     gameObject().SetAsLastSibling();
     if (animator) animator->SetTrigger("Start");
@@ -15,6 +16,10 @@ void ScreenTapObject::Flash(Vec2 anchoredPosition) {
 
 void ScreenTapObject::Update() {
     age_ += time().unscaledDeltaTime;
+    // The flash grows out of the touch; it draws itself, so a tap costs no tween.
+    float t = age_ < kShowSeconds ? age_ / kShowSeconds : 1.0f;
+    float scale = kStartScale + (1 - kStartScale) * t;
+    gameObject().rect.scale = {scale, scale};
     if (age_ >= kShowSeconds) gameObject().SetActive(false);
 }
 

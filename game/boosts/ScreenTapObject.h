@@ -7,10 +7,13 @@ class Animator;
 
 namespace Features::ScreenTap {
 
-// One tap flash: shown where a finger touched, it plays "Start" and hides 0.15 s (real time) later.
+// One tap flash: shown where a finger touched, it plays "Start", grows to full size and hides 0.15 s
+// (real time) later.
 class ScreenTapObject : public Component {
   public:
     static constexpr float kShowSeconds = 0.15f;
+    // The flash grows from this scale to full size while it shows.
+    static constexpr float kStartScale = 0.4f;
 
     Animator* animator = nullptr;
 

@@ -71,7 +71,7 @@ void UnlockCellForVideo::OnSimpleVersionInit() {
     bool newGame = !store || store->GetString(kSavedCoinsKey).empty();
     if (!newGame && store->GetInt(kEnableKey) != 1) {
         // Saved before the feature existed: the player had these cells, and keeps them.
-        for (int i = 0; i < kOldGameVideos; ++i) OnAnyVideoWatched();
+        CountVideos(kOldGameVideos);
         return;
     }
     if (store) store->SetInt(kEnableKey, 1);
@@ -144,6 +144,10 @@ void UnlockCellForVideo::OnAnyVideoWatched() {
     DisplayVideosCounter();
 }
 
+void UnlockCellForVideo::CountVideos(int videos) {
+    for (int i = 0; i < videos; ++i) OnAnyVideoWatched();
+}
+
 void UnlockCellForVideo::StoreCount(int field) {
     if (KeyValueStore* store = services().store)
         store->SetInt(VideosKey(field), watchedVideos[static_cast<std::size_t>(field)]);
@@ -195,8 +199,17 @@ void UnlockCellForVideo::PlaceCovers() {
             unlockCellsEnabled && shown_ && cell && cell->Locked() && cell->gameObject().activeInHierarchy();
         if (cover->activeSelf() != shown) cover->SetActive(shown);
         if (!shown || !cover->parent()) continue;
+        GameObject* board = cell->gameObject().parent();
+        GameObject* layer = cover->parent();
+        if (board && board->parent() == layer->parent()) {
+            // The covers' layer lies exactly over the board, so each cover takes its cell's place as
+            // the grid laid it out: two copies, no geometry.
+            layer->rect = board->rect;
+            cover->rect = cell->gameObject().rect;
+            continue;
+        }
         Rect r = cell->gameObject().WorldRect();
-        Vec2 scale = cover->parent()->WorldScale();
+        Vec2 scale = layer->WorldScale();
         cover->SetWorldPosition(r.Center());
         cover->rect.sizeDelta = {scale.x != 0 ? r.w / scale.x : r.w, scale.y != 0 ? r.h / scale.y : r.h};
     }

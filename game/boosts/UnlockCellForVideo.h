@@ -60,6 +60,8 @@ class UnlockCellForVideo : public Component {
     void OnVideoWatched();
     // Any other rewarded video was watched: every cell short of its need counts one more.
     void OnAnyVideoWatched();
+    // Counts that many watched videos at once (a game saved before the feature, the developer panel).
+    void CountVideos(int videos);
     // Opens every cell that has its videos.
     void CheckCells();
     // Each counter shows count/need.

@@ -133,10 +133,8 @@ void DressDropBar(Scene& scene, GoldenFinger* finger, FingerHelper* hint) {
 
     Label* golden = AddFinger(scene, &bar, "GoldenFingerOnClicker", {150, -14}, 60, kGold);
     auto* tap = golden->gameObject().AddComponent<Animator>();
-    tap->AddClip("Tap", GoldenFinger::kTapEverySeconds, [](GameObject& g) {
-        g.scene().tweens().Kill(&g, true);
-        g.scene().tweens().PunchPosition(&g, {0, 10}, GoldenFinger::kTapEverySeconds, 1);
-    });
+    // The finger draws its own dip; the clip only marks the tap.
+    tap->AddClip("Tap", GoldenFinger::kTapEverySeconds);
     golden->gameObject().SetActive(false);
     finger->GoldenFingerOnClicker = &golden->gameObject();
     // Just under the bar's middle, pointing up at it.
@@ -181,7 +179,8 @@ void BuildGoldenFinger(Scene& scene, GameObject& canvas, const ScreenBonusesSett
         shopui::AddImage(box, Color{}, true, boxSprite);
         AddFinger(scene, box, "Finger", {0, -6}, 72, Color::Hex(0x3a2500));
         auto* button = box->AddComponent<StickyFinger::BoxButton>();
-        box->AddComponent<Button>()->Bind("StickyFinger.BoxButton.OnClick_Box", [button] { button->OnClick_Box(); });
+        box->AddComponent<Button>()->Bind("StickyFinger.BoxButton.OnClick_Box",
+                                          [button] { button->OnClick_Box(); });
         return box;
     };
     out.goldenFinger = finger;

@@ -127,7 +127,7 @@ void ApplyScreenBonusesCheat(const json& command) {
     if (it == command.end()) return;
     Features::UnlockCellForVideo* unlock = Features::UnlockCellForVideo::Instance;
     if (!unlock) return;
-    for (int i = it->get<int>(); i > 0; --i) unlock->OnAnyVideoWatched();
+    unlock->CountVideos(it->get<int>());
 }
 
 int TakeScreenBonuses(Scene& scene, int pointerId) {

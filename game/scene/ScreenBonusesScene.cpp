@@ -196,12 +196,8 @@ void BuildScreenTap(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
         AddImage(o, ring, Color{1, 1, 1, 0.9f}, false);
         auto* flash = o->AddComponent<Features::ScreenTap::ScreenTapObject>();
         flash->animator = o->AddComponent<Animator>();
-        flash->animator->AddClip(
-            "Start", Features::ScreenTap::ScreenTapObject::kShowSeconds, [](GameObject& g) {
-                g.rect.scale = {0.4f, 0.4f};
-                g.scene().tweens().Kill(&g);
-                g.scene().tweens().Scale(&g, {1, 1}, Features::ScreenTap::ScreenTapObject::kShowSeconds);
-            });
+        // The flash grows by itself while it shows.
+        flash->animator->AddClip("Start", Features::ScreenTap::ScreenTapObject::kShowSeconds);
         return flash;
     };
     out.screenTap = tap;

@@ -6,8 +6,7 @@
 namespace mf::testing {
 
 inline void OpenLockedCells() {
-    if (Features::UnlockCellForVideo* cells = Features::UnlockCellForVideo::Instance)
-        for (int i = 0; i < 10; ++i) cells->OnAnyVideoWatched();
+    if (Features::UnlockCellForVideo* cells = Features::UnlockCellForVideo::Instance) cells->CountVideos(10);
 }
 
 }  // namespace mf::testing
