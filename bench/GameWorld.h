@@ -8,6 +8,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 
@@ -43,6 +44,8 @@ inline std::unique_ptr<GameApp> NewGame(std::uint64_t seed = 1) {
 inline std::unique_ptr<GameApp> FullBoard() {
     auto app = NewGame();
     app->ads().SetBannerRefreshInterval(0);
+    // Every cell open, the locked ones too.
+    Features::UnlockCellForVideo::Instance->CountVideos(10);
     nlohmann::json spawns = nlohmann::json::array();
     for (int cell = 0; cell < 20; ++cell) spawns.push_back({{"tier", cell * 17 % 300}, {"cell", cell}});
     CheatOp(*app, {{"spawn", spawns}});

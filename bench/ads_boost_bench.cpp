@@ -10,6 +10,7 @@
 #include "game/ads/AdBannerView.h"
 #include "game/ads/InterstitialsManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 
@@ -31,6 +32,8 @@ struct BoostGame {
         mf::Log::SetEcho(false);
         app.Start();
         app.Frame(kFrame);
+        // Every cell open, the locked ones too.
+        mf::Features::UnlockCellForVideo::Instance->CountVideos(10);
         nlohmann::json spawns = nlohmann::json::array();
         for (int i = 0; i < 20; ++i) spawns.push_back({{"tier", 0}, {"cell", i}});
         mf::CheatOp(app, {{"spawn", spawns}});

@@ -19,6 +19,7 @@
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/core/Save.h"
 #include "game/scene/MainScene.h"
 
@@ -57,6 +58,8 @@ struct Game {
     void Frame() { scene->Frame(kFrame); }
     // Every cell of the board holds a piece.
     void FillBoard() {
+        // The locked cells open first.
+        mf::Features::UnlockCellForVideo::Instance->CountVideos(10);
         for (std::size_t i = 0; i < mf::Map::Instance->Cells.size(); ++i)
             mf::MinionsManager::Instance->SpawnMinionExecute(mf::Map::Instance->Cells[i], nullptr,
                                                              static_cast<int>(i % 9) * 3, 0);

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/events/BoostedProduction.h"
 #include "game/events/FastForwardTime.h"
 #include "game/events/FasterWeaponDrop.h"
@@ -42,6 +43,7 @@ struct TicketsGame {
         mf::Log::SetEcho(false);
         app.Start();
         app.Frame(kFrame);
+        mf::Features::UnlockCellForVideo::Instance->CountVideos(10);
         nlohmann::json spawns = nlohmann::json::array();
         for (int i = 0; i < 20; ++i) spawns.push_back({{"tier", i}, {"cell", i}});
         mf::CheatOp(app, {{"spawn", spawns}, {"tickets", 1000}});

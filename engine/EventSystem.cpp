@@ -83,7 +83,17 @@ void EventSystem::PointerDownOn(int pointerId, GameObject& target) {
     Press(pointerId, at, &target);
 }
 
+Vec2 EventSystem::PressPosition(std::uint64_t n) const {
+    if (pressCount_ == 0) return {};
+    std::uint64_t oldest = pressCount_ > kRecentPresses ? pressCount_ - kRecentPresses + 1 : 1;
+    if (n < oldest) n = oldest;
+    if (n > pressCount_) n = pressCount_;
+    return recentPresses_[static_cast<std::size_t>((n - 1) % kRecentPresses)];
+}
+
 void EventSystem::Press(int pointerId, Vec2 position, GameObject* hit) {
+    ++pressCount_;
+    recentPresses_[static_cast<std::size_t>((pressCount_ - 1) % kRecentPresses)] = position;
     PointerEventData* e = nullptr;
     for (auto& p : pointers_)
         if (!p.down) {

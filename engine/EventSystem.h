@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -89,12 +90,21 @@ class EventSystem {
     // Distance a pointer travels before a press becomes a drag.
     float dragThreshold = 10;
 
+    // Every press so far (a finger, the mouse, a scripted press), numbered from 1, for effects that
+    // answer any touch wherever it lands. The positions of the last kRecentPresses are kept.
+    static constexpr int kRecentPresses = 16;
+    std::uint64_t PressCount() const { return pressCount_; }
+    // Where press number `n` happened; one older than the kept ones reads as the oldest kept.
+    Vec2 PressPosition(std::uint64_t n) const;
+
   private:
     void Press(int pointerId, Vec2 position, GameObject* hit);
     void Release(PointerEventData& e, Vec2 position, GameObject* hit);
     PointerEventData* Find(int pointerId);
     Scene* scene_ = nullptr;
     std::array<PointerEventData, kMaxPointers> pointers_{};
+    std::array<Vec2, kRecentPresses> recentPresses_{};
+    std::uint64_t pressCount_ = 0;
 };
 
 }  // namespace mf

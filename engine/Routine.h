@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -38,6 +39,11 @@ class Routine {
         }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // Frames come from a pool of recycled blocks, so a routine started in play (a rain, a
+        // count-up, a panel's timeline) costs no heap allocation once one of its size has run.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -32,6 +32,8 @@ class VideoWatchedEffect : public Component {
     void ShowEffect(std::string_view description, SpriteId iconSpr, std::function<void()> closePanelCollback);
     // The close button: hides the panel and runs the callback, once closing is allowed.
     void OnClick_Close();
+    // The panel of the live instance is on screen.
+    static bool Shown() { return Instance && Instance->panel && Instance->panel->activeInHierarchy(); }
 
     void Awake() override;
     void OnDestroy() override;

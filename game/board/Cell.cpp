@@ -38,8 +38,20 @@ void Cell::Start() {
 }
 
 bool Cell::IsReallyEmpty() const {
+    if (locked_) return false;
     if (!TutorialManager::TutorialFinished()) return true;
     return !HasOccupant() && !Reserved();
+}
+
+void Cell::SetLocked(bool locked) {
+    locked_ = locked;
+    // Locked, the cell takes nothing; opened, it takes a drop unless a piece is on it or on its way.
+    IsEmpty = !locked && !HasOccupant() && !Reserved() && gameObject().activeSelf();
+}
+
+void Cell::SetShown(bool shown) {
+    gameObject().SetActive(shown);
+    IsEmpty = shown && !locked_ && !HasOccupant() && !Reserved();
 }
 
 GameObject* Cell::Item() const {
@@ -75,7 +87,7 @@ void Cell::PlaceInto(Minion* m, Cell* cell) {
 
 void Cell::OnDrop(PointerEventData& /*e*/) {
     Minion* d = Minion::itemBeingDragged;
-    if (!d) return;
+    if (!d || locked_) return;
     PlayCue(Sounds::PutMinionIntoCell);
     Cell* origin = CellOf(d);
     MinionsManager* mm = MinionsManager::Instance;
@@ -222,6 +234,8 @@ void Cell::RemoveDoubleMinionInCellWithDelay(float seconds) {
 
 void Cell::FixEmptyCell() {
     if (IsEmpty) return;
+    // A locked or hidden cell is off the board: freeing it would let drops land out of reach.
+    if (locked_ || !gameObject().activeSelf()) return;
     // The cell looks empty until its piece lands; freeing it now would let a second piece in.
     if (Reserved()) return;
     Minion* dragged = Minion::itemBeingDragged;

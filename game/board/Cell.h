@@ -33,8 +33,8 @@ class Cell : public Component, public IDropHandler {
     Label* StaticCoinsProduceText = nullptr;
     double produceCoinsValue = 0;
 
-    // Free for a spawn: always during the tutorial; afterwards when the cell has no occupant and
-    // no piece is on its way to it.
+    // Free for a spawn: never while locked; always during the tutorial; afterwards when the cell
+    // has no occupant and no piece is on its way to it.
     bool IsReallyEmpty() const;
     // A piece is on its way to this cell (a spawn waiting out its delay, a crate just opened): the
     // repair leaves the cell alone and no other spawn takes it until the piece has landed.
@@ -43,6 +43,17 @@ class Cell : public Component, public IDropHandler {
     void Unreserve() {
         if (reservations_ > 0) --reservations_;
     }
+    // A locked cell (under its cover until videos open it) is off the board: never free, left
+    // alone by the repair, skipped by the free-cell pick. A stored piece may still come back onto
+    // it and stays there whole; the cover itself is no occupant.
+    bool Locked() const { return locked_; }
+    // Locks the cell, or opens it: an opened cell is free only when nothing is on it or on its way.
+    void SetLocked(bool locked);
+    // Shows the cell or takes it off the board (hidden, it takes nothing); a cell that comes back is
+    // free only when it is open and nothing is on it (a restored board may have put a piece there).
+    void SetShown(bool shown);
+    // A stored piece may be rebuilt here: nothing is on the cell or on its way, locked or not.
+    bool CanRestorePiece() const { return !HasOccupant() && !Reserved(); }
     // The single occupant, or null when there is none or more than one.
     GameObject* Item() const;
     // The element count shows an occupant.
@@ -90,6 +101,7 @@ class Cell : public Component, public IDropHandler {
     Minion* FirstPiece(int skip = 0) const;
     char scratch_[32] = {};
     int reservations_ = 0;
+    bool locked_ = false;
 };
 
 }  // namespace mf

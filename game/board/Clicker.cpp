@@ -10,6 +10,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/progression/FasterBoxes.h"
+#include "game/shell/FingerHelper.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -28,6 +29,19 @@ void Clicker::StartTimerIfFreeCellAvailable() {
     if (_isActivated || !Map::Instance || !Map::Instance->IsFreeCellAvailable()) return;
     Log::Info("StartTimerIfFreeCellAvailable");
     StartTimer();
+}
+
+void Clicker::Tap() {
+    StartTimerIfFreeCellAvailable();
+    if (!_isActivated) return;
+    _currTimer = std::max(0.0f, _currTimer - kTapShare * _destinationSeconds);
+    SetFill(1.0f - _currTimer / _destinationSeconds);
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::Clicker);
+}
+
+void Clicker::OnClick_Tap() {
+    Tap();
+    if (FingerHelper::Instance) FingerHelper::Instance->ResetFingerTimer();
 }
 
 void Clicker::DecreaseTimer(int fasterBoxesLevel) {

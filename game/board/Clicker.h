@@ -35,6 +35,13 @@ class Clicker : public SingletonBehaviour<Clicker> {
     void StopTimer();
     // Starts the timer when it is stopped and some cell is flagged free.
     void StartTimerIfFreeCellAvailable();
+    // Share of a period one tap on the bar takes off: ten taps make a drop.
+    static constexpr float kTapShare = 0.1f;
+    // One tap on the bar (the player's finger or the golden finger): the bar fills by a tenth of a
+    // period, so the next piece comes sooner. Nothing happens while no cell is free.
+    void Tap();
+    // The player's tap on the bar: a tap, and the idle hint pointing at the bar starts over.
+    void OnClick_Tap();
     // Sets the period from the faster-boxes level: 0.1 s shorter per level, halved by the ticket.
     void DecreaseTimer(int fasterBoxesLevel);
     // The faster-drop ticket starts: half the period, green bar, x2 marker.

@@ -29,13 +29,13 @@ Cell* Map::GetRndFreeCellTransform() {
 
 int Map::GetFreeCellsCount() const {
     int n = 0;
-    for (Cell* c : Cells) n += c->IsEmpty ? 1 : 0;
+    for (Cell* c : Cells) n += c->IsEmpty && !c->Locked() ? 1 : 0;
     return n;
 }
 
 bool Map::IsFreeCellAvailable() const {
     for (Cell* c : Cells)
-        if (c->IsEmpty) return true;
+        if (c->IsEmpty && !c->Locked()) return true;
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "game/board/Cell.h"
 #include "game/board/Map.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/config/SimpleVersion.h"
 
 namespace mf {
@@ -78,11 +79,9 @@ void MapSettings::Start() {
 void MapSettings::SetRemovedCellShown(bool shown) {
     Map* map = Map::Instance;
     if (!map || map->Cells.size() <= static_cast<std::size_t>(kTabletRemovedCell)) return;
-    Cell* cell = map->Cells[kTabletRemovedCell];
     // A cell coming back keeps any piece it got meanwhile (a restored board puts stored pieces on
     // it): only an unoccupied cell is free.
-    cell->IsEmpty = shown && !cell->HasOccupant();
-    cell->gameObject().SetActive(shown);
+    map->Cells[kTabletRemovedCell]->SetShown(shown);
 }
 
 void MapSettings::ApplyMapSettings(int level) {
@@ -123,8 +122,11 @@ void MapSettings::CheckSimpleVersionSettings() {
         if (IsTablet()) {
             SetSimpleVersionMapTablet(grid);
             SetRemovedCellShown(true);
-            // TODO: the locked cells shrink and the fourth one hides once they exist (screen
-            // bonuses issue).
+            // The tablet keeps one cell fewer: the fourth locked cell goes instead of the sixteenth.
+            if (unlockCellForVideo) {
+                unlockCellForVideo->MakeLockedCellsSmaller();
+                unlockCellForVideo->HideTabletCell();
+            }
         } else {
             SetSimpleVersionMapPhone(grid);
             if (debugText) {

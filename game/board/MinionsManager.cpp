@@ -195,7 +195,9 @@ const std::string& MinionsManager::GetNameByIndex(int index) const {
 void MinionsManager::SpawnMinionExecute(Cell* cell, Cell* cellTransform, int index, float delay,
                                         bool onStart) {
     Cell* target = cell ? cell : cellTransform;
-    if (!target || !target->IsReallyEmpty()) return;
+    // A stored piece comes back onto a locked cell too, and waits there under the cover.
+    bool restoring = onStart && target && target->Locked() && target->CanRestorePiece();
+    if (!target || (!target->IsReallyEmpty() && !restoring)) return;
     if (index < 0 || index >= RosterSize()) {
         Log::Write("MinionsManager: no tier ", index, " in a roster of ", RosterSize(), "; nothing spawned");
         return;
@@ -452,10 +454,10 @@ void MinionsManager::LoadMinionsOnStart(const std::vector<int>& indexes,
             Invoke("SpawnMinionWithDelay", 1.0f, [this, tier, cellIndex] {
                 if (Map::Instance)
                     SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(cellIndex)], nullptr,
-                                       tier, 0);
+                                       tier, 0, true);
             });
         } else {
-            SpawnMinionExecute(map->Cells[static_cast<std::size_t>(cellIndex)], nullptr, tier, 0);
+            SpawnMinionExecute(map->Cells[static_cast<std::size_t>(cellIndex)], nullptr, tier, 0, true);
         }
     }
 }

@@ -99,7 +99,8 @@ class MinionsManager : public Component {
     void FillNamesList4() { FillRenumbered(304); }
     void FillNamesList5() { FillRenumbered(405); }
 
-    // Puts a piece of the tier on a cell that is really empty; otherwise nothing.
+    // Puts a piece of the tier on a cell that is really empty; otherwise nothing. `onStart` marks a
+    // stored piece being rebuilt, which also comes back onto an unoccupied locked cell.
     void SpawnMinionExecute(Cell* cell, Cell* cellTransform, int index, float delay, bool onStart = false);
     // The spawn routine.
     Routine SpawnMinion(Ref<Cell> crateCell, Ref<Cell> cellTransform, int index, float delay, bool onStart);

@@ -406,12 +406,17 @@ std::string Utilities::NiceReadableTime(std::chrono::seconds t) {
 }
 
 std::string Utilities::NiceReadableTime2Digit(std::chrono::seconds t) {
-    return ClockText([&t](Writer& writer) {
-        ClockParts parts(t);
-        writer.PutWhole(parts.minutes, 1);
-        writer.Put(':');
-        writer.PutWhole(parts.seconds, 2);
-    });
+    char text[kClockCapacity];
+    return std::string(text, NiceReadableTime2Digit(t, text, sizeof text));
+}
+
+std::size_t Utilities::NiceReadableTime2Digit(std::chrono::seconds t, char* out, std::size_t cap) {
+    Writer writer(out, cap);
+    ClockParts parts(t);
+    writer.PutWhole(parts.minutes, 1);
+    writer.Put(':');
+    writer.PutWhole(parts.seconds, 2);
+    return writer.Finish();
 }
 
 std::string Utilities::NiceReadableHoursMinutes(std::chrono::seconds t) {

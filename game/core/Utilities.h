@@ -76,6 +76,9 @@ class Utilities {
     static std::string NiceReadableTime(std::chrono::seconds t);
     // Minutes part and seconds of a span under an hour (hours are dropped): "5:09".
     static std::string NiceReadableTime2Digit(std::chrono::seconds t);
+    // The same text into `out` (NUL-terminated), for clocks redrawn while they run. Buffer contract
+    // as NiceReadableHoursMinutes.
+    static std::size_t NiceReadableTime2Digit(std::chrono::seconds t, char* out, std::size_t cap);
     // Hours part (0 to 23) and minutes: "3h:05m".
     static std::string NiceReadableHoursMinutes(std::chrono::seconds t);
     // The same text into `out` (NUL-terminated), for clocks redrawn while they run; returns its

@@ -21,6 +21,7 @@
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolInput.h"
+#include "game/scene/ScreenBonusesOps.h"
 #include "game/scene/TicketsOps.h"
 #include "game/scene/UpgradesOps.h"
 
@@ -136,6 +137,9 @@ const PanelClose kPanelCloses[] = {
     {"ClaimTicketsEffect.OnClick_Nice", nullptr},
     {"FastForwardTime.OnClick_CloseResult", nullptr},
     {"ExtendBonusForVideo.OnClick_Close", nullptr},
+    {"Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_ClosePanel", nullptr},
+    {"GoldenFinger.OnClick_TryForFree", nullptr},
+    {"GoldenFinger.OnClick_CloseEndPanel", nullptr},
 };
 
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.
@@ -246,8 +250,11 @@ bool BuyAffordable(Scene& scene, BotTally& tally) {
 bool AcceptVideos(Scene& scene, BotTally& tally) {
     // A video on screen plays to its end first.
     if (AdNetwork* ads = scene.services().ads; ads && ads->Showing()) return false;
-    for (const char* watch : {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double",
-                              "UpgradeForVideoIfNotEnoughCoins.OnClick_WatchVideo"})
+    for (const char* watch :
+         {"Levels.LevelsManager.OnClick_Watch", "WelcomeBack.OnClick_Double",
+          "UpgradeForVideoIfNotEnoughCoins.OnClick_WatchVideo", "Features.UnlockCellForVideo.OnClick_Watch0",
+          "Features.UnlockCellForVideo.OnClick_Watch1", "Features.UnlockCellForVideo.OnClick_Watch2",
+          "Features.UnlockCellForVideo.OnClick_Watch3"})
         if (ClickFirst(scene, watch)) {
             ++tally.videos;
             return true;
@@ -312,6 +319,7 @@ json BotOp(GameApp& app, const json& command) {
             // The tickets every ten seconds: a claim, a ticket video, the magnet.
             if (ran % 400 == 200 && PlayTickets(scene, kBotPointer)) ++tally.tickets;
             AcceptVideos(scene, tally);
+            tally.videos += TakeScreenBonuses(scene, kBotPointer);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);

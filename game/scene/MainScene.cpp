@@ -41,6 +41,7 @@
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/TicketsScene.h"
 #include "game/scene/UpgradesScene.h"
@@ -569,7 +570,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildWelcomeBackScene(scene, *canvas);
     BuildBoostsScene(scene, *canvas);
     BuildTicketsScene(scene, *canvas, LoadTicketsContent(content.contentDir));
+    ScreenBonusesObjects bonuses =
+        BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PlaceAdViewsOnTop(ads);
+    // Touches flash over everything, the video overlay too.
+    if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
 }

@@ -23,6 +23,7 @@
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolInput.h"
+#include "game/scene/ScreenBonusesOps.h"
 #include "game/scene/TicketsOps.h"
 #include "game/scene/UpgradesOps.h"
 #include "game/shell/RewardEffect.h"
@@ -133,6 +134,11 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["interstitial"] = InterstitialState();
     s["banner"] = BannerState();
     s["doubleProduction"] = DoubleProductionState();
+    s["flyingItem"] = FlyingItemState();
+    s["freeCoins"] = FreeCoinsState();
+    s["gemRain"] = GemRainState();
+    s["lockedCells"] = LockedCellsState();
+    s["goldenFinger"] = GoldenFingerState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -210,6 +216,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (level.value && !levels) return Error("the scene has no player levels");
     if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
+    if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
 
     struct Spawn {
         int tier, cell;
@@ -257,6 +264,7 @@ json CheatOp(GameApp& app, const json& command) {
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     ApplyUpgradeCheat(command);
     ApplyTicketsCheat(command);
+    ApplyScreenBonusesCheat(command);
     return json{{"ok", true}};
 }
 

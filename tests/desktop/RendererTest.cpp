@@ -9,6 +9,7 @@
 
 #include "app/desktop/Renderer.h"
 #include "engine/Log.h"
+#include "game/boosts/UnlockCellForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 
@@ -38,6 +39,9 @@ TEST(Renderer, RedrawingOnlyTheChangesShowsWhatAWholeDrawShows) {
     {
         GameApp app(AppOptions{});
         app.Start();
+        app.Frame(1.0f / 40);
+        // A full board: the locked cells open first.
+        Features::UnlockCellForVideo::Instance->CountVideos(10);
         nlohmann::json spawns = nlohmann::json::array();
         for (int cell = 0; cell < 20; ++cell) spawns.push_back({{"tier", cell % 10}, {"cell", cell}});
         CheatOp(app, {{"spawn", spawns}});

@@ -20,6 +20,7 @@
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "game/shell/TutorialManager.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf::test {
 
@@ -40,6 +41,7 @@ class DropsWorld {
             Log::Clear();
         }
         app_.Frame(kFrame);
+        mf::testing::OpenLockedCells();
     }
     ~DropsWorld() { Log::SetEcho(true); }
 

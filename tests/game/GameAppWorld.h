@@ -14,6 +14,7 @@
 #include "game/board/GameManager.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf::testing {
 
@@ -21,11 +22,13 @@ class GameAppWorld {
   public:
     static constexpr float kFrame = 1.0f / 40.0f;
 
-    explicit GameAppWorld(AppOptions options = {}) : app_(std::move(options)) {
+    // With `openLockedCells` the board starts with all its cells open.
+    explicit GameAppWorld(AppOptions options = {}, bool openLockedCells = true) : app_(std::move(options)) {
         Log::SetEcho(false);
         Log::Clear();
         app_.Start();
         Frames(1);
+        if (openLockedCells) OpenLockedCells();
     }
     ~GameAppWorld() { Log::SetEcho(true); }
 

@@ -53,15 +53,20 @@ TEST(MapSettings, ATabletHidesTheSixteenthCellUntilTheSimpleLayoutBringsItBack) 
     Cell& c = w.cell(MapSettings::kTabletRemovedCell);
     EXPECT_FALSE(c.IsEmpty);
     EXPECT_FALSE(c.gameObject().activeSelf());
-    // No crate lands there while it is off the board.
+    // The fourth locked cell is the cell the tablet leaves out for good.
+    Cell& fourthLocked = w.cell(19);
+    EXPECT_FALSE(fourthLocked.gameObject().activeSelf());
+    // No crate lands on either while it is off the board.
     for (int i = 0; i < w.cellCount(); ++i)
-        if (i != MapSettings::kTabletRemovedCell) w.Spawn(0, i);
+        if (i != MapSettings::kTabletRemovedCell && i != 19) w.Spawn(0, i);
     w.crates().SpawnCrate(0, false);
     EXPECT_TRUE(w.CrateCells().empty());
 
     w.Seconds(1);
     EXPECT_TRUE(c.gameObject().activeSelf());
     EXPECT_TRUE(c.IsEmpty);
+    EXPECT_FALSE(fourthLocked.gameObject().activeSelf());
+    EXPECT_FALSE(fourthLocked.IsEmpty);
     GridLayoutGroup* grid = w.settings().grid;
     EXPECT_EQ(grid->cellSize, w.settings().Tablet.CellSize.at(0));
     EXPECT_EQ(grid->paddingTop, static_cast<float>(w.settings().Tablet.PaddingTop.at(0)));

@@ -25,6 +25,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/core/Save.h"
 #include "game/scene/MainScene.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf::test {
 
@@ -68,6 +69,7 @@ class SaveWorld {
         scene_ = std::make_unique<Scene>(services_);
         BuildMainScene(*scene_, LoadMainSceneContent(MF_SOURCE_DIR "/content"));
         Frames(1);
+        mf::testing::OpenLockedCells();
     }
     // The system kills the backgrounded app and it starts again on the same store.
     void Restart() {

@@ -15,6 +15,7 @@
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "game/shell/ArrowCollect.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf {
 namespace {
@@ -30,6 +31,7 @@ class WelcomeBackWorld {
         Log::Clear();
         app_.Start();
         Frames(1);
+        testing::OpenLockedCells();
         // The wallet's start has built the table; the scene's end clears it again.
         Engine::GameMath::SetValueIntoMinionsProduceList(0, 5);
         nlohmann::json spawns = nlohmann::json::array();

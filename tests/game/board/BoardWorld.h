@@ -13,6 +13,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "tests/game/OpenLockedCells.h"
 
 namespace mf::test {
 
@@ -27,6 +28,7 @@ class BoardWorld {
         Log::Clear();
         app_.Start();
         Frames(1);
+        mf::testing::OpenLockedCells();
     }
     ~BoardWorld() { Log::SetEcho(true); }
 

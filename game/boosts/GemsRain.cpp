@@ -1,0 +1,130 @@
+#include "game/boosts/GemsRain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Services.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "game/boosts/FallingGem.h"
+#include "game/progression/MoreStorms.h"
+#include "game/shell/TutorialManager.h"
+
+namespace mf::GemsRain {
+namespace {
+
+constexpr std::string_view kCountdownPrefix = "X-COINS STORM IN ";
+
+void PutTwoDigits(char* out, int value) {
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::string_view GemsRain::TimeFormatFromFloat(float value, char (&out)[8]) {
+    double v = std::isfinite(value) && value > 0 ? value : 0.0;
+    int minutes = static_cast<int>(std::fmod(std::floor(v / 60), 60.0));
+    // The current rounding mode rounds halves to even.
+    int seconds = static_cast<int>(std::nearbyint(std::fmod(v, 60.0)));
+    PutTwoDigits(out, minutes);
+    out[2] = ':';
+    PutTwoDigits(out + 3, seconds);
+    out[5] = '\0';
+    return {out, 5};
+}
+
+void GemsRain::Start() {
+    // The rain's gems are made once and reused.
+    if (gemTemplate && canvasTransform)
+        for (int i = 0; i < kGemsPerRain; ++i)
+            if (FallingGem* gem = gemTemplate(canvasTransform)) {
+                gem->gameObject().SetActive(false);
+                gems_.push_back(gem);
+            }
+    Invoke("SetTimer", kSetTimerDelaySeconds, [this] { ReadWait(); });
+}
+
+void GemsRain::ReadWait() {
+    if (moreStorms) SetTimer(moreStorms->GetTimeBetweenStorms());
+}
+
+void GemsRain::SetTimer(float seconds) {
+    if (!(seconds >= kMinWaitSeconds) || !std::isfinite(seconds)) {
+        Log::Write("GemsRain: a wait of ", seconds, " s between rains refused; keeping ", timer);
+        return;
+    }
+    timer = seconds;
+}
+
+void GemsRain::Update() {
+    // A new player sees the first rain once the tutorial has handed the game over.
+    if (!TutorialManager::TutorialFinished()) return;
+    if (currTimer < timer) {
+        ShowCountdown();
+        currTimer += time().deltaTime;
+        if (sliderImg) sliderImg->fillAmount = std::clamp(currTimer / timer, 0.0f, 1.0f);
+        return;
+    }
+    if (!rainActivated) StartRain();
+}
+
+void GemsRain::ShowCountdown() {
+    std::string_view clock = TimeFormatFromFloat(timer - currTimer, scratch_);
+    if (!timerText || std::memcmp(shown_, scratch_, sizeof shown_) == 0) return;
+    std::memcpy(shown_, scratch_, sizeof shown_);
+    // The label keeps its storage: prefix and clock are written in place.
+    timerText->text.assign(kCountdownPrefix);
+    timerText->text.append(clock);
+}
+
+void GemsRain::StartRain() {
+    if (rainActivated) return;
+    StartCoroutine(Rain());
+}
+
+Routine GemsRain::Rain() {
+    rainActivated = true;
+    if (darkBackground) darkBackground->SetActive(true);
+    for (int i = 0; i < kGemsPerRain; ++i) {
+        co_await WaitForSeconds{kGemEverySeconds};
+        DropGem();
+    }
+    co_await WaitForSeconds{kAfterLastSeconds};
+    if (darkBackground) darkBackground->SetActive(false);
+    rainActivated = false;
+    currTimer = 0;
+    // A storm upgrade bought meanwhile counts from this countdown on.
+    ReadWait();
+}
+
+void GemsRain::DropGem() {
+    FallingGem* gem = nullptr;
+    for (FallingGem* g : gems_)
+        if (!g->gameObject().activeSelf()) {
+            gem = g;
+            break;
+        }
+    if (!gem && gemTemplate && canvasTransform) {
+        gem = gemTemplate(canvasTransform);
+        if (gem) gems_.push_back(gem);
+    }
+    if (!gem) return;
+    Random* rng = services().random;
+    int x = rng ? rng->Range(-190, 190) : 0;
+    int seconds = rng ? rng->Range(5, 8) : 6;
+    gem->Drop(static_cast<float>(x), static_cast<float>(seconds));
+    // Drawn over the gems already falling.
+    gem->gameObject().SetAsLastSibling();
+}
+
+int GemsRain::FallingGems() const {
+    int n = 0;
+    for (const FallingGem* g : gems_) n += g->Falling() ? 1 : 0;
+    return n;
+}
+
+}  // namespace mf::GemsRain
