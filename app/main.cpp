@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "  --content-dir DIR     content folder\n"
     "  --demo                the platform demo scene instead of the game\n"
     "  --dev-panel           show the developer test panel (a button that spawns a weapon)\n"
+    "  --full-version        the simple-version switch off (the full version's gold and tank prestiges)\n"
     "window only:\n"
     "  --software            use SDL's software renderer\n"
     "  --size WxH            window size (default 540x960)\n"

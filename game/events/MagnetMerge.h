@@ -11,6 +11,8 @@ class MagnetMerge : public Component {
 
     // The magnet is running.
     bool isActivated = false;
+    // A prestige: a running magnet restarts its merge attempts after 3 s (the tickets work fills it).
+    void SetMagnetToPauseAfterPrestige() {}
     const char* TypeName() const override { return "MagnetMerge"; }
 };
 

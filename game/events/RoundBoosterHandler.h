@@ -14,6 +14,11 @@ class RoundBoosterHandler : public Component {
     // Production x10 while set (x20 with the x2 one).
     bool CoinsBoosterX10Activated = false;
 
+    // End the coin, magnet and speed boosters (the round-booster work fills them).
+    void StopCoins() {}
+    void StopMagnet() {}
+    void StopSpeedUp() {}
+
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

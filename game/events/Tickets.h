@@ -11,6 +11,10 @@ class Tickets : public Component {
 
     // A new tier was discovered.
     void OnMinionDiscovered() {}
+    // The balance (the tickets work loads and stores it).
+    int ticketsCount = 0;
+    // Spends tickets from the balance and stores it (the tickets work fills it).
+    void DecreaseTicketsCount(int /*value*/) {}
     const char* TypeName() const override { return "Tickets"; }
 };
 

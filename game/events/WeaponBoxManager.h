@@ -11,6 +11,8 @@ class WeaponBoxManager : public Component {
 
     // A second piece of a double drop counts as delivered.
     void IncreaseSpawnedWeaponCounterFromDoubleBox() {}
+    // A prestige: the delivery counts as done (the event-box work fills it).
+    void StopSpawning() {}
     const char* TypeName() const override { return "WeaponBoxManager"; }
 };
 

@@ -34,6 +34,7 @@ struct AppOptions {
     std::string contentDir;  // content/ folder; empty: next to the sources
     bool demo = false;       // the platform demo scene instead of the game
     bool devPanel = false;   // shows the developer test panel on the main screen
+    bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options

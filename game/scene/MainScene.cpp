@@ -39,6 +39,7 @@
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
+#include "game/scene/PrestigeScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/UpgradesScene.h"
@@ -476,7 +477,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     auto* sound = manager("SoundManager")->AddComponent<SoundManager>();
     BuildSoundManager(sound);
     manager("TutorialManager")->AddComponent<TutorialManager>();
-    manager("SimpleVersion")->AddComponent<SimpleVersion>();
+    manager("SimpleVersion")->AddComponent<SimpleVersion>()->Enabled = content.simpleVersion;
     manager("StarsPrestige")->AddComponent<Prestige::StarsPrestige>();
     manager("UpgradePrestige")->AddComponent<Upgrades::UpgradePrestige>();
     manager("DoubleCoinsProduction")->AddComponent<DoubleCoinsProduction>();
@@ -566,6 +567,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     BuildBoostsScene(scene, *canvas);
+    BuildPrestigeScene(scene, *canvas, content.contentDir);
     PlaceAdViewsOnTop(ads);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);

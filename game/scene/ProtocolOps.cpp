@@ -17,6 +17,7 @@
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/PrestigeOps.h"
 #include "game/scene/UpgradesOps.h"
 #include "game/shell/TutorialManager.h"
 
@@ -100,6 +101,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["interstitial"] = InterstitialState();
     s["banner"] = BannerState();
     s["doubleProduction"] = DoubleProductionState();
+    s["prestige"] = PrestigeState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -215,6 +217,7 @@ json CheatOp(GameApp& app, const json& command) {
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     ApplyUpgradeCheat(command);
+    ApplyPrestigeCheat(command);
     return json{{"ok", true}};
 }
 

@@ -21,6 +21,8 @@ class WeaponArt {
     static SpritePixels RoundedSquare(Color fill, Color border, int borderWidth);
     // A star burst (merge flash, rays).
     static SpritePixels Burst(Color color, int rays);
+    // A tank seen from the side: treads, hull, turret and barrel (the tank prestige).
+    static SpritePixels Tank(Color hull);
 };
 
 }  // namespace mf
