@@ -100,8 +100,7 @@ void GoldPrestige::UpdateUI() {
     if (rewardText) rewardText->SetText(Utilities::NiceCurrencyFormat(goldAfterPrestige, 2));
     // A wipe that pays nothing is not offered.
     bool pays = goldAfterPrestige > 0 && canClickPrestigeButtonFlag;
-    for (Button* b : {destroyButton, destroyWithVideoButton})
-        if (b) b->interactable = pays;
+    for (Button* b : {destroyButton, destroyWithVideoButton}) ShowButtonEnabled(b, pays);
 }
 
 void GoldPrestige::OnClick_OpenPrestigePanel() {

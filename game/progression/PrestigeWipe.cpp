@@ -166,4 +166,11 @@ void PrestigeWipe::OnDestroy() {
     batchStore_ = nullptr;
 }
 
+void ShowButtonEnabled(Button* button, bool enabled) {
+    if (!button) return;
+    button->interactable = enabled;
+    if (auto* image = button->gameObject().GetComponent<Image>())
+        image->color = enabled ? Color{1, 1, 1, 1} : Color::Hex(0x7f8c8d);
+}
+
 }  // namespace mf::Prestige

@@ -80,5 +80,8 @@ class PrestigeWipe : public Component {
     int zeroingsLeft_ = 0;
 };
 
+// Turns one of the prestiges' buttons on or off; an off button is tinted grey over its picture.
+void ShowButtonEnabled(Button* button, bool enabled);
+
 }  // namespace Prestige
 }  // namespace mf

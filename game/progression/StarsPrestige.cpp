@@ -63,7 +63,7 @@ void StarsPrestige::UpdateUI() {
         }
         factorText->SetText(text);
     }
-    if (buildButton) buildButton->interactable = CanBuildTank();
+    ShowButtonEnabled(buildButton, CanBuildTank());
 }
 
 void StarsPrestige::OnClick_CompletelyRestartGame() {

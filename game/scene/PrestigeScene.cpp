@@ -76,12 +76,22 @@ Label* Text(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec
     return AddLabel(Make(scene, name, parent, anchor, pos, size), text, fontSize, color);
 }
 
-// A flat button with a bold caption, bound to `action`.
+// A button with a bold caption, bound to `action`: a flat colour, or a rounded picture of that
+// colour when it is one the prestige turns on and off (an off button is tinted grey).
 Button* MakeButton(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                    Color color, std::string_view caption, float fontSize, std::string action,
-                   std::function<void()> fn) {
+                   std::function<void()> fn, bool switched = false) {
     GameObject* o = Make(scene, name, parent, anchor, pos, size);
-    AddImage(o, color, true);
+    SpriteRegistry* reg = scene.services().sprites;
+    if (switched && reg) {
+        std::string picture = "PrestigeButton_" + std::to_string(static_cast<int>(color.r * 255)) + "_" +
+                              std::to_string(static_cast<int>(color.g * 255)) + "_" +
+                              std::to_string(static_cast<int>(color.b * 255));
+        AddImage(o, reg->Add(picture, [color] { return WeaponArt::RoundedSquare(color, color, 0); }), kWhite,
+                 true);
+    } else {
+        AddImage(o, color, true);
+    }
     if (!caption.empty()) AddLabel(MakeStretched(scene, "Text", o), caption, fontSize, kWhite)->bold = true;
     auto* b = o->AddComponent<Button>();
     b->Bind(std::move(action), std::move(fn));
@@ -214,7 +224,7 @@ void BuildGunsView(Scene& scene, GameObject* view, GoldPrestige& gold) {
     gold.destroyButton = MakeButton(scene, "DestroyButton", view, {0.5f, 0}, {0, 210}, {420, 100}, kRed,
                                     Localized(scene, "DESTROY WEAPONS"), 34,
                                     "Prestige.GoldPrestige.OnClick_OpenAreYouSurePanel",
-                                    [&gold] { gold.OnClick_OpenAreYouSurePanel(); });
+                                    [&gold] { gold.OnClick_OpenAreYouSurePanel(); }, true);
     MakeButton(scene, "PremiumButton", view, {0.5f, 0}, {0, 90}, {420, 90}, kGreen,
                Localized(scene, "GET THEM FOR 50 TICKETS"), 28,
                "Prestige.GoldPrestige.OnClick_OpenPremiumPrestigePanel",
@@ -234,7 +244,7 @@ void BuildStarsView(Scene& scene, GameObject* view, StarsPrestige& stars, const 
     stars.buildButton = MakeButton(scene, "BuildButton", view, {0.5f, 0}, {0, 100}, {420, 100}, kGreen,
                                    Localized(scene, "BUILD A TANK"), 34,
                                    "Prestige.StarsPrestige.OnClick_CompletelyRestartGame",
-                                   [&stars] { stars.OnClick_CompletelyRestartGame(); });
+                                   [&stars] { stars.OnClick_CompletelyRestartGame(); }, true);
 }
 
 void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, StarsPrestige& stars,
@@ -311,7 +321,7 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     gold.destroyWithVideoButton =
         MakeButton(scene, "DestroyWithVideoButton", sureBox, {0.5f, 0}, {0, 180}, {420, 90}, kPurple,
                    Localized(scene, "WATCH & DESTROY"), 32, "Prestige.GoldPrestige.OnClick_DestroyWeaponsWithBoost",
-                   [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); });
+                   [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); }, true);
     MakeButton(scene, "CancelButton", sureBox, {0.5f, 0}, {0, 70}, {420, 90}, kGrey, Localized(scene, "CANCEL"), 32,
                "Prestige.GoldPrestige.OnClick_CloseAreYouSurePanel", [&gold] { gold.OnClick_CloseAreYouSurePanel(); });
     gold.areYouSurePanel = sure;
