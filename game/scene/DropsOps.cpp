@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/PrestigeOps.h"
 #include "game/scene/UpgradesOps.h"
 
 namespace mf {
@@ -135,6 +136,13 @@ const PanelClose kPanelCloses[] = {
     {"WelcomeBack.OnClick_PlayTripleCoinEffect", nullptr},
     {"WelcomeBack.OnClick_PlayCoinEffect", nullptr},
     {"SuperUpgrade.OnClick_GetReward", nullptr},
+    // The prestiges' panels; the bot takes no prestige itself.
+    {"Prestige.PrestigeEffect.OnClick_Close", PrestigeEffectTakesTheTap},
+    {"Upgrades.UpgradePrestige.OnClick_ClosePanel", nullptr},
+    {"Prestige.GoldPrestige.OnClick_SuccessPremiumPrestige", nullptr},
+    {"Prestige.GoldPrestige.OnClick_ClosePremiumPrestigePanel", nullptr},
+    {"Prestige.GoldPrestige.OnClick_CloseAreYouSurePanel", nullptr},
+    {"Prestige.GoldPrestige.OnClick_ClosePrestigePanel", nullptr},
 };
 
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.

@@ -41,6 +41,11 @@ json PrestigeState() {
     return s;
 }
 
+bool PrestigeEffectTakesTheTap() {
+    Prestige::PrestigeEffect* effect = Prestige::PrestigeEffect::Instance;
+    return effect && effect->IsShown() && effect->canCloseEffect;
+}
+
 void ApplyPrestigeCheat(const json& command) {
     if (command.contains("upgrade") && Upgrades::UpgradePrestige::Instance)
         Upgrades::UpgradePrestige::Instance->LoadState();

@@ -11,6 +11,9 @@ namespace mf {
 // "nextCost" (null past the last), "canBuild"}}; null without the prestiges.
 nlohmann::json PrestigeState();
 
+// The celebration is up and its tap would close it (for the bot).
+bool PrestigeEffectTakesTheTap();
+
 // After a `cheat` that set upgrade levels: the upgrade prestige counts them as at start.
 void ApplyPrestigeCheat(const nlohmann::json& command);
 
