@@ -257,6 +257,11 @@ Reply Driver::Widget(const json& c) {
         image && image->fillMethod != Image::FillMethod::None ? json(image->fillAmount) : json(nullptr);
     r["interactable"] = button ? json(button->interactable) : json(nullptr);
     if (image) r["alpha"] = image->color.a;
+    // Where it is on the canvas, in canvas units from the bottom-left corner (to 0.01), so scripts
+    // and tests can find it on screen.
+    Rect rect = o->WorldRect();
+    auto units = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+    r["rect"] = {{"x", units(rect.x)}, {"y", units(rect.y)}, {"w", units(rect.w)}, {"h", units(rect.h)}};
     return r;
 }
 

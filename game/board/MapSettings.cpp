@@ -110,12 +110,10 @@ void MapSettings::ApplyMapSettings(int level) {
     SetYAndUnitScale(middleTopRT, -128.8f);
     SetYAndUnitScale(levelUpFinger, -48);
     SetYAndUnitScale(eventsRT, -156);
-    SetYAndUnitScale(fasterWeaponsDetailsRT, 35);
-    SetYAndUnitScale(weaponsUpgradeDetailsRT, 35);
-    SetYAndUnitScale(profitDetailsRT, 35);
-    SetYAndUnitScale(fasterWeaponsButtonRT, -11.3f);
-    SetYAndUnitScale(weaponsUpgradeButtonRT, -11.3f);
-    SetYAndUnitScale(profitButtonRT, -11.3f);
+    for (GameObject* details : {fasterWeaponsDetailsRT, weaponsUpgradeDetailsRT, profitDetailsRT})
+        SetYAndUnitScale(details, kShortcutDetailsY);
+    for (GameObject* button : {fasterWeaponsButtonRT, weaponsUpgradeButtonRT, profitButtonRT})
+        SetYAndUnitScale(button, kShortcutButtonY);
 }
 
 void MapSettings::CheckSimpleVersionSettings() {

@@ -38,6 +38,12 @@ class MapSettings : public Component {
     // The cell a tablet takes off the board (the sixteenth).
     static constexpr int kTabletRemovedCell = 15;
 
+    // Heights of an upgrade shortcut's two parts from the shortcut's middle: its level label's lower
+    // edge and its button's centre. The tablet layout sets them; the builder puts the parts there
+    // on every device, so phone and tablet show the same bottom row.
+    static constexpr float kShortcutDetailsY = 35;
+    static constexpr float kShortcutButtonY = -11.3f;
+
     static inline MapSettings* Instance = nullptr;
 
     // The chosen class, fixed for the run.

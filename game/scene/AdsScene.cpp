@@ -27,8 +27,6 @@ using namespace widgets;
 
 constexpr std::size_t kSdkKeyLength = 86;
 constexpr std::size_t kAdUnitIdLength = 16;
-// Height of the banner strip in canvas units (a 50 dp banner on the reference phone).
-constexpr float kBannerHeight = 90;
 
 void ReadText(const nlohmann::json& content, const char* key, std::string& out) {
     auto it = content.find(key);
@@ -94,7 +92,7 @@ void BuildVideoWatchedEffect(Scene& scene, GameObject* canvas, AdsObjects& out) 
 }
 
 void BuildVideoNotAvailableBadge(Scene& scene, GameObject* canvas, AdsObjects& out) {
-    GameObject* root = Make(scene, "VideoNotAvailableBadge", canvas, {0.5f, 0}, {0, 260}, {520, 70});
+    GameObject* root = MakeInSlot(scene, *canvas, "VideoNotAvailableBadge", slots::Notice);
     auto* badge = root->AddComponent<Features::VideoNotAvailableBadge>();
     GameObject* shown = scene.CreateObject("badge", root);
     shown->rect.Stretch();

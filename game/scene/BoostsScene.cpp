@@ -9,11 +9,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
-#include "game/board/Clicker.h"
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/progression/Shop.h"
-#include "game/scene/ShopWidgets.h"
 #include "game/scene/WeaponArt.h"
 
 namespace mf {
@@ -22,6 +20,9 @@ namespace {
 using namespace widgets;
 
 const Color kWhite{1, 1, 1, 1};
+constexpr Vec2 kPlateSize{124, 24};
+constexpr Vec2 kBoxSize{620, 760};
+constexpr Vec2 kWatchSize{380, 120};
 const Color kGold = Color::Hex(0xf6c343);
 
 struct Art {
@@ -37,17 +38,21 @@ struct Art {
 Art RegisterArt(Scene& scene) {
     static SpriteRegistry fallbackSprites;
     SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
-    auto square = [&reg](const char* name, std::uint32_t fill, std::uint32_t border) {
+    // Each picture is drawn at the size it is shown at, so its corners and rim stay even.
+    auto box = [&reg](const char* name, Vec2 size, std::uint32_t fill, std::uint32_t border, int radius,
+                      int rim, bool lit) {
         Color f = Color::Hex(fill), b = Color::Hex(border);
-        return reg.Add(name, [f, b] { return WeaponArt::RoundedSquare(f, b, 6); });
+        int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        return reg.Add(name, [=] { return WeaponArt::RoundedRect(w, h, f, b, radius, rim, lit); });
     };
+    const Vec2 button{slots::BoostButton.rect.w, slots::BoostButton.rect.h};
     Art a;
-    a.on = square("BoostButtonOn", 0x27ae60, 0xf6c343);
-    a.off = square("BoostButtonOff", 0x6c5ce7, 0x4834b4);
-    a.plate = square("BoostTimerPlate", 0x1a252f, 0x1a252f);
-    a.box = square("BoostPanelBox", 0x2c3e50, 0x1a252f);
-    a.watch = square("BoostWatch", 0xe67e22, 0xb9651b);
-    a.watchGrey = square("BoostWatchGrey", 0x95a5a6, 0x717d7e);
+    a.on = box("BoostButtonOn", button, 0x27ae60, 0xf6c343, 16, 4, true);
+    a.off = box("BoostButtonOff", button, 0x6c5ce7, 0x4834b4, 16, 4, true);
+    a.plate = box("BoostTimerPlate", kPlateSize, 0x1a252f, 0x1a252f, 8, 0, false);
+    a.box = box("BoostPanelBox", kBoxSize, 0x2c3e50, 0x1a252f, 32, 8, false);
+    a.watch = box("BoostWatch", kWatchSize, 0xe67e22, 0xb9651b, 30, 5, true);
+    a.watchGrey = box("BoostWatchGrey", kWatchSize, 0x95a5a6, 0x717d7e, 30, 5, true);
     // The main scene registers the rays; the same name gives the same picture.
     a.rays = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
     return a;
@@ -57,19 +62,19 @@ Art RegisterArt(Scene& scene) {
 GameObject* MakeLook(Scene& scene, const char* name, GameObject* button, SpriteId sprite) {
     GameObject* look = MakeStretched(scene, name, button);
     AddImage(look, sprite, kWhite, false);
-    Label* mark = AddLabel(Make(scene, "Text", look, {0.5f, 0.5f}, {0, 12}, {140, 60}), "x2", 48, kWhite);
+    Label* mark = AddLabel(Make(scene, "Text", look, {0.5f, 0.5f}, {0, 13}, {140, 44}), "x2", 36, kWhite);
     mark->bold = true;
     return look;
 }
 
 GameObject* BuildButton(Scene& scene, GameObject& canvas, DoubleCoinsProduction* boost, const Art& art) {
-    GameObject* button = Make(scene, "DoubleCoinsProductionButton", &canvas, {0, 0}, {90, 150}, {140, 110});
+    GameObject* button = MakeInSlot(scene, canvas, "DoubleCoinsProductionButton", slots::BoostButton);
     // The whole button takes the tap; its looks are pictures only.
     AddImage(button, Color{0, 0, 0, 0}, true);
     button->AddComponent<Button>()->Bind("DoubleCoinsProduction.OnClick_OpenHUD",
                                          [boost] { boost->OnClick_OpenHUD(); });
 
-    GameObject* shine = Make(scene, "ButtonShine", button, {0.5f, 0.5f}, {0, 0}, {230, 230});
+    GameObject* shine = Make(scene, "ButtonShine", button, {0.5f, 0.5f}, {0, 0}, {170, 170});
     AddImage(shine, art.rays, kWhite, false);
     scene.tweens().Rotate(shine, -360, 6).SetEase(Ease::Linear).SetLoops(-1);
     shine->SetActive(false);
@@ -79,9 +84,9 @@ GameObject* BuildButton(Scene& scene, GameObject& canvas, DoubleCoinsProduction*
     boost->AvatarEffectEnabled = MakeLook(scene, "AvatarEffectEnabled", button, art.on);
     boost->AvatarEffectEnabled->SetActive(false);
 
-    GameObject* plate = Make(scene, "timerIndicator", button, {0.5f, 0}, {0, 22}, {128, 36});
+    GameObject* plate = Make(scene, "timerIndicator", button, {0.5f, 0}, {0, 15}, kPlateSize);
     AddImage(plate, art.plate, kWhite, false);
-    boost->BoostText = AddLabel(MakeStretched(scene, "BoostText", plate), "00:00", 26, Color::Hex(0x7dff7a));
+    boost->BoostText = AddLabel(MakeStretched(scene, "BoostText", plate), "00:00", 22, Color::Hex(0x7dff7a));
     boost->BoostText->bold = true;
     plate->SetActive(false);
     boost->timerIndicator = plate;
@@ -92,12 +97,13 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, DoubleCoinsProduction* 
     GameObject* panel = MakeStretched(scene, "DoubleProductionHUD", &canvas);
     // The backdrop takes every tap while the panel is up.
     AddImage(panel, Color::Hex(0x000000, 0.75f), true);
-    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {620, 760});
+    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, kBoxSize);
     AddImage(box, art.box, kWhite, true);
     AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}), Localized(scene, "X2 COINS"), 56,
              kGold)
         ->bold = true;
-    GameObject* icon = Make(scene, "Icon", box, {0.5f, 1}, {0, -210}, {170, 140});
+    // The button's own look, at its proportions.
+    GameObject* icon = Make(scene, "Icon", box, {0.5f, 1}, {0, -210}, {200, 100});
     AddImage(icon, art.on, kWhite, false);
     AddLabel(MakeStretched(scene, "Text", icon), "x2", 72, kWhite)->bold = true;
     boost->Description =
@@ -112,7 +118,7 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, DoubleCoinsProduction* 
     boost->TimerText = AddLabel(MakeStretched(scene, "TimerText", bar), "0h:00m", 34, kWhite);
     boost->TimerText->bold = true;
 
-    GameObject* watch = Make(scene, "WatchBtnGO", box, {0.5f, 0}, {0, 130}, {380, 120});
+    GameObject* watch = Make(scene, "WatchBtnGO", box, {0.5f, 0}, {0, 130}, kWatchSize);
     AddImage(watch, art.watch, kWhite, true);
     watch->AddComponent<Button>()->Bind("DoubleCoinsProduction.OnClick_Watch",
                                         [boost] { boost->OnClick_Watch(); });
@@ -134,17 +140,6 @@ GameObject* BuildPanel(Scene& scene, GameObject& canvas, DoubleCoinsProduction* 
     return panel;
 }
 
-// The bottom controls move as one group: a stretched copy of the canvas, so each control keeps its
-// own anchors and the group only adds its height.
-GameObject* GatherBottomElements(Scene& scene, GameObject& canvas,
-                                 std::initializer_list<GameObject*> controls) {
-    GameObject* group = MakeStretched(scene, "bottomElementsRT", &canvas);
-    PlaceUnderPanels(group);
-    for (GameObject* control : controls)
-        if (control) control->SetParent(group);
-    return group;
-}
-
 }  // namespace
 
 BoostsObjects BuildBoostsScene(Scene& scene, GameObject& canvas) {
@@ -157,25 +152,17 @@ BoostsObjects BuildBoostsScene(Scene& scene, GameObject& canvas) {
     out.doubleCoinsProduction = boost;
     Art art = RegisterArt(scene);
     out.boostButton = BuildButton(scene, canvas, boost, art);
-    PlaceUnderPanels(out.boostButton);
     out.panel = BuildPanel(scene, canvas, boost, art);
     if (UIManager* ui = UIManager::Instance) ui->allPanels.push_back(out.panel);
 
-    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) {
-        Ads::VideoButton entry;
-        entry.Image = boost->WatchBtnGO->GetComponent<Image>();
-        entry.Button = boost->WatchBtnGO->GetComponent<Button>();
-        entry.ColorfulSprite = art.watch;
-        entry.GraySprite = art.watchGrey;
-        buttons->Buttons.push_back(entry);
-    }
+    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
+        buttons->Register(boost->WatchBtnGO->GetComponent<Button>(), nullptr, art.watch, art.watchGrey);
     if (GameObject* badge = scene.FindByName("VideoNotAvailableBadge"))
         boost->VideoNotAvailableBadge = badge->GetComponent<Features::VideoNotAvailableBadge>();
 
-    // The drop timer rises with the buttons: left behind, the raised buttons would cover its ends.
-    GameObject* dropTimer = Clicker::Instance ? &Clicker::Instance->gameObject() : nullptr;
-    out.bottomElements =
-        GatherBottomElements(scene, canvas, {dropTimer, scene.FindByName("ShopButton"), out.boostButton});
+    // Every control of a rising slot (the drop timer, the shortcuts, the shop, upgrades and boost
+    // buttons) is already in the group.
+    out.bottomElements = &BottomElements(scene, canvas);
     if (AdsManager* ads = AdsManager::Instance) {
         ads->bottomElementsRT = out.bottomElements;
         ads->ShopPanel = Shop::Instance ? Shop::Instance->ShopHUD : nullptr;

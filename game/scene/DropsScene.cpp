@@ -146,16 +146,16 @@ SpritePixels ShadowPicture() {
     return px;
 }
 
-// A rounded bar in one colour with a lighter upper half, drawn at the bar's own proportions so
-// its round ends stay round.
-SpritePixels BarPicture(Rgba c) {
-    constexpr int kW = 220, kH = 24, kRadius = 11;
-    SpritePixels px = Blank(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            int cx = std::clamp(x, kRadius, kW - 1 - kRadius), cy = std::clamp(y, kRadius, kH - 1 - kRadius);
-            if (std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) > kRadius) continue;
-            Put(px, x, y, y < kH / 2 ? Shade(c, 1.15f) : c);
+// A rounded bar in one colour with a lighter upper half, drawn at the size it is shown at (one
+// pixel a canvas unit) so its round ends stay round.
+SpritePixels BarPicture(Rgba c, Vec2 size) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y), radius = h / 2 - 1;
+    SpritePixels px = Blank(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int cx = std::clamp(x, radius, w - 1 - radius), cy = std::clamp(y, radius, h - 1 - radius);
+            if (std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) > radius) continue;
+            Put(px, x, y, y < h / 2 ? Shade(c, 1.15f) : c);
         }
     return px;
 }
@@ -167,31 +167,34 @@ SpriteId AddSprite(Scene& scene, const std::string& name, SpriteRegistry::Genera
 
 // --- objects ------------------------------------------------------------------------------------
 
-// The drop timer under the board: a dark frame, the filling bar and the x2 marker.
+// How much smaller the drop timer's filling bar is than its frame.
+constexpr float kDropTimerInset = 10;
+
+// The drop timer under the board: a dark frame, the filling bar and the x2 marker. It rises with
+// the bottom controls.
 Clicker* BuildDropTimer(Scene& scene, GameObject& canvas, SpriteId orange, SpriteId green, SpriteId frame) {
-    GameObject* root = scene.CreateObject("Clicker", &canvas);
-    root->rect.SetAnchor({0.5f, 0});
-    root->rect.anchoredPosition = {0, 250};
-    root->rect.sizeDelta = {440, 48};
+    GameObject* root = MakeInSlot(scene, canvas, "Clicker", slots::DropTimer);
     AddImage(root, frame, Color::Hex(0x2b2f3a), false);
     auto* clicker = root->AddComponent<Clicker>();
 
     GameObject* bar = scene.CreateObject("SliderImg", root);
     bar->rect.Stretch();
-    bar->rect.sizeDelta = {-12, -12};
+    bar->rect.sizeDelta = {-kDropTimerInset, -kDropTimerInset};
     Image* fill = AddImage(bar, orange, Color{}, false);
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
 
+    // On the bar's right end, inside it: the buttons beside the bar leave no room outside.
     GameObject* x2 = scene.CreateObject("x2Text", root);
     x2->rect.SetAnchor({1, 0.5f});
-    x2->rect.anchoredPosition = {46, 0};
-    x2->rect.sizeDelta = {80, 48};
+    x2->rect.anchoredPosition = {-36, 0};
+    x2->rect.sizeDelta = {64, 36};
     auto* label = x2->AddComponent<Label>();
     label->text = "x2";
     label->bold = true;
-    label->fontSize = 36;
-    label->color = Color::Hex(0x7dff7a);
+    label->fontSize = 30;
+    // White: the bar turns green while the marker shows.
+    label->color = Color::Hex(0xffffff);
     x2->SetActive(false);
 
     clicker->SliderImg = fill;
@@ -332,9 +335,17 @@ void LoadMapSettings(const std::string& path, MapSettings& settings) {
 }
 
 void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentDir) {
-    SpriteId orange = AddSprite(scene, "slider_orange", [] { return BarPicture({255, 148, 30, 255}); });
-    SpriteId green = AddSprite(scene, "slider_green", [] { return BarPicture({70, 205, 80, 255}); });
-    SpriteId frame = AddSprite(scene, "slider_frame", [] { return BarPicture({255, 255, 255, 255}); });
+    const Vec2 frameSize{slots::DropTimer.rect.w, slots::DropTimer.rect.h};
+    const Vec2 barSize = frameSize - Vec2{kDropTimerInset, kDropTimerInset};
+    SpriteId orange = AddSprite(scene, "slider_orange", [=] {
+        return BarPicture({255, 148, 30, 255}, barSize);
+    });
+    SpriteId green = AddSprite(scene, "slider_green", [=] {
+        return BarPicture({70, 205, 80, 255}, barSize);
+    });
+    SpriteId frame = AddSprite(scene, "slider_frame", [=] {
+        return BarPicture({255, 255, 255, 255}, frameSize);
+    });
 
     // The timer comes first: the faster-boxes upgrade (built with the upgrades) hands it its level.
     BuildDropTimer(scene, canvas, orange, green, frame);

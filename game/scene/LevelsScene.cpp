@@ -22,15 +22,15 @@ const Color kBarBack = Color::Hex(0x1d2533, 0.9f);
 const Color kBarFill = Color::Hex(0x3fb8f0);
 
 void BuildMainScreenBar(Scene& scene, GameObject* canvas, Levels::LevelsManager* levels) {
-    GameObject* group = Make(scene, "levelsOnMainScreen", canvas, {0.5f, 1}, {30, -170}, {460, 64});
+    GameObject* group = Make(scene, "levelsOnMainScreen", canvas, {0.5f, 1}, {30, -170}, {460, 70});
     AddImage(group, kBarBack, true);
     group->AddComponent<Button>()->Bind("Levels.LevelsManager.OnClick_TapToLevelUp",
                                         [levels] { levels->OnClick_TapToLevelUp(); });
-    GameObject* fill = Make(scene, "progressbar", group, {0.5f, 0.5f}, {0, 0}, {448, 52});
+    GameObject* fill = Make(scene, "progressbar", group, {0.5f, 0.5f}, {0, 0}, {448, 58});
     levels->progressbar = AddImage(fill, kBarFill, false);
     levels->progressbar->fillMethod = Image::FillMethod::Horizontal;
     levels->progressbar->fillAmount = 0;
-    GameObject* text = Make(scene, "levelText", group, {0.5f, 0.5f}, {0, 0}, {440, 52});
+    GameObject* text = Make(scene, "levelText", group, {0.5f, 0.5f}, {0, 0}, {440, 58});
     levels->levelText = AddLabel(text, "", 32, kWhite);
     levels->levelText->bold = true;
 

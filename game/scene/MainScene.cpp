@@ -548,12 +548,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     FitCellsToDeviceGrid(*map);
 
     // Developer test panel (--dev-panel): a button puts a tier-0 piece on a random free cell.
-    GameObject* test = Make(scene, "TestPanel", canvas, {0.5f, 0}, {0, 90}, {300, 90});
+    GameObject* test = MakeInSlot(scene, *canvas, "TestPanel", slots::DevButton);
     AddImage(test, sprites.cell, Color::Hex(0x27ae60), true);
     auto* spawner = test->AddComponent<SpawnMinionWithIndex>();
     test->AddComponent<Button>()->Bind("SpawnMinionWithIndex.OnClick", [spawner] { spawner->OnClick(); });
-    AddLabel(Make(scene, "Text", test, {0.5f, 0.5f}, {}, {300, 90}), "+ Weapon", 40, Color{1, 1, 1, 1})
-        ->bold = true;
+    AddLabel(MakeStretched(scene, "Text", test), "+ Weapon", 32, Color{1, 1, 1, 1})->bold = true;
     ui->TestPanel = test;
     test->SetActive(content.showTestPanel);
 

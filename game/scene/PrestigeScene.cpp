@@ -50,11 +50,6 @@ const Color kGrey = Color::Hex(0x5d6d7e);
 const std::vector<TankPrestige> kBuiltInTanks = {{50, 2},    {150, 3},    {400, 4},    {1000, 6},
                                                  {2500, 8},  {6000, 11},  {15000, 15}, {40000, 20}};
 
-// The slot of the prestige buttons: right of the top of the board, under the level bar.
-constexpr Vec2 kButtonAnchor{1, 1};
-constexpr Vec2 kButtonPosition{-95, -250};
-constexpr Vec2 kButtonSize{170, 70};
-
 struct Art {
     SpriteId guns = 0, tank = 0, rays = 0, circle = 0;
 };
@@ -171,16 +166,26 @@ PrestigeEffect* BuildEffect(Scene& scene, GameObject& canvas, const Art& art) {
     return effect;
 }
 
-void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& prestige, PrestigeObjects& out) {
-    Button* button = MakeButton(scene, "UpgradePrestigeButton", &canvas, kButtonAnchor, kButtonPosition,
-                                kButtonSize, kPurple, "", 0, "Upgrades.UpgradePrestige.OpenPanel",
-                                [&prestige] { prestige.OpenPanel(); });
-    GameObject* b = &button->gameObject();
-    Text(scene, "Title", b, {0.5f, 0.5f}, {0, 13}, {160, 36}, Localized(scene, "PRESTIGE"), 28)->bold = true;
-    prestige.buttonTimerText = Text(scene, "buttonTimerText", b, {0.5f, 0.5f}, {0, -17}, {160, 30}, "10:00", 24,
-                                    Color::Hex(0x7dff7a));
-    PlaceUnderPanels(b);
+// A prestige button in its slot beside the board: its title over a picture.
+GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* name, Color color, SpriteId picture,
+                               std::string action, std::function<void()> fn) {
+    GameObject* b = MakeInSlot(scene, canvas, name, slots::RightColumn2);
+    AddImage(b, color, true);
+    b->AddComponent<Button>()->Bind(std::move(action), std::move(fn));
+    Text(scene, "Title", b, {0.5f, 1}, {0, -12}, {72, 22}, Localized(scene, "PRESTIGE"), 13)->bold = true;
+    AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect = true;
     b->SetActive(false);
+    return b;
+}
+
+void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& prestige, const Art& art,
+                          PrestigeObjects& out) {
+    GameObject* b = MakePrestigeButton(scene, canvas, "UpgradePrestigeButton", kPurple, art.guns,
+                                       "Upgrades.UpgradePrestige.OpenPanel", [&prestige] { prestige.OpenPanel(); });
+    // The time the offer has left, under the picture.
+    prestige.buttonTimerText =
+        Text(scene, "buttonTimerText", b, {0.5f, 0}, {0, 14}, {72, 24}, "10:00", 19, Color::Hex(0x7dff7a));
+    prestige.buttonTimerText->bold = true;
     prestige.sceneButton = b;
     out.upgradePrestigeButton = b;
 
@@ -189,8 +194,7 @@ void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& pre
     Text(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}, Localized(scene, "PRESTIGE"), 56, kGold)->bold =
         true;
     GameObject* icon = Make(scene, "Icon", box, {0.5f, 1}, {0, -220}, {200, 200});
-    AddImage(icon, scene.services().sprites ? scene.services().sprites->Find("PrestigeGuns") : 0, kWhite, false)
-        ->preserveAspect = true;
+    AddImage(icon, art.guns, kWhite, false)->preserveAspect = true;
     prestige.description = Text(scene, "description", box, {0.5f, 0.5f}, {0, -40}, {580, 120}, "", 32);
     Button* watch = MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 110}, {380, 110}, kPurple,
                                Localized(scene, "WATCH"), 40, "Upgrades.UpgradePrestige.OnClick_Prestige",
@@ -250,17 +254,14 @@ void BuildStarsView(Scene& scene, GameObject* view, StarsPrestige& stars, const 
 void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, StarsPrestige& stars,
                        const Art& art, PrestigeObjects& out) {
     UIManager* ui = UIManager::Instance;
-    Button* button = MakeButton(scene, "GoldPrestigeButton", &canvas, kButtonAnchor, kButtonPosition,
-                                kButtonSize, kRed, Localized(scene, "PRESTIGE"), 28,
-                                "Prestige.GoldPrestige.OnClick_OpenPrestigePanel",
-                                [&gold] { gold.OnClick_OpenPrestigePanel(); });
-    GameObject* b = &button->gameObject();
-    GameObject* mark = Make(scene, "exclamation", b, {1, 1}, {-6, -6}, {34, 34});
+    // The full version's button takes the same slot: the simple version's never shows there.
+    GameObject* b = MakePrestigeButton(scene, canvas, "GoldPrestigeButton", kRed, art.guns,
+                                       "Prestige.GoldPrestige.OnClick_OpenPrestigePanel",
+                                       [&gold] { gold.OnClick_OpenPrestigePanel(); });
+    GameObject* mark = Make(scene, "exclamation", b, {1, 1}, {-12, -12}, {24, 24});
     AddImage(mark, Color::Hex(0xe74c3c), false);
-    Text(scene, "Text", mark, {0.5f, 0.5f}, {}, {34, 34}, "!", 24)->bold = true;
+    Text(scene, "Text", mark, {0.5f, 0.5f}, {}, {24, 24}, "!", 18)->bold = true;
     mark->SetActive(false);
-    PlaceUnderPanels(b);
-    b->SetActive(false);
     gold.prestigeButton = b;
     gold.exclamation = mark;
     out.goldPrestigeButton = b;
@@ -426,7 +427,7 @@ PrestigeObjects BuildPrestigeScene(Scene& scene, GameObject& canvas, const std::
     if (UIManager::Instance) gold->totalCoinsText = UIManager::Instance->TotalCoinsText;
     if (MinionsManager::Instance) MinionsManager::Instance->goldPrestige = gold;
 
-    BuildUpgradePrestige(scene, canvas, *upgrade, out);
+    BuildUpgradePrestige(scene, canvas, *upgrade, art, out);
     BuildGoldAndTanks(scene, canvas, *gold, *stars, art, out);
     PrestigeEffect* effect = BuildEffect(scene, canvas, art);
     effect->autoHideWeaponsElement = scene.FindByName("UpgradeShortcuts");

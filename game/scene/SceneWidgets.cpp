@@ -1,6 +1,7 @@
 #include "game/scene/SceneWidgets.h"
 
 #include "engine/Localization.h"
+#include "game/scene/ShopWidgets.h"
 
 namespace mf::widgets {
 
@@ -44,6 +45,26 @@ Label* AddLabel(GameObject* o, std::string_view text, float size, Color color) {
 std::string Localized(Scene& scene, std::string_view term) {
     Localization* l10n = scene.services().localization;
     return l10n ? l10n->Localize(term) : std::string(term);
+}
+
+GameObject& BottomElements(Scene& scene, GameObject& canvas) {
+    for (int i = 0; i < canvas.childCount(); ++i)
+        if (canvas.child(i)->name == "bottomElementsRT") return *canvas.child(i);
+    GameObject* group = MakeStretched(scene, "bottomElementsRT", &canvas);
+    PlaceUnderPanels(group);
+    return *group;
+}
+
+GameObject* MakeInSlot(Scene& scene, GameObject& canvas, std::string_view name, const Slot& slot) {
+    GameObject* parent = slot.rises ? &BottomElements(scene, canvas) : &canvas;
+    Rect area = canvas.WorldRect();
+    Vec2 size{slot.rect.w, slot.rect.h};
+    Vec2 point{slot.rect.x + size.x * slot.pivot.x, slot.rect.y + size.y * slot.pivot.y};
+    Vec2 anchorPoint{area.w * slot.anchor.x, area.h * slot.anchor.y};
+    GameObject* o = Make(scene, name, parent, slot.anchor, point - anchorPoint, size);
+    o->rect.pivot = slot.pivot;
+    if (parent == &canvas && !slot.overlay) PlaceUnderPanels(o);
+    return o;
 }
 
 }  // namespace mf::widgets

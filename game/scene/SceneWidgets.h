@@ -27,4 +27,64 @@ Label* AddLabel(GameObject* o, std::string_view text, float size, Color color = 
 // The translation of a term, or the term itself.
 std::string Localized(Scene& scene, std::string_view term);
 
+// --- the main screen's slots ----------------------------------------------------------------------
+// Every control of the main screen has a named place, so controls never cover each other, the board
+// or the level bar (docs/DESIGN.md has the map). Rects are in canvas units from the bottom-left
+// corner of the 720 x 1280 canvas. A rising slot belongs to the bottom controls' group
+// (bottomElementsRT), which rises by 70 above the 90-unit banner: its rect is the one before the
+// rise. `anchor` is the canvas point the control keeps its distance to, `pivot` the control's own
+// point placed there.
+
+// Height of the banner strip at the bottom edge (a 50 dp banner on the reference phone).
+inline constexpr float kBannerHeight = 90;
+
+struct Slot {
+    std::string_view name;
+    Rect rect;
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    bool rises = false;
+    // Shown for a moment over the board (notices, the flying item's path), so not kept off it;
+    // drawn where it is made, not moved under the panels.
+    bool overlay = false;
+};
+
+namespace slots {
+// The bottom controls. The row under the board: the boost button, the drop timer, the shop button.
+inline constexpr Slot BoostButton{"BoostButton", {8, 144, 140, 70}, {0, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot DropTimer{"DropTimer", {156, 161, 408, 36}, {0.5f, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot ShopButton{"ShopButton", {572, 144, 140, 70}, {1, 0}, {0.5f, 0.5f}, true};
+// The bottom row: the three upgrade shortcuts and the upgrades button.
+inline constexpr Slot UpgradeShortcuts{"UpgradeShortcuts", {8, 20, 556, 116}, {0, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot UpgradesButton{"UpgradesButton", {572, 20, 140, 116}, {1, 0}, {0.5f, 0.5f}, true};
+// The level row and the row under it (the level-up hint sits in the middle of that row).
+inline constexpr Slot LevelRowRight{"LevelRowRight", {632, 1072, 80, 76}, {1, 1}};
+inline constexpr Slot DevButton{"DevButton", {84, 994, 200, 64}, {0, 1}};
+inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {496, 994, 216, 64}, {1, 1}};
+// The columns beside the board. The left one is the events bar: its top edge sits 176 units under
+// the canvas's top edge, where the board's layout puts the events bar on phones.
+inline constexpr Slot LeftColumn{"LeftColumn", {4, 300, 72, 804}, {0, 1}, {0.5f, 1}};
+inline constexpr Slot RightColumn1{"RightColumn1", {644, 880, 72, 104}, {1, 1}};
+inline constexpr Slot RightColumn2{"RightColumn2", {644, 768, 72, 104}, {1, 1}};
+inline constexpr Slot RightColumn3{"RightColumn3", {644, 656, 72, 104}, {1, 1}};
+inline constexpr Slot RightColumn4{"RightColumn4", {644, 544, 72, 104}, {1, 1}};
+inline constexpr Slot RightColumn5{"RightColumn5", {644, 432, 72, 104}, {1, 1}};
+inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {1, 1}};
+// Over the board for a moment.
+inline constexpr Slot Notice{"Notice", {100, 605, 520, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
+inline constexpr Slot FlightBand{"FlightBand", {0, 300, 720, 760}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
+
+inline constexpr const Slot* kAll[] = {
+    &BoostButton,  &DropTimer,          &ShopButton,   &UpgradeShortcuts, &UpgradesButton, &LevelRowRight,
+    &DevButton,    &UnderLevelBarRight, &LeftColumn,   &RightColumn1,     &RightColumn2,   &RightColumn3,
+    &RightColumn4, &RightColumn5,       &RightColumn6, &Notice,           &FlightBand};
+}  // namespace slots
+
+// The group of the bottom controls that rises above the banner (bottomElementsRT), a stretched
+// copy of the canvas under its panels: found, or made on first use.
+GameObject& BottomElements(Scene& scene, GameObject& canvas);
+// Makes the control `name` in `slot`: its size is the slot's; it goes into the rising group when
+// the slot rises, else onto the canvas, under the panels unless it is an overlay.
+GameObject* MakeInSlot(Scene& scene, GameObject& canvas, std::string_view name, const Slot& slot);
+
 }  // namespace mf::widgets

@@ -143,10 +143,11 @@ GameObject* BuildShopPanel(Scene& scene, GameObject* canvas, Shop* shop, int row
     back->AddComponent<Button>()->Bind("Shop.OnClick_Back", [shop] { shop->OnClick_Back(); });
     AddChildLabel(scene, back, "<", 44, kWhite);
 
-    // The list fills the panel under the title.
+    // The list fills the panel under the title and ends above the banner strip, so the banner never
+    // hides the last rows.
     GameObject* view = MakeStretched(scene, "Scroll", hud);
-    view->rect.sizeDelta = {-20, -140};
-    view->rect.anchoredPosition = {0, -60};
+    view->rect.sizeDelta = {-20, -140 - widgets::kBannerHeight};
+    view->rect.anchoredPosition = {0, -60 + widgets::kBannerHeight / 2};
     AddImage(view, Color::Hex(0x000000, 0.15f), true);
     auto* scroll = view->AddComponent<ScrollView>();
     GameObject* content = scene.CreateObject("ContentTransform", view);
@@ -274,12 +275,14 @@ ShopObjects BuildShopScene(Scene& scene, GameObject* canvas, const nlohmann::jso
     out.watch->shop = out.shop;
 
     Shop* shop = out.shop;
-    GameObject* button = Make(scene, "ShopButton", canvas, {1, 0}, {-90, 150}, {140, 110});
-    AddImage(button, Color::Hex(0xe67e22), true);
+    GameObject* button = widgets::MakeInSlot(scene, *canvas, "ShopButton", widgets::slots::ShopButton);
+    const Rect& area = widgets::slots::ShopButton.rect;
+    AddImage(
+        button, Color{}, true,
+        ButtonSprite(scene, "ShopButtonSpr", 0xe67e22, static_cast<int>(area.w), static_cast<int>(area.h)));
     button->AddComponent<Button>()->Bind("Shop.OnClick_Shop", [shop] { shop->OnClick_Shop(); });
     AddChildLabel(scene, button, Localized(scene, "SHOP"), 34, kWhite)->bold = true;
     out.shopButton = button;
-    PlaceUnderPanels(button);
 
     shop->ShopHUD = BuildShopPanel(scene, canvas, shop, rows);
     out.watch->SuccessPanel = BuildSuccessPanel(scene, canvas, out.watch);

@@ -10,6 +10,7 @@
 #include "game/ads/VideoButtonsState.h"
 #include "game/board/UIManager.h"
 #include "game/progression/MinionItem.h"
+#include "game/scene/WeaponArt.h"
 #include "game/shell/RewardEffect.h"
 
 namespace mf {
@@ -89,6 +90,15 @@ SpriteId CoinSprite(Scene& scene) {
     SpriteRegistry* sprites = scene.services().sprites;
     if (!sprites) return 0;
     return sprites->Add("coin", [] { return Disc(64, 0xf6c343, 0xd99a1e); });
+}
+
+SpriteId ButtonSprite(Scene& scene, const char* name, std::uint32_t rgb, int w, int h) {
+    SpriteRegistry* sprites = scene.services().sprites;
+    if (!sprites) return 0;
+    Color fill = Color::Hex(rgb);
+    Color rim{fill.r * 0.65f, fill.g * 0.65f, fill.b * 0.65f, 1};
+    return sprites->Add(
+        name, [w, h, fill, rim] { return WeaponArt::RoundedRect(w, h, fill, rim, h / 4, 3, true); });
 }
 
 SpriteId UnknownBoxSprite(Scene& scene) {

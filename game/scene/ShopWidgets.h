@@ -32,6 +32,9 @@ Animator* AddStartPunch(GameObject* o);
 SpriteId CoinSprite(Scene& scene);
 // The picture of a tier not reached yet, named "box - unknown".
 SpriteId UnknownBoxSprite(Scene& scene);
+// A button picture of w x h pixels in one colour, registered under `name`: a lighter upper half
+// inside a darker rim, its corners round at the size it is shown at.
+SpriteId ButtonSprite(Scene& scene, const char* name, std::uint32_t rgb, int w = 190, int h = 80);
 
 }  // namespace shopui
 

@@ -42,40 +42,6 @@ const Color kRow = Color::Hex(0x2f3b52);
 const Color kVideo = Color::Hex(0x8e44ad);
 const Color kRed = Color::Hex(0xe74c3c);
 
-// A button picture at the proportions it is drawn at, so its round corners stay round: a lighter
-// upper half over the fill, inside a darker rim.
-SpritePixels ButtonPicture(int w, int h, Color fill) {
-    SpritePixels px;
-    px.width = w;
-    px.height = h;
-    px.rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
-    const int radius = h / 4, rim = 3;
-    auto inside = [&](int x, int y, int inset) {
-        int lo = inset, hiX = w - 1 - inset, hiY = h - 1 - inset, r = radius - inset;
-        if (x < lo || x > hiX || y < lo || y > hiY) return false;
-        int cx = std::clamp(x, lo + r, hiX - r), cy = std::clamp(y, lo + r, hiY - r);
-        return std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) <= static_cast<float>(r);
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!inside(x, y, 0)) continue;
-            float shade = !inside(x, y, rim) ? 0.65f : y < h / 2 ? 1.12f : 1.0f;
-            std::uint8_t* p = &px.rgba[static_cast<std::size_t>((y * w + x) * 4)];
-            p[0] = static_cast<std::uint8_t>(std::clamp(fill.r * shade, 0.0f, 1.0f) * 255);
-            p[1] = static_cast<std::uint8_t>(std::clamp(fill.g * shade, 0.0f, 1.0f) * 255);
-            p[2] = static_cast<std::uint8_t>(std::clamp(fill.b * shade, 0.0f, 1.0f) * 255);
-            p[3] = 255;
-        }
-    return px;
-}
-
-SpriteId ButtonSprite(Scene& scene, const char* name, std::uint32_t rgb, int w = 190, int h = 80) {
-    SpriteRegistry* sprites = scene.services().sprites;
-    if (!sprites) return 0;
-    Color fill = Color::Hex(rgb);
-    return sprites->Add(name, [w, h, fill] { return ButtonPicture(w, h, fill); });
-}
-
 SpriteId Sprite(Scene& scene, const char* name) {
     SpriteRegistry* sprites = scene.services().sprites;
     return sprites ? sprites->Find(name) : 0;
@@ -319,7 +285,8 @@ GameObject* BuildUpgradesPanel(Scene& scene, GameObject* canvas, UpgradesManager
     factor->UpdateUI();
     manager.BuyingFactor = factor;
 
-    constexpr float kListTop = 262, kListBottom = 14;
+    // The lists end above the banner strip, so the banner never hides the last rows.
+    constexpr float kListTop = 262, kListBottom = 14 + widgets::kBannerHeight;
     switcher->coinsUpgradesView = BuildView(scene, backdrop, "coinsUpgradesView", Currency::Coins, kListTop,
                                             kListBottom, manager, looks, holds);
     switcher->gemsUpgradesView = BuildView(scene, backdrop, "gemsUpgradesView", Currency::Gems, kListTop,
@@ -331,17 +298,37 @@ GameObject* BuildUpgradesPanel(Scene& scene, GameObject* canvas, UpgradesManager
 }
 
 GameObject* BuildUpgradesButton(Scene& scene, GameObject* canvas, UpgradesManager& manager) {
-    Button* b = MakeButton(scene, "UpgradesButton", canvas, {1, 0}, {-90, 46}, {140, 72}, 0,
-                           Color::Hex(0x2980b9), Localized(scene, "UPGRADES"), 19);
-    b->Bind("UpgradesManager.OnClick_OpenUpgradesPanel", [&manager] { manager.OnClick_OpenUpgradesPanel(); });
-    PlaceUnderPanels(&b->gameObject());
-    return &b->gameObject();
+    GameObject* o = widgets::MakeInSlot(scene, *canvas, "UpgradesButton", widgets::slots::UpgradesButton);
+    const Rect& area = widgets::slots::UpgradesButton.rect;
+    AddImage(o, Color{}, true,
+             ButtonSprite(scene, "UpgradesButtonSpr", 0x2980b9, static_cast<int>(area.w),
+                          static_cast<int>(area.h)));
+    AddChildLabel(scene, o, Localized(scene, "UPGRADES"), 21, kWhite)->bold = true;
+    o->AddComponent<Button>()->Bind("UpgradesManager.OnClick_OpenUpgradesPanel",
+                                    [&manager] { manager.OnClick_OpenUpgradesPanel(); });
+    return o;
 }
+
+// A shortcut is a column of the bar: its level label over its hold-to-buy button, both placed from
+// the column's middle at the heights the tablet layout gives them (MapSettings), and the column
+// lowered so the button's lower edge meets the bar's.
+constexpr float kShortcutGap = 8;
+constexpr float kShortcutWidth = (widgets::slots::UpgradeShortcuts.rect.w - 2 * kShortcutGap) / 3;
+constexpr float kShortcutDetailsHeight = 30;
+constexpr float kShortcutButtonHeight = 77.4f;
+constexpr float kShortcutDrop =
+    widgets::slots::UpgradeShortcuts.rect.h / 2 + MapSettings::kShortcutButtonY - kShortcutButtonHeight / 2;
+static_assert(MapSettings::kShortcutButtonY + kShortcutButtonHeight / 2 <= MapSettings::kShortcutDetailsY,
+              "a shortcut's button reaches into its level label");
+static_assert(MapSettings::kShortcutDetailsY + kShortcutDetailsHeight - kShortcutDrop <=
+                  widgets::slots::UpgradeShortcuts.rect.h / 2,
+              "a shortcut's level label reaches out of the bar");
 
 std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, UpgradesManager& manager,
                                            ClickOnHoldHelper& holds) {
-    GameObject* bar = Make(scene, "UpgradeShortcuts", canvas, {0, 0}, {280, 122}, {540, 130});
-    PlaceUnderPanels(bar);
+    GameObject* bar =
+        widgets::MakeInSlot(scene, *canvas, "UpgradeShortcuts", widgets::slots::UpgradeShortcuts);
+    const float pitch = kShortcutWidth + kShortcutGap;
     struct Shortcut {
         const char* group;
         const char* details;
@@ -355,36 +342,40 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
     };
     const Shortcut shortcuts[] = {
         {"fasterWeapons", "fasterWeaponsDetailsRT", "fasterBoxesLevelButton", "speedNotification", "SPEED",
-         UpgradesManager::kFasterBoxes, -180, &manager.fasterBoxesLevelButton, &manager.speedNotification},
+         UpgradesManager::kFasterBoxes, -pitch, &manager.fasterBoxesLevelButton, &manager.speedNotification},
         {"weaponsUpgrade", "weaponsUpgradeDetailsRT", "upgradeWeaponLevelButton", "weaponNotification",
          "WEAPON", UpgradesManager::kBetterBoxes, 0, &manager.upgradeWeaponLevelButton,
          &manager.weaponNotification},
         {"profit", "profitDetailsRT", "profitLevelButton", "profitNotification", "PROFIT",
-         UpgradesManager::kProfit, 180, &manager.profitLevelButton, &manager.profitNotification},
+         UpgradesManager::kProfit, pitch, &manager.profitLevelButton, &manager.profitNotification},
     };
     std::vector<UpgradeUIItem*> items;
     GameObject* parts[3][2] = {};
     for (const Shortcut& s : shortcuts) {
         UpgradeBase* upgrade = manager.Upgrades[static_cast<std::size_t>(s.position)];
-        GameObject* group = Make(scene, s.group, bar, {0.5f, 0.5f}, {s.x, 0}, {172, 130});
+        GameObject* group = Make(scene, s.group, bar, {0.5f, 0.5f}, {s.x, -kShortcutDrop},
+                                 {kShortcutWidth, widgets::slots::UpgradeShortcuts.rect.h});
         auto* item = group->AddComponent<UpgradeUIItem>();
         item->currency = upgrade->Currency;
         item->upgrade = upgrade;
 
-        // The tablet layout places the two parts at these same heights.
-        GameObject* details = Make(scene, s.details, group, {0.5f, 0.5f}, {0, 35}, {172, 40});
+        GameObject* details = Make(scene, s.details, group, {0.5f, 0.5f}, {0, MapSettings::kShortcutDetailsY},
+                                   {kShortcutWidth, kShortcutDetailsHeight});
+        details->rect.pivot = {0.5f, 0};
         AddImage(details, Color::Hex(0x142030, 0.85f), false);
-        Text(scene, "Title", details, {0, 0.5f}, {52, 0}, {100, 36}, Localized(scene, s.term), 17, kWhite)
+        Text(scene, "Title", details, {0, 0.5f}, {57, 0}, {102, 30}, Localized(scene, s.term), 17, kWhite,
+             Label::Align::Left)
             ->bold = true;
-        Label* level =
-            Text(scene, "simpleVersionLevelText", details, {1, 0.5f}, {-38, 0}, {70, 36}, "", 19, kGold);
+        Label* level = Text(scene, "simpleVersionLevelText", details, {1, 0.5f}, {-39, 0}, {66, 30}, "", 18,
+                            kGold, Label::Align::Right);
         level->bold = true;
         if (auto* faster = dynamic_cast<FasterBoxes*>(upgrade)) faster->simpleVersionLevelText = level;
         if (auto* better = dynamic_cast<BetterBoxes*>(upgrade)) better->simpleVersionLevelText = level;
         if (auto* profit = dynamic_cast<Upgrades::For_Coins::Profit*>(upgrade))
             profit->simpleVersionProfitText = level;
 
-        GameObject* button = Make(scene, s.button, group, {0.5f, 0.5f}, {0, -11.3f}, {172, 62});
+        GameObject* button = Make(scene, s.button, group, {0.5f, 0.5f}, {0, MapSettings::kShortcutButtonY},
+                                  {kShortcutWidth, kShortcutButtonHeight});
         MakeBuyButton(scene, button, item, manager, holds, 24);
         button->GetComponent<ClickOnHold>()->updateNotificationIcon = true;
         item->plusOneParent = Make(scene, "plusOneParent", group, {0.5f, 0.5f}, {0, 70}, {10, 10});
@@ -410,11 +401,13 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
         layout->profitButtonRT = parts[2][1];
     }
 
-    // The pointing hand over the weapon-tier shortcut.
+    // The pointing hand over the weapon-tier shortcut: drawn over its level label while it shows.
     GameObject* weapon = &items[1]->gameObject();
-    GameObject* finger = Make(scene, "upgradeWeaponsFinger", weapon, {0.5f, 1}, {0, 40}, {150, 46});
+    GameObject* finger = Make(scene, "upgradeWeaponsFinger", weapon, {0.5f, 0.5f},
+                              {0, MapSettings::kShortcutDetailsY + kShortcutDetailsHeight / 2},
+                              {kShortcutWidth, kShortcutDetailsHeight});
     AddImage(finger, Color::Hex(0xff7a2f, 0.95f), false);
-    AddChildLabel(scene, finger, Localized(scene, "TAP!"), 26, kWhite)->bold = true;
+    AddChildLabel(scene, finger, Localized(scene, "TAP!"), 20, kWhite)->bold = true;
     finger->SetActive(false);
     auto* hint = weapon->AddComponent<UpgradeWeaponsFingerHelper>();
     hint->finger = finger;

@@ -216,4 +216,29 @@ SpritePixels WeaponArt::Tank(Color hull) {
     return c.px;
 }
 
+SpritePixels WeaponArt::RoundedRect(int w, int h, Color fill, Color rim, int radius, int rimWidth, bool lit) {
+    SpritePixels px;
+    px.width = w;
+    px.height = h;
+    px.rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
+    auto inside = [&](int x, int y, int inset) {
+        int lo = inset, hiX = w - 1 - inset, hiY = h - 1 - inset, r = std::max(0, radius - inset);
+        if (x < lo || x > hiX || y < lo || y > hiY) return false;
+        int cx = std::clamp(x, lo + r, hiX - r), cy = std::clamp(y, lo + r, hiY - r);
+        return std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) <= static_cast<float>(r);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!inside(x, y, 0)) continue;
+            Color c = !inside(x, y, rimWidth) ? rim : fill;
+            float shade = lit && inside(x, y, rimWidth) && y < h / 2 ? 1.12f : 1.0f;
+            std::uint8_t* p = &px.rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(std::clamp(c.r * shade, 0.0f, 1.0f) * 255);
+            p[1] = static_cast<std::uint8_t>(std::clamp(c.g * shade, 0.0f, 1.0f) * 255);
+            p[2] = static_cast<std::uint8_t>(std::clamp(c.b * shade, 0.0f, 1.0f) * 255);
+            p[3] = static_cast<std::uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255);
+        }
+    return px;
+}
+
 }  // namespace mf

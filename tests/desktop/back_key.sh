@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Opens the game window on a virtual X server, taps SHOP with the mouse and presses Escape: the
 # shop closes and the game keeps running. A second Escape on the main screen quits with status 0.
+# Where SHOP is comes from the game itself (the headless `widget` op's canvas rect), once the
+# bottom controls have risen.
 # Usage: back_key.sh path/to/mergeforge    (exit 77: skipped, a tool is missing)
 set -u
 bin=${1:?usage: back_key.sh path/to/mergeforge}
 
 source "$(dirname "$0")/common.bash"
-require xvfb-run Xvfb xdotool import convert timeout
+require xvfb-run Xvfb xdotool import convert timeout jq
 in_virtual_display "$0" "$@"
+
+# The centre of the SHOP button in canvas units (y from the bottom), 2 s after start.
+shop_rect=$(printf '{"op":"advance","seconds":2}\n{"op":"widget","name":"ShopButton"}\n{"op":"quit"}\n' |
+    SDL_AUDIODRIVER=dummy timeout 30 "$bin" --headless --data-dir "$tmp/probe" 2>/dev/null | sed -n 2p)
+read -r sx sy < <(jq -r 'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2)"' <<<"$shop_rect")
+[ -n "${sy:-}" ] || fail "the game did not say where SHOP is: $shop_rect"
 
 start_game "$bin" --software --data-dir "$tmp/data"
 
@@ -32,7 +40,9 @@ wait_for_gap() {  # wait_for_gap yes|no: until the gap shows the background (yes
 }
 
 wait_for_gap yes || fail "the main screen did not show (the gap at $gx,$gy is $c)"
-read -r bx by < <(canvas_xy 630 150)
+# The bottom controls rise during the first second.
+sleep 1.5
+read -r bx by < <(canvas_xy "$sx" "$sy")
 opened=no
 for _ in $(seq 1 5); do
     xdotool mousemove "$bx" "$by" sleep 0.1 click 1

@@ -398,7 +398,7 @@ TEST(SaveDurabilityTest, KilledRightAfterOrDuringThePrestigeTheGameRestartsIntoA
             game.Ask({{"op", "foreground"}});
             // The speed upgrade's fourth level brings the offer.
             json bought =
-                game.Ask({{"op", "click"}, {"path", "Canvas/UpgradeShortcuts/fasterWeapons/fasterBoxesLevelButton"}});
+                game.Ask({{"op", "click"}, {"path", "Canvas/bottomElementsRT/UpgradeShortcuts/fasterWeapons/fasterBoxesLevelButton"}});
             ASSERT_EQ(bought["ok"], true) << bought.dump();
             ASSERT_EQ(game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OpenPanel"}})["ok"], true);
             ASSERT_EQ(game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OnClick_Prestige"}})["ok"],

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/ads/AdsManager.h"
+#include "game/scene/SceneWidgets.h"
+#include "tests/game/GameAppWorld.h"
+
+namespace mf {
+namespace {
+
+using testing::GameAppWorld;
+namespace slots = widgets::slots;
+
+struct Area {
+    std::string name;
+    Rect rect;
+    bool rises = false;
+    bool touch = false;
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float kTouching = 0.01f;
+    return a.x + kTouching < b.x + b.w && b.x + kTouching < a.x + a.w && a.y + kTouching < b.y + b.h &&
+           b.y + kTouching < a.y + a.h;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What the main screen shows (and may show) outside the panels: the top bar, the level bar with its
+// badge and hint, the board, the developer button, every bottom control, and the free slots kept
+// for controls to come.
+std::vector<Area> MainScreen(Scene& scene) {
+    std::vector<Area> out;
+    auto add = [&](const char* name, const char* path, bool touch) {
+        GameObject* o = scene.FindByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return;
+        bool rises = std::string(path).starts_with("Canvas/bottomElementsRT/");
+        out.push_back({name, o->WorldRect(), rises, touch});
+    };
+    add("top bar", "Canvas/TopBar", false);
+    add("level bar", "Canvas/levelsOnMainScreen", true);
+    if (GameObject* badge = scene.FindByPath("Canvas/levelsOnMainScreen/badgeAnimObj"))
+        out.back().rect = Union(out.back().rect, badge->WorldRect());
+    add("level-up hint", "Canvas/levelsOnMainScreen/fingerHelper", false);
+    add("board", "Canvas/Map", false);
+    add("developer button", "Canvas/TestPanel", false);
+    add("drop timer", "Canvas/bottomElementsRT/Clicker", false);
+    add("boost button", "Canvas/bottomElementsRT/DoubleCoinsProductionButton", true);
+    add("shop button", "Canvas/bottomElementsRT/ShopButton", true);
+    add("upgrades button", "Canvas/bottomElementsRT/UpgradesButton", true);
+    const char* shortcuts = "Canvas/bottomElementsRT/UpgradeShortcuts/";
+    for (auto [group, details, button] :
+         {std::array<const char*, 3>{"fasterWeapons", "fasterWeaponsDetailsRT", "fasterBoxesLevelButton"},
+          {"weaponsUpgrade", "weaponsUpgradeDetailsRT", "upgradeWeaponLevelButton"},
+          {"profit", "profitDetailsRT", "profitLevelButton"}}) {
+        std::string base = std::string(shortcuts) + group + "/";
+        add(details, (base + details).c_str(), false);
+        add(button, (base + button).c_str(), true);
+    }
+    // The free slots, for the controls to come; the rows of indicators need no touch size.
+    for (const widgets::Slot* slot : slots::kAll) {
+        if (slot->rises || slot->overlay || slot == &slots::DevButton) continue;
+        out.push_back({std::string(slot->name), slot->rect, false, slot != &slots::UnderLevelBarRight});
+    }
+    return out;
+}
+
+// The layout of the main screen, before the bottom controls rise and once they have risen above
+// the banner, on each device: nothing covers anything else, everything stays on the canvas, the
+// risen controls clear the banner, and every control meant for a finger is at least 70 units.
+TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
+    for (const char* device : {"phone", "tablet"}) {
+        AppOptions options;
+        options.deviceArgs = {"--device", device};
+        options.devPanel = true;
+        GameAppWorld w(options);
+        Scene& scene = w.app().scene();
+        GameObject* group = AdsManager::Instance ? AdsManager::Instance->bottomElementsRT : nullptr;
+        ASSERT_NE(group, nullptr) << device;
+
+        struct Moment {
+            const char* name;
+            double seconds;
+            float rise;
+        };
+        for (Moment m : {Moment{"before the rise", 0, 0},
+                         Moment{"risen, with the banner", 12, AdsManager::kBottomElementsUpY}}) {
+            SCOPED_TRACE(std::string(device) + ", " + m.name);
+            w.Seconds(m.seconds);
+            if (m.seconds > 0) {
+                ASSERT_TRUE(w.State()["banner"]["visible"].get<bool>());
+                ASSERT_FLOAT_EQ(group->rect.anchoredPosition.y, m.rise);
+            }
+            // The first frame has started the rise; the layout down is the one it starts from.
+            group->rect.anchoredPosition.y = m.rise;
+            std::vector<Area> areas = MainScreen(scene);
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                const Area& a = areas[i];
+                EXPECT_TRUE(a.rect.x >= 0 && a.rect.y >= 0 && a.rect.x + a.rect.w <= 720 &&
+                            a.rect.y + a.rect.h <= 1280)
+                    << a.name << " leaves the canvas";
+                if (a.rises && m.rise > 0) {
+                    EXPECT_GE(a.rect.y, widgets::kBannerHeight - 0.01f) << a.name << " is under the banner";
+                }
+                if (a.touch) {
+                    EXPECT_TRUE(a.rect.w >= 70 && a.rect.h >= 70) << a.name << " is too small for a finger";
+                }
+                for (std::size_t j = i + 1; j < areas.size(); ++j)
+                    EXPECT_FALSE(Overlap(a.rect, areas[j].rect)) << a.name << " overlaps " << areas[j].name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mf
