@@ -1,6 +1,7 @@
 #include "game/scene/PrestigeScene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -40,10 +41,11 @@ using Upgrades::UpgradePrestige;
 const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::Hex(0xf6c343);
 const Color kBox = Color::Hex(0x1d2533);
-const Color kPurple = Color::Hex(0x8e44ad);
-const Color kGreen = Color::Hex(0x27ae60);
-const Color kRed = Color::Hex(0xc0392b);
-const Color kGrey = Color::Hex(0x5d6d7e);
+constexpr std::uint32_t kPurple = 0x8e44ad;
+constexpr std::uint32_t kGreen = 0x27ae60;
+constexpr std::uint32_t kRed = 0xc0392b;
+constexpr std::uint32_t kGrey = 0x5d6d7e;
+constexpr std::uint32_t kTab = 0x27313f;
 
 // The tanks when content gives none: each costs more gun parts than the last and multiplies
 // production further.
@@ -66,27 +68,26 @@ Art RegisterArt(Scene& scene) {
     return a;
 }
 
+// The rounded picture of a colour at an object's size, as the main screen's buttons have.
+Image* AddRoundedPicture(Scene& scene, GameObject* o, std::uint32_t rgb) {
+    int w = static_cast<int>(o->rect.sizeDelta.x), h = static_cast<int>(o->rect.sizeDelta.y);
+    char name[48];
+    std::snprintf(name, sizeof name, "PrestigeButton_%06x_%dx%d", static_cast<unsigned>(rgb), w, h);
+    return AddImage(o, shopui::ButtonSprite(scene, name, rgb, w, h), kWhite, true);
+}
+
 Label* Text(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
             std::string_view text, float fontSize, Color color = kWhite) {
     return AddLabel(Make(scene, name, parent, anchor, pos, size), text, fontSize, color);
 }
 
-// A button with a bold caption, bound to `action`: a flat colour, or a rounded picture of that
-// colour when it is one the prestige turns on and off (an off button is tinted grey).
+// A rounded button of one colour (drawn at its size) with a bold caption, bound to `action`. Its
+// picture stays white-tinted, so a button the prestige turns off can be tinted grey over it.
 Button* MakeButton(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                   Color color, std::string_view caption, float fontSize, std::string action,
-                   std::function<void()> fn, bool switched = false) {
+                   std::uint32_t rgb, std::string_view caption, float fontSize, std::string action,
+                   std::function<void()> fn) {
     GameObject* o = Make(scene, name, parent, anchor, pos, size);
-    SpriteRegistry* reg = scene.services().sprites;
-    if (switched && reg) {
-        std::string picture = "PrestigeButton_" + std::to_string(static_cast<int>(color.r * 255)) + "_" +
-                              std::to_string(static_cast<int>(color.g * 255)) + "_" +
-                              std::to_string(static_cast<int>(color.b * 255));
-        AddImage(o, reg->Add(picture, [color] { return WeaponArt::RoundedSquare(color, color, 0); }), kWhite,
-                 true);
-    } else {
-        AddImage(o, color, true);
-    }
+    AddRoundedPicture(scene, o, rgb);
     if (!caption.empty()) AddLabel(MakeStretched(scene, "Text", o), caption, fontSize, kWhite)->bold = true;
     auto* b = o->AddComponent<Button>();
     b->Bind(std::move(action), std::move(fn));
@@ -167,10 +168,10 @@ PrestigeEffect* BuildEffect(Scene& scene, GameObject& canvas, const Art& art) {
 }
 
 // A prestige button in its slot beside the board: its title over a picture.
-GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* name, Color color, SpriteId picture,
-                               std::string action, std::function<void()> fn) {
+GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* name, std::uint32_t rgb,
+                               SpriteId picture, std::string action, std::function<void()> fn) {
     GameObject* b = MakeInSlot(scene, canvas, name, slots::RightColumn2);
-    AddImage(b, color, true);
+    AddRoundedPicture(scene, b, rgb);
     b->AddComponent<Button>()->Bind(std::move(action), std::move(fn));
     Text(scene, "Title", b, {0.5f, 1}, {0, -12}, {72, 22}, Localized(scene, "PRESTIGE"), 13)->bold = true;
     AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect = true;
@@ -228,7 +229,7 @@ void BuildGunsView(Scene& scene, GameObject* view, GoldPrestige& gold) {
     gold.destroyButton = MakeButton(scene, "DestroyButton", view, {0.5f, 0}, {0, 210}, {420, 100}, kRed,
                                     Localized(scene, "DESTROY WEAPONS"), 34,
                                     "Prestige.GoldPrestige.OnClick_OpenAreYouSurePanel",
-                                    [&gold] { gold.OnClick_OpenAreYouSurePanel(); }, true);
+                                    [&gold] { gold.OnClick_OpenAreYouSurePanel(); });
     MakeButton(scene, "PremiumButton", view, {0.5f, 0}, {0, 90}, {420, 90}, kGreen,
                Localized(scene, "GET THEM FOR 50 TICKETS"), 28,
                "Prestige.GoldPrestige.OnClick_OpenPremiumPrestigePanel",
@@ -248,7 +249,7 @@ void BuildStarsView(Scene& scene, GameObject* view, StarsPrestige& stars, const 
     stars.buildButton = MakeButton(scene, "BuildButton", view, {0.5f, 0}, {0, 100}, {420, 100}, kGreen,
                                    Localized(scene, "BUILD A TANK"), 34,
                                    "Prestige.StarsPrestige.OnClick_CompletelyRestartGame",
-                                   [&stars] { stars.OnClick_CompletelyRestartGame(); }, true);
+                                   [&stars] { stars.OnClick_CompletelyRestartGame(); });
 }
 
 void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, StarsPrestige& stars,
@@ -286,16 +287,12 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
                              {"StarsTab", "starsView", "TANKS", Tab::Gems, 0, &tabs->starsImg, &tabs->gemsUpgradesView},
                              {"ComingSoonTab", "comingSoonView", "SOON", Tab::ComingSoon, 210, &tabs->comingSoonImg,
                               &tabs->comingSoonView}};
-    SpriteRegistry* reg = scene.services().sprites;
-    auto tabSprite = [reg](const char* name, Color c) {
-        return reg ? reg->Add(name, [c] { return WeaponArt::RoundedSquare(c, c, 0); }) : SpriteId{0};
-    };
     tabs->gunsActiveSpr = tabs->starActiveSpr = tabs->comingSoonActiveSpr =
-        tabSprite("PrestigeTabActive", Color::Hex(0x3d5a80));
+        shopui::ButtonSprite(scene, "PrestigeTabActive", 0x3d5a80, 200, 70);
     tabs->gunsUnactiveSpr = tabs->starUnactiveSpr = tabs->comingSoonUnactiveSpr =
-        tabSprite("PrestigeTabIdle", Color::Hex(0x27313f));
+        shopui::ButtonSprite(scene, "PrestigeTabIdle", kTab, 200, 70);
     for (const TabLook& t : looks) {
-        Button* tab = MakeButton(scene, t.name, box, {0.5f, 1}, {t.x, -135}, {200, 70}, kWhite,
+        Button* tab = MakeButton(scene, t.name, box, {0.5f, 1}, {t.x, -135}, {200, 70}, kTab,
                                  Localized(scene, t.term), 26, "Prestige.PrestigeSwitcherUI.OnClick_Switch",
                                  [tabs, s = t.state] { tabs->OnClick_Switch(s); });
         *t.image = tab->gameObject().GetComponent<Image>();
@@ -322,7 +319,7 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     gold.destroyWithVideoButton =
         MakeButton(scene, "DestroyWithVideoButton", sureBox, {0.5f, 0}, {0, 180}, {420, 90}, kPurple,
                    Localized(scene, "WATCH & DESTROY"), 32, "Prestige.GoldPrestige.OnClick_DestroyWeaponsWithBoost",
-                   [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); }, true);
+                   [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); });
     MakeButton(scene, "CancelButton", sureBox, {0.5f, 0}, {0, 70}, {420, 90}, kGrey, Localized(scene, "CANCEL"), 32,
                "Prestige.GoldPrestige.OnClick_CloseAreYouSurePanel", [&gold] { gold.OnClick_CloseAreYouSurePanel(); });
     gold.areYouSurePanel = sure;
@@ -334,8 +331,9 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
          Localized(scene, "YOUR GUN PARTS WITHOUT DESTROYING A WEAPON"), 30);
     gold.preminumGunsPartsText =
         Text(scene, "preminumGunsPartsText", premiumBox, {0.5f, 0.5f}, {0, 30}, {540, 90}, "0", 64, kGold);
-    SpriteId active = tabSprite("PremiumActive", kGreen), inactive = tabSprite("PremiumInactive", kGrey);
-    Button* spend = MakeButton(scene, "spentTicketsBtn", premiumBox, {0.5f, 0}, {0, 100}, {420, 100}, kWhite,
+    SpriteId active = shopui::ButtonSprite(scene, "PremiumActive", kGreen, 420, 100);
+    SpriteId inactive = shopui::ButtonSprite(scene, "PremiumInactive", kGrey, 420, 100);
+    Button* spend = MakeButton(scene, "spentTicketsBtn", premiumBox, {0.5f, 0}, {0, 100}, {420, 100}, kGreen,
                                Localized(scene, "50 TICKETS"), 34, "Prestige.GoldPrestige.OnClick_PremiumPrestige",
                                [&gold] { gold.OnClick_PremiumPrestige(); });
     gold.spentTicketsBtnImage = spend->gameObject().GetComponent<Image>();
