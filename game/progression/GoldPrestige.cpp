@@ -54,7 +54,8 @@ std::int32_t GoldForPrestige(int lastUnlocked, float multiplier, int percentLeve
         m += 0.015f;
     }
     double reward = std::trunc(static_cast<double>(sum));
-    if (percentLevel > 0) reward += std::trunc(static_cast<float>(reward) / 100.0f * static_cast<float>(percentLevel));
+    if (percentLevel > 0)
+        reward += std::trunc(static_cast<float>(reward) / 100.0f * static_cast<float>(percentLevel));
     return ClampToInt(reward);
 }
 
@@ -76,9 +77,9 @@ void GoldPrestige::CalculateGoldAfterPrestige() {
     UpgradesManager* upgrades = UpgradesManager::Instance;
     auto* moreGold = upgrades ? dynamic_cast<MoreGold*>(upgrades->At(UpgradesManager::kMoreGold)) : nullptr;
     UpgradeBase* percent = upgrades ? upgrades->At(UpgradesManager::kGoldPrestigePercent) : nullptr;
-    goldAfterPrestige = GoldForPrestige(roster->LastUnlockedMinion,
-                                        moreGold ? moreGold->GetGoldPrestigeMultiplier() : 1.0f,
-                                        percent ? percent->CurrentLevel : 0);
+    goldAfterPrestige =
+        GoldForPrestige(roster->LastUnlockedMinion, moreGold ? moreGold->GetGoldPrestigeMultiplier() : 1.0f,
+                        percent ? percent->CurrentLevel : 0);
 }
 
 void GoldPrestige::CheckPrestigeBtnAvailability() {
@@ -92,7 +93,8 @@ void GoldPrestige::CheckPrestigeBtnAvailability() {
 void GoldPrestige::OnMinionDiscovered() {
     CheckPrestigeBtnAvailability();
     MinionsManager* roster = MinionsManager::Instance;
-    if (prestigeButton && prestigeButton->activeSelf() && roster && roster->LastUnlockedMinion >= kFirstPayingTier)
+    if (prestigeButton && prestigeButton->activeSelf() && roster &&
+        roster->LastUnlockedMinion >= kFirstPayingTier)
         Show(exclamation, true);
 }
 
@@ -158,7 +160,8 @@ void GoldPrestige::OnClick_Prestige() {
     StartCoinsZeroing();
     Show(areYouSurePanel, false);
     Show(prestigePanel, false);
-    if (PrestigeEffect::Instance) PrestigeEffect::Instance->ShowEffect(PrestigeType::Guns, lastPrestigeGoldAmount);
+    if (PrestigeEffect::Instance)
+        PrestigeEffect::Instance->ShowEffect(PrestigeType::Guns, lastPrestigeGoldAmount);
 }
 
 void GoldPrestige::OnClick_DestroyWeaponsWithBoost() {
@@ -170,7 +173,8 @@ void GoldPrestige::OnClick_DestroyWeaponsWithBoost() {
 }
 
 void GoldPrestige::OnVideoWatched() {
-    if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_prestige");
+    if (EventAnalyticsManager::Instance)
+        EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_prestige");
 }
 
 int GoldPrestige::TicketsHeld() const {

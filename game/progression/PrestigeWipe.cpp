@@ -144,7 +144,8 @@ void PrestigeWipe::SaveWholePrestige() {
     if (Save* save = Save::Instance; save && !save->SaveToVaultry())
         Log::Line("prestige: the wallet and the board could not be saved with the prestige");
     if (batchStore_ && !batchStore_->CommitBatch())
-        Log::Line("prestige: the store refused the prestige; the run before it is what a restart brings back");
+        Log::Line(
+            "prestige: the store refused the prestige; the run before it is what a restart brings back");
     batchStore_ = nullptr;
 }
 

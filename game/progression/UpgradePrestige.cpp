@@ -165,7 +165,8 @@ void UpgradePrestige::RemoveBoxesFromBoard() {
         GameObject& holder = cell->gameObject();
         for (int i = 0; i < holder.childCount(); ++i) {
             GameObject* item = holder.child(i);
-            if (item->destroyPending() || (!item->GetComponent<GameEvent>() && !item->GetComponent<PinataHeadBox>()))
+            if (item->destroyPending() ||
+                (!item->GetComponent<GameEvent>() && !item->GetComponent<PinataHeadBox>()))
                 continue;
             holder.scene().Destroy(item);
             cell->IsEmpty = true;
@@ -212,8 +213,10 @@ void UpgradePrestige::OnVideoWatched() {
         h->StopMagnet();
         h->StopSpeedUp();
     }
-    if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_prestige");
-    if (Prestige::PrestigeEffect::Instance) Prestige::PrestigeEffect::Instance->ShowIncomeEffect(GetIncomeFactor());
+    if (EventAnalyticsManager::Instance)
+        EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_prestige");
+    if (Prestige::PrestigeEffect::Instance)
+        Prestige::PrestigeEffect::Instance->ShowIncomeEffect(GetIncomeFactor());
 }
 
 }  // namespace mf::Upgrades

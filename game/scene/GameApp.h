@@ -31,9 +31,9 @@ struct AppOptions {
     std::string tz;                       // device time zone "+02:00"
     std::vector<std::string> deviceArgs;  // --device/--screen/--dpi/--lang/--region ... as given
     bool adsFill = true;
-    std::string contentDir;  // content/ folder; empty: next to the sources
-    bool demo = false;       // the platform demo scene instead of the game
-    bool devPanel = false;   // shows the developer test panel on the main screen
+    std::string contentDir;    // content/ folder; empty: next to the sources
+    bool demo = false;         // the platform demo scene instead of the game
+    bool devPanel = false;     // shows the developer test panel on the main screen
     bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
 };
 

@@ -15,17 +15,19 @@ json PrestigeState() {
     auto shown = [](const GameObject* o) { return o && o->activeInHierarchy(); };
     Prestige::StarsPrestige* stars = Prestige::StarsPrestige::Instance;
     Prestige::GoldPrestige* gold = Prestige::GoldPrestige::Instance;
-    json s{{"counter", p->prestigesCounter},
-           {"incomeFactor", p->GetIncomeFactor()},
-           {"buttonShown", p->ButtonShown()},
-           {"buttonTimer", p->buttonTimer},
-           {"canBeActivated", p->canBeActivated},
-           {"levels", {{"faster", p->fasterWeaponsLevel}, {"better", p->betterWeaponsLevel}, {"profit", p->profitLevel}}},
-           {"levelAsked", p->NextLevelAsked()},
-           {"panelOpen", shown(p->panel)},
-           {"wipeRunning", p->WipeRunning() || (gold && gold->WipeRunning()) || (stars && stars->WipeRunning())},
-           {"effectShown", Prestige::PrestigeEffect::Instance && Prestige::PrestigeEffect::Instance->IsShown()},
-           {"starFactor", stars ? stars->GetXFactor() : 1.0}};
+    json s{
+        {"counter", p->prestigesCounter},
+        {"incomeFactor", p->GetIncomeFactor()},
+        {"buttonShown", p->ButtonShown()},
+        {"buttonTimer", p->buttonTimer},
+        {"canBeActivated", p->canBeActivated},
+        {"levels",
+         {{"faster", p->fasterWeaponsLevel}, {"better", p->betterWeaponsLevel}, {"profit", p->profitLevel}}},
+        {"levelAsked", p->NextLevelAsked()},
+        {"panelOpen", shown(p->panel)},
+        {"wipeRunning", p->WipeRunning() || (gold && gold->WipeRunning()) || (stars && stars->WipeRunning())},
+        {"effectShown", Prestige::PrestigeEffect::Instance && Prestige::PrestigeEffect::Instance->IsShown()},
+        {"starFactor", stars ? stars->GetXFactor() : 1.0}};
     if (gold)
         s["gold"] = {{"buttonShown", shown(gold->prestigeButton)},
                      {"panelOpen", shown(gold->prestigePanel)},

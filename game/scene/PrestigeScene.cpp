@@ -49,8 +49,8 @@ constexpr std::uint32_t kTab = 0x27313f;
 
 // The tanks when content gives none: each costs more gun parts than the last and multiplies
 // production further.
-const std::vector<TankPrestige> kBuiltInTanks = {{50, 2},    {150, 3},    {400, 4},    {1000, 6},
-                                                 {2500, 8},  {6000, 11},  {15000, 15}, {40000, 20}};
+const std::vector<TankPrestige> kBuiltInTanks = {{50, 2},   {150, 3},   {400, 4},    {1000, 6},
+                                                 {2500, 8}, {6000, 11}, {15000, 15}, {40000, 20}};
 
 struct Art {
     SpriteId guns = 0, tank = 0, rays = 0, circle = 0;
@@ -174,15 +174,17 @@ GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* nam
     AddRoundedPicture(scene, b, rgb);
     b->AddComponent<Button>()->Bind(std::move(action), std::move(fn));
     Text(scene, "Title", b, {0.5f, 1}, {0, -12}, {72, 22}, Localized(scene, "PRESTIGE"), 13)->bold = true;
-    AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect = true;
+    AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect =
+        true;
     b->SetActive(false);
     return b;
 }
 
 void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& prestige, const Art& art,
                           PrestigeObjects& out) {
-    GameObject* b = MakePrestigeButton(scene, canvas, "UpgradePrestigeButton", kPurple, art.guns,
-                                       "Upgrades.UpgradePrestige.OpenPanel", [&prestige] { prestige.OpenPanel(); });
+    GameObject* b =
+        MakePrestigeButton(scene, canvas, "UpgradePrestigeButton", kPurple, art.guns,
+                           "Upgrades.UpgradePrestige.OpenPanel", [&prestige] { prestige.OpenPanel(); });
     // The time the offer has left, under the picture.
     prestige.buttonTimerText =
         Text(scene, "buttonTimerText", b, {0.5f, 0}, {0, 14}, {72, 24}, "10:00", 19, Color::Hex(0x7dff7a));
@@ -224,8 +226,8 @@ void BuildGunsView(Scene& scene, GameObject* view, GoldPrestige& gold) {
          kGold);
     gold.rewardText = Text(scene, "rewardText", view, {0.5f, 1}, {0, -215}, {560, 80}, "0", 64, kGold);
     gold.rewardText->bold = true;
-    Text(scene, "Hint", view, {0.5f, 1}, {0, -280}, {560, 40}, Localized(scene, "+1% INCOME FOR EACH GUN PART"),
-         24);
+    Text(scene, "Hint", view, {0.5f, 1}, {0, -280}, {560, 40},
+         Localized(scene, "+1% INCOME FOR EACH GUN PART"), 24);
     gold.destroyButton = MakeButton(scene, "DestroyButton", view, {0.5f, 0}, {0, 210}, {420, 100}, kRed,
                                     Localized(scene, "DESTROY WEAPONS"), 34,
                                     "Prestige.GoldPrestige.OnClick_OpenAreYouSurePanel",
@@ -269,9 +271,11 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
 
     GameObject* box = nullptr;
     GameObject* panel = MakePopup(scene, canvas, "PrestigePanel", {660, 900}, box);
-    Text(scene, "Title", box, {0.5f, 1}, {0, -55}, {560, 70}, Localized(scene, "PRESTIGE"), 52, kGold)->bold = true;
+    Text(scene, "Title", box, {0.5f, 1}, {0, -55}, {560, 70}, Localized(scene, "PRESTIGE"), 52, kGold)->bold =
+        true;
     MakeButton(scene, "CloseButton", box, {1, 1}, {-40, -40}, {70, 70}, kRed, "X", 36,
-               "Prestige.GoldPrestige.OnClick_ClosePrestigePanel", [&gold] { gold.OnClick_ClosePrestigePanel(); });
+               "Prestige.GoldPrestige.OnClick_ClosePrestigePanel",
+               [&gold] { gold.OnClick_ClosePrestigePanel(); });
     auto* tabs = panel->AddComponent<Prestige::PrestigeSwitcherUI>();
     using Tab = Prestige::PrestigeSwitcherUI::UpgradeSwithState;
     struct TabLook {
@@ -283,10 +287,11 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
         Image** image;
         GameObject** view;
     };
-    const TabLook looks[] = {{"GunsTab", "gunsView", "GUN PARTS", Tab::Coins, -210, &tabs->gunsImg, &tabs->coinsUpgradesView},
-                             {"StarsTab", "starsView", "TANKS", Tab::Gems, 0, &tabs->starsImg, &tabs->gemsUpgradesView},
-                             {"ComingSoonTab", "comingSoonView", "SOON", Tab::ComingSoon, 210, &tabs->comingSoonImg,
-                              &tabs->comingSoonView}};
+    const TabLook looks[] = {
+        {"GunsTab", "gunsView", "GUN PARTS", Tab::Coins, -210, &tabs->gunsImg, &tabs->coinsUpgradesView},
+        {"StarsTab", "starsView", "TANKS", Tab::Gems, 0, &tabs->starsImg, &tabs->gemsUpgradesView},
+        {"ComingSoonTab", "comingSoonView", "SOON", Tab::ComingSoon, 210, &tabs->comingSoonImg,
+         &tabs->comingSoonView}};
     tabs->gunsActiveSpr = tabs->starActiveSpr = tabs->comingSoonActiveSpr =
         shopui::ButtonSprite(scene, "PrestigeTabActive", 0x3d5a80, 200, 70);
     tabs->gunsUnactiveSpr = tabs->starUnactiveSpr = tabs->comingSoonUnactiveSpr =
@@ -300,8 +305,8 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     }
     BuildGunsView(scene, tabs->coinsUpgradesView, gold);
     BuildStarsView(scene, tabs->gemsUpgradesView, stars, art);
-    Text(scene, "Text", tabs->comingSoonView, {0.5f, 0.5f}, {0, 0}, {560, 80}, Localized(scene, "COMING SOON"), 44,
-         kGold);
+    Text(scene, "Text", tabs->comingSoonView, {0.5f, 0.5f}, {0, 0}, {560, 80},
+         Localized(scene, "COMING SOON"), 44, kGold);
     tabs->OnClick_Switch(Tab::Coins);
     gold.prestigePanel = panel;
     stars.panel = panel;
@@ -312,16 +317,18 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     GameObject* sure = MakePopup(scene, canvas, "areYouSurePanel", {600, 560}, sureBox);
     Text(scene, "Text", sureBox, {0.5f, 1}, {0, -110}, {540, 140},
          Localized(scene, "ARE YOU SURE? EVERY WEAPON ON THE BOARD WILL BE DESTROYED"), 32);
-    MakeButton(scene, "DestroyButton", sureBox, {0.5f, 0}, {0, 290}, {420, 90}, kRed, Localized(scene, "DESTROY"),
-               34, "Prestige.GoldPrestige.OnClick_Prestige", [&gold] { gold.OnClick_Prestige(); });
+    MakeButton(scene, "DestroyButton", sureBox, {0.5f, 0}, {0, 290}, {420, 90}, kRed,
+               Localized(scene, "DESTROY"), 34, "Prestige.GoldPrestige.OnClick_Prestige",
+               [&gold] { gold.OnClick_Prestige(); });
     // It asks for a video when one is ready and destroys at once either way, so it is no video
     // button that greys out.
-    gold.destroyWithVideoButton =
-        MakeButton(scene, "DestroyWithVideoButton", sureBox, {0.5f, 0}, {0, 180}, {420, 90}, kPurple,
-                   Localized(scene, "WATCH & DESTROY"), 32, "Prestige.GoldPrestige.OnClick_DestroyWeaponsWithBoost",
-                   [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); });
-    MakeButton(scene, "CancelButton", sureBox, {0.5f, 0}, {0, 70}, {420, 90}, kGrey, Localized(scene, "CANCEL"), 32,
-               "Prestige.GoldPrestige.OnClick_CloseAreYouSurePanel", [&gold] { gold.OnClick_CloseAreYouSurePanel(); });
+    gold.destroyWithVideoButton = MakeButton(scene, "DestroyWithVideoButton", sureBox, {0.5f, 0}, {0, 180},
+                                             {420, 90}, kPurple, Localized(scene, "WATCH & DESTROY"), 32,
+                                             "Prestige.GoldPrestige.OnClick_DestroyWeaponsWithBoost",
+                                             [&gold] { gold.OnClick_DestroyWeaponsWithBoost(); });
+    MakeButton(scene, "CancelButton", sureBox, {0.5f, 0}, {0, 70}, {420, 90}, kGrey,
+               Localized(scene, "CANCEL"), 32, "Prestige.GoldPrestige.OnClick_CloseAreYouSurePanel",
+               [&gold] { gold.OnClick_CloseAreYouSurePanel(); });
     gold.areYouSurePanel = sure;
     Register(ui, sure, [&gold] { gold.OnClick_CloseAreYouSurePanel(); });
 
@@ -333,9 +340,10 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
         Text(scene, "preminumGunsPartsText", premiumBox, {0.5f, 0.5f}, {0, 30}, {540, 90}, "0", 64, kGold);
     SpriteId active = shopui::ButtonSprite(scene, "PremiumActive", kGreen, 420, 100);
     SpriteId inactive = shopui::ButtonSprite(scene, "PremiumInactive", kGrey, 420, 100);
-    Button* spend = MakeButton(scene, "spentTicketsBtn", premiumBox, {0.5f, 0}, {0, 100}, {420, 100}, kGreen,
-                               Localized(scene, "50 TICKETS"), 34, "Prestige.GoldPrestige.OnClick_PremiumPrestige",
-                               [&gold] { gold.OnClick_PremiumPrestige(); });
+    Button* spend =
+        MakeButton(scene, "spentTicketsBtn", premiumBox, {0.5f, 0}, {0, 100}, {420, 100}, kGreen,
+                   Localized(scene, "50 TICKETS"), 34, "Prestige.GoldPrestige.OnClick_PremiumPrestige",
+                   [&gold] { gold.OnClick_PremiumPrestige(); });
     gold.spentTicketsBtnImage = spend->gameObject().GetComponent<Image>();
     gold.spentTicketsBtnImage->sprite = inactive;
     gold.spentTicketsActiveSpr = active;
@@ -350,8 +358,8 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     GameObject* success = MakePopup(scene, canvas, "successPremiumPrestigePanel", {560, 460}, successBox);
     gold.successPremiumPrestigeGunsPartsText = Text(scene, "successPremiumPrestigeGunsPartsText", successBox,
                                                     {0.5f, 0.5f}, {0, 60}, {520, 160}, "", 40, kGold);
-    MakeButton(scene, "OkButton", successBox, {0.5f, 0}, {0, 90}, {300, 90}, kGreen, Localized(scene, "OK"), 36,
-               "Prestige.GoldPrestige.OnClick_SuccessPremiumPrestige",
+    MakeButton(scene, "OkButton", successBox, {0.5f, 0}, {0, 90}, {300, 90}, kGreen, Localized(scene, "OK"),
+               36, "Prestige.GoldPrestige.OnClick_SuccessPremiumPrestige",
                [&gold] { gold.OnClick_SuccessPremiumPrestige(); });
     gold.successPremiumPrestigePanel = success;
     Register(ui, success, [&gold] { gold.OnClick_SuccessPremiumPrestige(); });
@@ -386,19 +394,21 @@ std::vector<TankPrestige> ReadTankPrestiges(const json& content) {
         const json& row = (*it)[i];
         ok = row.is_object() && row.contains("GunsPartCost") && row["GunsPartCost"].is_number_integer() &&
              row["GunsPartCost"].get<long long>() >= 0 && row["GunsPartCost"].get<long long>() <= INT32_MAX &&
-             row.contains("Xfactor") && row["Xfactor"].is_number() && std::isfinite(row["Xfactor"].get<double>()) &&
-             row["Xfactor"].get<double>() > 0;
+             row.contains("Xfactor") && row["Xfactor"].is_number() &&
+             std::isfinite(row["Xfactor"].get<double>()) && row["Xfactor"].get<double>() > 0;
         if (ok) tanks.push_back({row["GunsPartCost"].get<std::int32_t>(), row["Xfactor"].get<double>()});
     }
     if (!ok) {
-        Log::Line("prestige content: \"tankPrestigesList\" is not a list of {GunsPartCost, Xfactor}; the built-in "
-                  "tanks are used");
+        Log::Line(
+            "prestige content: \"tankPrestigesList\" is not a list of {GunsPartCost, Xfactor}; the built-in "
+            "tanks are used");
         return kBuiltInTanks;
     }
     return tanks;
 }
 
-PrestigeObjects BuildPrestigeScene(Scene& scene, GameObject& canvas, const std::filesystem::path& contentDir) {
+PrestigeObjects BuildPrestigeScene(Scene& scene, GameObject& canvas,
+                                   const std::filesystem::path& contentDir) {
     PrestigeObjects out;
     UpgradePrestige* upgrade = UpgradePrestige::Instance;
     StarsPrestige* stars = StarsPrestige::Instance;

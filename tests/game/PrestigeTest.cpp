@@ -90,8 +90,8 @@ TEST(UpgradePrestige, TheOfferComesWithThePurchaseThatBringsAllThreeUpgradesToTh
         {60, 60, 58, 4, M::kProfit, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.faster) + "/" + std::to_string(c.better) + "/" + std::to_string(c.profit) +
-                     " counter " + std::to_string(c.counter));
+        SCOPED_TRACE(std::to_string(c.faster) + "/" + std::to_string(c.better) + "/" +
+                     std::to_string(c.profit) + " counter " + std::to_string(c.counter));
         PrestigeWorld w(c.faster, c.better, c.profit, c.counter);
         // Not at start, whatever the levels.
         EXPECT_FALSE(prestige().ButtonShown());
@@ -165,7 +165,8 @@ TEST(UpgradePrestige, TheWipeEmptiesTheBoardResetsTheCoinUpgradesAndKeepsGemsAnd
     KeyValueStore& store = w.app().store();
     EXPECT_EQ(store.GetInt(kCounter), 1);
     EXPECT_EQ(store.GetInt("HighestMinionLevelEvenReached"), 4);
-    for (const char* key : {kFaster, kBetter, kProfit, "UpgradeDoubledBoxesLevel"}) EXPECT_EQ(store.GetInt(key), 0) << key;
+    for (const char* key : {kFaster, kBetter, kProfit, "UpgradeDoubledBoxesLevel"})
+        EXPECT_EQ(store.GetInt(key), 0) << key;
     EXPECT_EQ(store.GetInt("MoreGold"), 3);
     EXPECT_EQ(upgrade(M::kMoreGold).CurrentLevel, 3);
     EXPECT_EQ(GameManager::Instance->TotalGems, 25);
@@ -173,8 +174,7 @@ TEST(UpgradePrestige, TheWipeEmptiesTheBoardResetsTheCoinUpgradesAndKeepsGemsAnd
     EXPECT_EQ(MinionsManager::Instance->LastUnlockedMinion, 0);
     EXPECT_EQ(levels->GetCurrentLevel(), playerLevel);
     EXPECT_EQ(w.CrateCells(), crates);
-    for (int i = 0; i < w.cellCount(); ++i)
-        EXPECT_EQ(w.cell(i).IsEmpty, i != crates[0]) << "cell " << i;
+    for (int i = 0; i < w.cellCount(); ++i) EXPECT_EQ(w.cell(i).IsEmpty, i != crates[0]) << "cell " << i;
     for (Label* label : {prestige().fasterBoxesText, prestige().betterBoxesText, prestige().profitText}) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text, "LVL1");
@@ -201,7 +201,8 @@ TEST(UpgradePrestige, AfterTheFirstPrestigeATierZeroTickPaysTwiceTheBaseAndThePa
     EXPECT_EQ(GameManager::Instance->TotalCoins - before, 7.0);
     EXPECT_EQ(GameManager::Instance->CoinsSec, 1.75);
     prestige().OpenPanel();
-    EXPECT_NE(prestige().description->text.find(">X3 INCOME!<"), std::string::npos) << prestige().description->text;
+    EXPECT_NE(prestige().description->text.find(">X3 INCOME!<"), std::string::npos)
+        << prestige().description->text;
 }
 
 TEST(UpgradePrestige, TheWatchedVideoPaysThePrestigeAndAFreePrestigeNeedsNone) {
@@ -282,7 +283,8 @@ TEST(UpgradePrestige, AKillDuringTheWipeBringsBackTheRunBeforeAndOneAfterItTheWh
         bool whole = killAfter > 3;
         EXPECT_EQ(store.GetInt(kCounter), whole ? 1 : 0);
         EXPECT_EQ(prestige().prestigesCounter, whole ? 1 : 0);
-        for (const char* key : {kFaster, kBetter, kProfit}) EXPECT_EQ(store.GetInt(key), whole ? 0 : 4) << key;
+        for (const char* key : {kFaster, kBetter, kProfit})
+            EXPECT_EQ(store.GetInt(key), whole ? 0 : 4) << key;
         std::vector<int> expected(static_cast<std::size_t>(w.cellCount()), -1);
         if (!whole) {
             expected[0] = 5;
@@ -347,8 +349,15 @@ TEST(GoldPrestige, TheRewardGrowsWithTheTierReachedAndTheGoldUpgrades) {
     };
     const float moreGold4 = 1.1999998f;
     const Case cases[] = {
-        {6, 1, 0, 0},    {7, 1, 0, 1},           {8, 1, 0, 3},   {9, 1, 0, 6}, {10, 1, 0, 10}, {20, 1, 0, 120},
-        {9, moreGold4, 0, 7}, {30, 1, 10, 410}, {30, moreGold4, 5, 454},
+        {6, 1, 0, 0},
+        {7, 1, 0, 1},
+        {8, 1, 0, 3},
+        {9, 1, 0, 6},
+        {10, 1, 0, 10},
+        {20, 1, 0, 120},
+        {9, moreGold4, 0, 7},
+        {30, 1, 10, 410},
+        {30, moreGold4, 5, 454},
         // The top of the roster stays well inside the gold's range.
         {504, 1, 0, 743641},
     };
@@ -522,9 +531,10 @@ TEST(PrestigeContent, TheTankListIsReadOrTheBuiltInOneServes) {
     EXPECT_EQ(read[0].Xfactor, 1.5);
     std::size_t builtIn = ReadTankPrestiges(json::object()).size();
     EXPECT_GT(builtIn, 1u);
-    for (const char* bad : {R"({"tankPrestigesList":[]})", R"({"tankPrestigesList":[{"GunsPartCost":-1,"Xfactor":2}]})",
-                            R"({"tankPrestigesList":[{"GunsPartCost":5,"Xfactor":0}]})",
-                            R"({"tankPrestigesList":[{"GunsPartCost":5}]})", R"({"tankPrestigesList":"x"})"})
+    for (const char* bad :
+         {R"({"tankPrestigesList":[]})", R"({"tankPrestigesList":[{"GunsPartCost":-1,"Xfactor":2}]})",
+          R"({"tankPrestigesList":[{"GunsPartCost":5,"Xfactor":0}]})",
+          R"({"tankPrestigesList":[{"GunsPartCost":5}]})", R"({"tankPrestigesList":"x"})"})
         EXPECT_EQ(ReadTankPrestiges(json::parse(bad)).size(), builtIn) << bad;
 }
 

@@ -366,7 +366,8 @@ struct PrestigeView {
 PrestigeView ViewOf(const json& state) {
     PrestigeView v;
     v.counter = state["prestige"]["counter"].get<int>();
-    for (int position : {0, 1, 11}) v.levels.push_back(state["upgrades"]["list"][position]["level"].get<int>());
+    for (int position : {0, 1, 11})
+        v.levels.push_back(state["upgrades"]["list"][position]["level"].get<int>());
     v.lastUnlocked = state["LastUnlockedMinion"].get<int>();
     for (const json& c : state["cells"])
         if (!c["item"].is_null() && c["item"]["kind"] == "piece") ++v.pieces;
@@ -392,17 +393,22 @@ TEST(SaveDurabilityTest, KilledRightAfterOrDuringThePrestigeTheGameRestartsIntoA
                                        {{"key", "UpgradeBetterBoxesLevel"}, {"level", 4}},
                                        {{"key", "UpgradeProfitLevel"}, {"level", 4}}});
             json spawns = json::array({{{"tier", 6}, {"cell", 2}}, {{"tier", 5}, {"cell", 7}}});
-            ASSERT_EQ(game.Ask({{"op", "cheat"}, {"coins", 1e6}, {"upgrade", levels}, {"spawn", spawns}})["ok"], true);
+            ASSERT_EQ(
+                game.Ask({{"op", "cheat"}, {"coins", 1e6}, {"upgrade", levels}, {"spawn", spawns}})["ok"],
+                true);
             game.Ask({{"op", "advance"}, {"seconds", 1}});
             ASSERT_EQ(game.Ask({{"op", "background"}})["ok"], true);
             game.Ask({{"op", "foreground"}});
             // The speed upgrade's fourth level brings the offer.
-            json bought =
-                game.Ask({{"op", "click"}, {"path", "Canvas/bottomElementsRT/UpgradeShortcuts/fasterWeapons/fasterBoxesLevelButton"}});
+            json bought = game.Ask(
+                {{"op", "click"},
+                 {"path", "Canvas/bottomElementsRT/UpgradeShortcuts/fasterWeapons/fasterBoxesLevelButton"}});
             ASSERT_EQ(bought["ok"], true) << bought.dump();
-            ASSERT_EQ(game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OpenPanel"}})["ok"], true);
-            ASSERT_EQ(game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OnClick_Prestige"}})["ok"],
+            ASSERT_EQ(game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OpenPanel"}})["ok"],
                       true);
+            ASSERT_EQ(
+                game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OnClick_Prestige"}})["ok"],
+                true);
             // The video plays for 5 s; the reward starts the wipe.
             game.Ask({{"op", "advance"}, {"seconds", 5.1}});
             json during = game.Ask({{"op", "state"}})["state"];
@@ -423,8 +429,8 @@ TEST(SaveDurabilityTest, KilledRightAfterOrDuringThePrestigeTheGameRestartsIntoA
         // Stored pieces on cells 12 and up land a second after the rest.
         game.Ask({{"op", "advance"}, {"seconds", 1.2}});
         PrestigeView v = ViewOf(game.Ask({{"op", "state"}})["state"]);
-        std::string seen = "counter " + std::to_string(v.counter) + " levels " + json(v.levels).dump() + " best " +
-                           std::to_string(v.lastUnlocked) + " pieces " + std::to_string(v.pieces);
+        std::string seen = "counter " + std::to_string(v.counter) + " levels " + json(v.levels).dump() +
+                           " best " + std::to_string(v.lastUnlocked) + " pieces " + std::to_string(v.pieces);
         if (afterWipe) {
             EXPECT_EQ(v.counter, 1) << seen;
             EXPECT_TRUE(v.Whole()) << seen;
