@@ -262,16 +262,22 @@ TEST(UpgradePrestige, AStoredCounterOutsideZeroToFourIsKeptInRangeWithALogLine) 
     }
 }
 
+// The game on `store` with the three main upgrades at level 4 and a tier-5 piece on cell 0, past the
+// first seconds in which no save is written.
+void StartAtTheLevels(SaveWorld& w, MemoryStore& store) {
+    for (const char* key : {kFaster, kBetter, kProfit}) store.SetInt(key, 4);
+    w.Start();
+    w.Seconds(3.2);
+    w.Spawn(5, 0);
+}
+
 // The whole prestige or none of it: the save of the run before, the prestige at the end of its wipe.
 TEST(UpgradePrestige, AKillDuringTheWipeBringsBackTheRunBeforeAndOneAfterItTheWholePrestige) {
     for (double killAfter : {0.2, 0.7, 2.9, 3.1}) {
         SCOPED_TRACE(killAfter);
         MemoryStore store;
-        for (const char* key : {kFaster, kBetter, kProfit}) store.SetInt(key, 4);
         SaveWorld w(&store);
-        w.Start();
-        w.Seconds(3.2);
-        w.Spawn(5, 0);
+        StartAtTheLevels(w, store);
         w.Spawn(2, 14);
         w.Background();
         ASSERT_EQ(store.GetInt("AllMinionsCount"), 2);
@@ -297,11 +303,8 @@ TEST(UpgradePrestige, AKillDuringTheWipeBringsBackTheRunBeforeAndOneAfterItTheWh
 
 TEST(UpgradePrestige, GoingToTheBackgroundInTheMiddleOfTheWipeFinishesAndSavesIt) {
     MemoryStore store;
-    for (const char* key : {kFaster, kBetter, kProfit}) store.SetInt(key, 4);
     SaveWorld w(&store);
-    w.Start();
-    w.Seconds(3.2);
-    w.Spawn(5, 0);
+    StartAtTheLevels(w, store);
     prestige().OnVideoWatched();
     w.Seconds(0.2);
     w.Background();
