@@ -92,6 +92,11 @@ void PrestigeWipe::ClearRoster() {
     if (GameManager* gm = GameManager::Instance) gm->ResetCoinsSec();
 }
 
+void PrestigeWipe::ShowZeroCoins() {
+    // One character in place (g++ 12 at -O3 misreads the copy of a one-letter literal).
+    if (totalCoinsText) totalCoinsText->text.assign(1, '0');
+}
+
 void PrestigeWipe::StartCoinsZeroing() {
     zeroingsLeft_ = kZeroings;
     InvokeRepeating("ZeroCoinsAfterPrestige", kZeroingInterval, kZeroingInterval, [this] {
@@ -99,7 +104,7 @@ void PrestigeWipe::StartCoinsZeroing() {
             gm->TotalCoins = 0;
             gm->CoinsSec = 0;
         }
-        if (totalCoinsText) totalCoinsText->SetText("0");
+        ShowZeroCoins();
         if (--zeroingsLeft_ <= 0) CancelInvoke("ZeroCoinsAfterPrestige");
         EndWipeWhenStepsDone();
     });
@@ -121,7 +126,7 @@ void PrestigeWipe::FinishWipeNow() {
     if (removalsLeft_ > 0) RemoveAllMinions();
     if (zeroingsLeft_ > 0) {
         if (GameManager* gm = GameManager::Instance) gm->TotalCoins = 0;
-        if (totalCoinsText) totalCoinsText->SetText("0");
+        ShowZeroCoins();
     }
     removalsLeft_ = 0;
     zeroingsLeft_ = 0;

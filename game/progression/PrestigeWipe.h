@@ -69,6 +69,8 @@ class PrestigeWipe : public Component {
     void EndWipeWhenStepsDone();
 
   private:
+    // The coin counter reads "0".
+    void ShowZeroCoins();
     // Runs every step still pending at once and saves (the app leaves in the middle of a wipe).
     void FinishWipeNow();
     // The whole prestige in one batch: the save of the wallet and the board, then the commit.
