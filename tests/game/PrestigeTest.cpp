@@ -503,6 +503,11 @@ TEST(StarsPrestige, ATankIsBuiltOnlyForTheGoldItCostsAndMultipliesProduction) {
     EXPECT_TRUE(s.buildButton->interactable);
     EXPECT_EQ(s.costText->text, "50");
     EXPECT_EQ(s.factorText->text, "X2");
+    // The gold of the last save must not come back: the prestige's save writes the 0.
+    w.Seconds(3.1);
+    w.app().Background();
+    w.app().Foreground();
+    ASSERT_EQ(w.app().store().GetInt("TotalGold"), 50);
     s.OnClick_CompletelyRestartGame();
     EXPECT_EQ(gm.TotalStars, 1);
     EXPECT_EQ(gm.TotalGold, 0);
@@ -511,6 +516,9 @@ TEST(StarsPrestige, ATankIsBuiltOnlyForTheGoldItCostsAndMultipliesProduction) {
     w.Seconds(1.1);
     EXPECT_TRUE(w.PieceTiers().empty());
     EXPECT_FALSE(s.WipeRunning());
+    EXPECT_EQ(w.app().store().GetInt("TotalStars"), 1);
+    EXPECT_EQ(w.app().store().TypeOf("TotalGold"), KeyValueStore::Type::Int);
+    EXPECT_EQ(w.app().store().GetInt("TotalGold"), 0);
     w.Spawn(0, 5);
     EXPECT_EQ(w.PieceOn(5)->GetProduceCoinsValue(), 7.0);
 
