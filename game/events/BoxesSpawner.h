@@ -11,6 +11,8 @@ class BoxesSpawner : public Component {
 
     // Starts the drop countdown.
     void StartTimer() {}
+    // An upgrade prestige: no box may drop until the countdown restarts (the event-box work fills it).
+    void OnUpgradesPrestige() {}
     const char* TypeName() const override { return "BoxesSpawner"; }
 };
 

@@ -16,6 +16,11 @@ class RoundBoosterHandler : public Component {
     // The frenzy runs: the music stays fast when a faster drop ends.
     bool FrenzyActivated = false;
 
+    // End the coin, magnet and speed boosters (the round-booster work fills them).
+    void StopCoins() {}
+    void StopMagnet() {}
+    void StopSpeedUp() {}
+
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

@@ -13,6 +13,8 @@ class WeaponBoxManager : public Component {
     void IncreaseSpawnedWeaponCounterFromDoubleBox() {}
     // Starts a weapons delivery (also bought with tickets).
     void ShowEffect() {}
+    // A prestige: the delivery counts as done (the event-box work fills it).
+    void StopSpawning() {}
     const char* TypeName() const override { return "WeaponBoxManager"; }
 };
 

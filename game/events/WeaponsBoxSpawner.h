@@ -11,6 +11,8 @@ class WeaponsBoxSpawner : public Component {
 
     // The first weapon box drop.
     void FirstDrop() {}
+    // Starts the drop countdown (the event-box work fills it).
+    void StartTimer() {}
     const char* TypeName() const override { return "WeaponsBoxSpawner"; }
 };
 

@@ -13,6 +13,8 @@ class CardsEventManager : public Component {
     void SpawnCardBox() {}
     // A second piece drops with this crate.
     bool CanDropDouble() const { return false; }
+    // The next upgrade prestige costs no video (set by the event's prestige card).
+    bool isPrestigeFree = false;
     const char* TypeName() const override { return "CardsEventManager"; }
 };
 

@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/PrestigeOps.h"
 #include "game/scene/ProtocolInput.h"
 #include "game/scene/ScreenBonusesOps.h"
 #include "game/scene/TicketsOps.h"
@@ -140,6 +141,13 @@ const PanelClose kPanelCloses[] = {
     {"Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_ClosePanel", nullptr},
     {"GoldenFinger.OnClick_TryForFree", nullptr},
     {"GoldenFinger.OnClick_CloseEndPanel", nullptr},
+    // The prestiges' panels; the bot takes no prestige itself.
+    {"Prestige.PrestigeEffect.OnClick_Close", PrestigeEffectTakesTheTap},
+    {"Upgrades.UpgradePrestige.OnClick_ClosePanel", nullptr},
+    {"Prestige.GoldPrestige.OnClick_SuccessPremiumPrestige", nullptr},
+    {"Prestige.GoldPrestige.OnClick_ClosePremiumPrestigePanel", nullptr},
+    {"Prestige.GoldPrestige.OnClick_CloseAreYouSurePanel", nullptr},
+    {"Prestige.GoldPrestige.OnClick_ClosePrestigePanel", nullptr},
 };
 
 // Taps a clickable button as a finger would (down, up, click); false when it is not clickable.

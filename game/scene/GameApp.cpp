@@ -55,6 +55,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
             out.options.demo = true;
         } else if (a == "--dev-panel") {
             out.options.devPanel = true;
+        } else if (a == "--full-version") {
+            out.options.fullVersion = true;
         } else if (a == "--verbose") {
             out.options.verbose = true;
         } else if (a == "--offline") {
@@ -215,6 +217,7 @@ void GameApp::BuildScene() {
     }
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
+    content.simpleVersion = !options_.fullVersion;
     BuildMainScene(*scene_, content);
 }
 

@@ -31,10 +31,11 @@ struct AppOptions {
     std::string tz;                       // device time zone "+02:00"
     std::vector<std::string> deviceArgs;  // --device/--screen/--dpi/--lang/--region ... as given
     bool adsFill = true;
-    std::string contentDir;  // content/ folder; empty: next to the sources
-    bool demo = false;       // the platform demo scene instead of the game
-    bool devPanel = false;   // shows the developer test panel on the main screen
-    bool verbose = false;    // the game's running commentary reaches the terminal too
+    std::string contentDir;    // content/ folder; empty: next to the sources
+    bool demo = false;         // the platform demo scene instead of the game
+    bool devPanel = false;     // shows the developer test panel on the main screen
+    bool verbose = false;      // the game's running commentary reaches the terminal too
+    bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options

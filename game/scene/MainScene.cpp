@@ -40,6 +40,7 @@
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
+#include "game/scene/PrestigeScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
@@ -480,7 +481,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildSoundManager(sound);
     manager("Music")->AddComponent<MusicSource>();
     manager("TutorialManager")->AddComponent<TutorialManager>();
-    manager("SimpleVersion")->AddComponent<SimpleVersion>();
+    manager("SimpleVersion")->AddComponent<SimpleVersion>()->Enabled = content.simpleVersion;
     manager("StarsPrestige")->AddComponent<Prestige::StarsPrestige>();
     manager("UpgradePrestige")->AddComponent<Upgrades::UpgradePrestige>();
     manager("DoubleCoinsProduction")->AddComponent<DoubleCoinsProduction>();
@@ -572,6 +573,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildTicketsScene(scene, *canvas, LoadTicketsContent(content.contentDir));
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
+    BuildPrestigeScene(scene, *canvas, content.contentDir);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();

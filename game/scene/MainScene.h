@@ -30,6 +30,8 @@ struct MainSceneContent {
     std::array<Color, 12> badges{};
     // The developer test panel is for developers: hidden unless asked for.
     bool showTestPanel = false;
+    // The simple version is on unless the developer option asks for the full game.
+    bool simpleVersion = true;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 

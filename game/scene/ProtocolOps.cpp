@@ -22,6 +22,7 @@
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/PrestigeOps.h"
 #include "game/scene/ProtocolInput.h"
 #include "game/scene/ScreenBonusesOps.h"
 #include "game/scene/TicketsOps.h"
@@ -139,6 +140,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["gemRain"] = GemRainState();
     s["lockedCells"] = LockedCellsState();
     s["goldenFinger"] = GoldenFingerState();
+    s["prestige"] = PrestigeState();
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -265,6 +267,7 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyUpgradeCheat(command);
     ApplyTicketsCheat(command);
     ApplyScreenBonusesCheat(command);
+    ApplyPrestigeCheat(command);
     return json{{"ok", true}};
 }
 

@@ -277,6 +277,21 @@ SpritePixels WeaponArt::Arrows(Color color, int heads) {
     return c.px;
 }
 
+SpritePixels WeaponArt::Tank(Color hull) {
+    Canvas c;
+    const Color dark{hull.r * 0.55f, hull.g * 0.55f, hull.b * 0.55f, 1};
+    const Color tread = Color::Hex(0x2b2b2b);
+    // Treads with their wheels, the hull above them, the turret and its barrel on top.
+    c.Rect(14, 78, 114, 100, tread);
+    for (int x = 24; x <= 104; x += 16) c.Circle(static_cast<float>(x), 89, 7, Color::Hex(0x7f8c8d));
+    c.Rect(10, 62, 118, 80, hull);
+    c.Rect(10, 76, 118, 80, dark);
+    c.Rect(38, 40, 88, 62, hull);
+    c.Circle(63, 42, 14, hull);
+    c.Rect(84, 44, 124, 52, dark);
+    return c.px;
+}
+
 SpritePixels WeaponArt::RoundedRect(int w, int h, Color fill, Color rim, int radius, int rimWidth, bool lit) {
     SpritePixels px;
     px.width = w;

@@ -29,6 +29,8 @@ class WeaponArt {
     static SpritePixels Bolt(Color color);
     // Two arrowheads pointing right (fast forward); one arrowhead with `heads` 1 (a play mark).
     static SpritePixels Arrows(Color color, int heads);
+    // A tank seen from the side: treads, hull, turret and barrel (the tank prestige).
+    static SpritePixels Tank(Color hull);
     // A rounded rectangle of w x h pixels, drawn at the proportions it is shown at so its corners stay
     // round: the fill inside a rim `rimWidth` wide (none at 0), its upper half lighter when `lit`.
     static SpritePixels RoundedRect(int w, int h, Color fill, Color rim, int radius, int rimWidth, bool lit);

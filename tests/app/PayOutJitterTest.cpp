@@ -5,51 +5,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/headless/Driver.h"
-#include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/WelcomeBack.h"
-#include "game/scene/GameApp.h"
+#include "tests/app/JitteredSession.h"
 
 namespace mf {
 namespace {
 
 using json = nlohmann::json;
-
-// Keeps the log off the terminal for the life of a session.
-struct QuietLog {
-    QuietLog() {
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    ~QuietLog() { Log::SetEcho(true); }
-};
-
-// The main scene driven through the protocol, its frames jittered.
-class JitteredSession {
-  public:
-    explicit JitteredSession(std::uint64_t seed) : app_(Options(seed)), driver_((app_.Start(), app_)) {}
-
-    json Run(const json& command) {
-        json reply = json::parse(driver_.HandleLine(command.dump()));
-        EXPECT_TRUE(reply["ok"].get<bool>()) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    void Advance(double seconds) { Run({{"op", "advance"}, {"seconds", seconds}, {"jitter", 0.8}}); }
-    void Click(const char* action) { Run({{"op", "click"}, {"action", action}}); }
-    double coins() const { return GameManager::Instance->TotalCoins; }
-
-  private:
-    QuietLog quiet_;
-    static AppOptions Options(std::uint64_t seed) {
-        AppOptions o;
-        o.seed = seed;
-        return o;
-    }
-    GameApp app_;
-    Driver driver_;
-};
+using testing::JitteredSession;
 
 enum class Flow { WelcomeBackPlain, WelcomeBackTripled, LevelUpCollect };
 

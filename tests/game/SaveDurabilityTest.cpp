@@ -357,5 +357,93 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
     RecordProperty("killsAfterTheSaveInFlightLanded", killsDuringSave);
 }
 
+// The run as a restart shows it, reduced to what a prestige changes.
+struct PrestigeView {
+    int counter = 0;
+    std::vector<int> levels;  // speed, weapon tier, profit
+    int lastUnlocked = 0;
+    int pieces = 0;
+    bool Whole() const { return levels == std::vector<int>{0, 0, 0} && lastUnlocked == 0 && pieces == 0; }
+    bool Before() const { return levels == std::vector<int>{4, 4, 4} && lastUnlocked > 0 && pieces > 0; }
+};
+
+PrestigeView ViewOf(const json& state) {
+    PrestigeView v;
+    v.counter = state["prestige"]["counter"].get<int>();
+    for (int position : {0, 1, 11})
+        v.levels.push_back(state["upgrades"]["list"][position]["level"].get<int>());
+    v.lastUnlocked = state["LastUnlockedMinion"].get<int>();
+    for (const json& c : state["cells"])
+        if (!c["item"].is_null() && c["item"]["kind"] == "piece") ++v.pieces;
+    return v;
+}
+
+// The whole prestige lands at once when its wipe ends: a kill right after it restarts into the
+// prestige, a kill while it runs into the run before it, never into half of each.
+TEST(SaveDurabilityTest, KilledRightAfterOrDuringThePrestigeTheGameRestartsIntoAWholeRun) {
+    std::mt19937 rng(20260315);
+    int rounds = 8;
+    if (const char* env = std::getenv("MF_DURABILITY_ROUNDS")) rounds = std::clamp(std::atoi(env), 1, 8);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder folder;
+        // Even rounds are killed right after the wipe, odd ones at a random moment while it runs.
+        const bool afterWipe = round % 2 == 0;
+        {
+            GameProcess game(folder.path(), round + 1);
+            ASSERT_TRUE(game.running());
+            game.Ask({{"op", "advance"}, {"seconds", 3.2}});
+            json levels = json::array({{{"key", "UpgradeFasterBoxesLevel"}, {"level", 3}},
+                                       {{"key", "UpgradeBetterBoxesLevel"}, {"level", 4}},
+                                       {{"key", "UpgradeProfitLevel"}, {"level", 4}}});
+            json spawns = json::array({{{"tier", 6}, {"cell", 2}}, {{"tier", 5}, {"cell", 7}}});
+            ASSERT_EQ(
+                game.Ask({{"op", "cheat"}, {"coins", 1e6}, {"upgrade", levels}, {"spawn", spawns}})["ok"],
+                true);
+            game.Ask({{"op", "advance"}, {"seconds", 1}});
+            ASSERT_EQ(game.Ask({{"op", "background"}})["ok"], true);
+            game.Ask({{"op", "foreground"}});
+            // The speed upgrade's fourth level brings the offer.
+            json bought = game.Ask(
+                {{"op", "click"},
+                 {"path", "Canvas/bottomElementsRT/UpgradeShortcuts/fasterWeapons/fasterBoxesLevelButton"}});
+            ASSERT_EQ(bought["ok"], true) << bought.dump();
+            ASSERT_EQ(game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OpenPanel"}})["ok"],
+                      true);
+            ASSERT_EQ(
+                game.Ask({{"op", "click"}, {"action", "Upgrades.UpgradePrestige.OnClick_Prestige"}})["ok"],
+                true);
+            // The video plays for 5 s; the reward starts the wipe.
+            game.Ask({{"op", "advance"}, {"seconds", 5.1}});
+            json during = game.Ask({{"op", "state"}})["state"];
+            ASSERT_EQ(during["prestige"]["wipeRunning"], true) << during["prestige"].dump();
+            if (afterWipe) {
+                ASSERT_EQ(game.Ask({{"op", "advance"}, {"seconds", 3.0}})["ok"], true);
+                ASSERT_EQ(game.Ask({{"op", "state"}})["state"]["prestige"]["wipeRunning"], false);
+            } else {
+                // The reward came 0.1 s ago; the wipe ends 3 s after it.
+                double into = std::uniform_int_distribution<int>(0, 110)(rng) / 40.0;
+                ASSERT_EQ(game.Ask({{"op", "advance"}, {"seconds", into}})["ok"], true);
+                ASSERT_EQ(game.Ask({{"op", "state"}})["state"]["prestige"]["wipeRunning"], true) << into;
+            }
+            game.Kill();
+        }
+        GameProcess game(folder.path(), 100 + round);
+        ASSERT_TRUE(game.running());
+        // Stored pieces on cells 12 and up land a second after the rest.
+        game.Ask({{"op", "advance"}, {"seconds", 1.2}});
+        PrestigeView v = ViewOf(game.Ask({{"op", "state"}})["state"]);
+        std::string seen = "counter " + std::to_string(v.counter) + " levels " + json(v.levels).dump() +
+                           " best " + std::to_string(v.lastUnlocked) + " pieces " + std::to_string(v.pieces);
+        if (afterWipe) {
+            EXPECT_EQ(v.counter, 1) << seen;
+            EXPECT_TRUE(v.Whole()) << seen;
+        } else {
+            EXPECT_EQ(v.counter, 0) << seen;
+            EXPECT_TRUE(v.Before()) << seen;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mf::test
