@@ -14,6 +14,11 @@ class RoundBoosterHandler : public Component {
     // Production x10 while set (x20 with the x2 one).
     bool CoinsBoosterX10Activated = false;
 
+    // The cards event's longer boosters (the round-booster work fills them).
+    void StartMagnetFromCardEvent() {}
+    void StartCoinsX2FromCardEvent() {}
+    void StartCoinsX10FromCardEvent() {}
+
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

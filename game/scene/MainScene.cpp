@@ -39,6 +39,7 @@
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
+#include "game/scene/MinigamesScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/UpgradesScene.h"
@@ -565,6 +566,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     BuildBoostsScene(scene, *canvas);
+    BuildMinigamesScene(scene, *canvas);
     PlaceAdViewsOnTop(ads);
     ui->DisplayTotalCoins(0);
     BuildSave(scene);

@@ -17,6 +17,7 @@
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/MinigamesOps.h"
 #include "game/scene/UpgradesOps.h"
 #include "game/shell/TutorialManager.h"
 
@@ -100,6 +101,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["interstitial"] = InterstitialState();
     s["banner"] = BannerState();
     s["doubleProduction"] = DoubleProductionState();
+    AddMinigamesState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -179,6 +181,7 @@ json CheatOp(GameApp& app, const json& command) {
                      std::to_string(Levels::LevelsManager::kLevelsCount - 1));
     if (command.contains("tickets")) return Error("tickets are not built yet");
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
+    if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok") return Error(pinata);
 
     struct Spawn {
         int tier, cell;

@@ -1,0 +1,29 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace mf {
+
+// The minigames as the `state` reply shows them; each is null when its feature is not in the scene.
+
+// {"countdown": {"timer", "currTimer", "effectActivated"}, "allowToStartEffect", "headBox": {"cell",
+// "timer"} or null, "overlay", "tapCounter", "canTap", "cardsRevealed", "canCloseEffect", "coins" (the
+// coins card's amount), "paid", "isActivated", "speedUpLeft"}.
+nlohmann::json PinataState();
+// {"enabled", "box" (cell) or null, "dropPending", "panelOpen", "canOpenCard", "tapped", "faces" (the
+// six kinds in card order), "niceShown", "doubleDrop": {"active", "left"}, "powerUp": {"active",
+// "left"}, "isPrestigeFree", "lastOpened" (stored text), "count"}.
+nlohmann::json CardsState();
+// {"box" (cell) or null, "boxesOwed", "panelOpen", "result" ("none", "fighting", "won", "lost"),
+// "currentEnemy", "tapsCounter", "player": {"tier", "health", "max", "damage"}, "enemy": {...},
+// "reward", "videoMultiplier"}.
+nlohmann::json KnivesState();
+// The pitch the music plays at.
+double MusicPitch();
+// Adds "pinata", "cards", "knives" and "musicPitch" to a `state` reply.
+void AddMinigamesState(nlohmann::json& state);
+// `cheat` "pinata": true fires the pinata's countdown now. Empty when the command has no pinata
+// key; an error text when the value is wrong.
+std::string ApplyPinataCheat(const nlohmann::json& command);
+
+}  // namespace mf
