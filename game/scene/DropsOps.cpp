@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/MinigamesOps.h"
 #include "game/scene/UpgradesOps.h"
 
 namespace mf {
@@ -299,6 +300,7 @@ json BotOp(GameApp& app, const json& command) {
             // An upgrade on the main screen as often, between two shop visits.
             if (ran % 120 == 60 && TapAffordableShortcut(scene, kBotPointer)) ++tally.upgrades;
             AcceptVideos(scene, tally);
+            PlayMinigames(scene, kBotPointer);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);

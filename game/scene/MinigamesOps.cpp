@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/AdNetwork.h"
+#include "engine/EventSystem.h"
 #include "engine/KeyValueStore.h"
+#include "engine/UI.h"
 #include "engine/Scene.h"
 #include "game/board/Cell.h"
 #include "game/minigames/BoardBox.h"
@@ -21,6 +24,14 @@ using json = nlohmann::json;
 json CellOf(const GameObject* box) {
     Cell* cell = box ? BoardBox::CellOf(box) : nullptr;
     return cell ? json(cell->CellIndex) : json(nullptr);
+}
+
+// Taps the first clickable button bound to the action, as a finger would.
+bool Tap(Scene& scene, int pointerId, const char* action, int index = 0) {
+    Button* b = scene.ClickableButton(action, index);
+    if (!b) return false;
+    scene.events().TapOn(pointerId, b->gameObject());
+    return true;
 }
 
 double Rounded(double seconds) {
@@ -117,6 +128,26 @@ void AddMinigamesState(json& state) {
     state["cards"] = CardsState();
     state["knives"] = KnivesState();
     state["musicPitch"] = MusicPitch();
+}
+
+bool PlayMinigames(Scene& scene, int pointerId) {
+    // A video on screen plays to its end first.
+    if (AdNetwork* ads = scene.services().ads; ads && ads->Showing()) return false;
+    for (const char* box : {"PinataHeadBox.OnClick_Unbox", "CardBox.OnClick_Open", "ThrowingKnifesBox.OnClick_OpenPanel"})
+        if (Tap(scene, pointerId, box)) return true;
+    if (Pinata* p = Pinata::Instance; p && p->OverlayShown()) {
+        if (p->canTap) return Tap(scene, pointerId, "Pinata.OnTap_Pinata");
+        if (p->canCloseEffect) return Tap(scene, pointerId, "Pinata.OnClick_TapToContinue");
+        return false;
+    }
+    if (CardsEventManager* c = CardsEventManager::Instance; c && c->PanelOpen())
+        return c->canOpenCard ? Tap(scene, pointerId, "CardsEventManager.OnClick_Card")
+                              : Tap(scene, pointerId, "CardsEventManager.OnClick_Nice");
+    if (ThrowingKnifesManager* k = ThrowingKnifesManager::Instance; k && k->PanelOpen()) {
+        if (k->FightResult() == ThrowingKnifesManager::Result::Fighting) return Tap(scene, pointerId, "ThrowingKnifesManager.Tap");
+        return Tap(scene, pointerId, "ThrowingKnifesManager.ClosePanel");
+    }
+    return false;
 }
 
 std::string ApplyPinataCheat(const json& command) {

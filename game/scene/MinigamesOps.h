@@ -4,6 +4,8 @@
 
 namespace mf {
 
+class Scene;
+
 // The minigames as the `state` reply shows them; each is null when its feature is not in the scene.
 
 // {"countdown": {"timer", "currTimer", "effectActivated"}, "allowToStartEffect", "headBox": {"cell",
@@ -22,6 +24,10 @@ nlohmann::json KnivesState();
 double MusicPitch();
 // Adds "pinata", "cards", "knives" and "musicPitch" to a `state` reply.
 void AddMinigamesState(nlohmann::json& state);
+// The bot's turn at the minigames, through the taps a player makes: opens a box on the board, taps
+// the pinata and collects it, picks the first card and takes its reward, throws knives and leaves a
+// decided fight. True when it tapped something.
+bool PlayMinigames(Scene& scene, int pointerId);
 // `cheat` "pinata": true fires the pinata's countdown now. Empty when the command has no pinata
 // key; an error text when the value is wrong.
 std::string ApplyPinataCheat(const nlohmann::json& command);
