@@ -84,8 +84,14 @@ int RealClock::UtcOffsetMinutes() const {
     return static_cast<int>(local.tm_gmtoff / 60);
 }
 
-void TestClock::Advance(double seconds) {
-    utcTicks_ += TicksFromSeconds(seconds);
+bool TestClock::Advance(double seconds) {
+    // The step is at most the calendar's length, and now is inside it, so none of these overflow.
+    const std::int64_t step = TicksFromSeconds(seconds);
+    const std::int64_t offset = static_cast<std::int64_t>(offsetMinutes_) * kTicksPerMinute;
+    const std::int64_t utc = utcTicks_ + step;
+    if (utc < 0 || utc > kMaxTicks || utc + offset < 0 || utc + offset > kMaxTicks) return false;
+    utcTicks_ = utc;
+    return true;
 }
 
 std::int64_t TicksFromSeconds(double seconds) {

@@ -54,8 +54,10 @@ class TestClock : public Clock {
     void SetNowLocalTicks(std::int64_t ticks) { utcTicks_ = ticks - offsetMinutes_ * kTicksPerMinute; }
     // Changes the offset; the UTC moment stays, so the local time moves.
     void SetUtcOffsetMinutes(int minutes) { offsetMinutes_ = minutes; }
-    // Moves now forward (or back, for a negative count) by the given seconds.
-    void Advance(double seconds);
+    // Moves now forward (or back, for a negative count) by the given seconds. A move that would take
+    // the UTC or the local time outside the calendar (years 1 to 9999) is refused: false, and the
+    // clock stays where it was.
+    bool Advance(double seconds);
 
   private:
     std::int64_t utcTicks_;

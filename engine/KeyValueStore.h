@@ -23,11 +23,16 @@ class KeyValueStore {
 
     virtual ~KeyValueStore() = default;
 
+    // An int key holding a value beyond 32 bits (only a damaged or hand-made file has one) reads as
+    // the nearest end of the range, with a log line.
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
     virtual std::optional<Type> TypeOf(std::string_view key) const = 0;
+    // The key's entry as stored, whatever its type (an int with all its 64 bits); nullopt when the
+    // key is missing. For readers that take a value of an unexpected type rather than lose it.
+    virtual std::optional<Entry> Get(std::string_view key) const = 0;
 
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
@@ -46,6 +51,10 @@ class KeyValueStore {
 
     // Every stored key, sorted by key (for the `prefs` op and tests).
     virtual std::vector<Entry> All() const = 0;
+
+    // True when writes reach only memory although the store has a file (a read-only folder, a
+    // full disk): the session plays on, and nothing of it is saved.
+    virtual bool ReadOnly() const { return false; }
 };
 
 }  // namespace mf

@@ -1,5 +1,8 @@
 #include "engine/MemoryStore.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/Log.h"
 
 namespace mf {
@@ -13,7 +16,17 @@ const MemoryStore::Value* MemoryStore::Find(std::string_view key, Type type) con
 
 int MemoryStore::GetInt(std::string_view key, int defaultValue) const {
     const Value* v = Find(key, Type::Int);
-    return v ? static_cast<int>(v->intValue) : defaultValue;
+    if (!v) return defaultValue;
+    constexpr long long kLow = std::numeric_limits<int>::min();
+    constexpr long long kHigh = std::numeric_limits<int>::max();
+    if (v->intValue < kLow || v->intValue > kHigh) {
+        // Cut to 32 bits the value would wrap (4294967298 would read as 2).
+        long long kept = std::clamp(v->intValue, kLow, kHigh);
+        Log::Write("KeyValueStore: key \"", key, "\" holds ", v->intValue, ", beyond the int range; read as ",
+                   kept);
+        return static_cast<int>(kept);
+    }
+    return static_cast<int>(v->intValue);
 }
 
 float MemoryStore::GetFloat(std::string_view key, float defaultValue) const {
@@ -28,6 +41,20 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 
 bool MemoryStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+KeyValueStore::Entry MemoryStore::EntryOf(const std::string& key, const Value& value) {
+    Entry e{key, value.type};
+    e.intValue = value.intValue;
+    e.floatValue = value.floatValue;
+    e.textValue = value.textValue;
+    return e;
+}
+
+std::optional<KeyValueStore::Entry> MemoryStore::Get(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return EntryOf(it->first, it->second);
 }
 
 std::optional<KeyValueStore::Type> MemoryStore::TypeOf(std::string_view key) const {
@@ -173,13 +200,7 @@ void MemoryStore::AbandonBatch() {
 std::vector<KeyValueStore::Entry> MemoryStore::All() const {
     std::vector<Entry> out;
     out.reserve(values_.size());
-    for (const auto& [key, value] : values_) {
-        Entry e{key, value.type};
-        e.intValue = value.intValue;
-        e.floatValue = value.floatValue;
-        e.textValue = value.textValue;
-        out.push_back(std::move(e));
-    }
+    for (const auto& [key, value] : values_) out.push_back(EntryOf(key, value));
     return out;
 }
 
@@ -188,7 +209,7 @@ void MemoryStore::Load(std::string key, Value value) {
 }
 
 bool MemoryStore::Persist(bool, std::span<const Change>) {
-    return true;
+    return !readOnly_;
 }
 
 }  // namespace mf

@@ -27,6 +27,7 @@ class MemoryStore : public KeyValueStore {
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     bool HasKey(std::string_view key) const override;
     std::optional<Type> TypeOf(std::string_view key) const override;
+    std::optional<Entry> Get(std::string_view key) const override;
 
     void SetInt(std::string_view key, int value) override;
     void SetFloat(std::string_view key, float value) override;
@@ -40,6 +41,11 @@ class MemoryStore : public KeyValueStore {
     void Flush() override {}
 
     std::vector<Entry> All() const override;
+
+    bool ReadOnly() const override { return readOnly_; }
+    // Keeps every write in memory and reports each as not saved (a store that was asked to save
+    // and cannot).
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     // True while a BeginBatch has not yet been matched by its outermost CommitBatch or RollbackBatch.
     bool InBatch() const { return batchDepth_ > 0; }
@@ -73,6 +79,7 @@ class MemoryStore : public KeyValueStore {
     using Map = std::map<std::string, Value, std::less<>>;
 
     const Value* Find(std::string_view key, Type type) const;
+    static Entry EntryOf(const std::string& key, const Value& value);
     void Put(std::string_view key, Value value);
     // Remembers a key's value from before the batch, the first time the batch touches it.
     void RememberOriginal(const std::string& key, const Value* current);
@@ -80,6 +87,7 @@ class MemoryStore : public KeyValueStore {
     void EndBatch();
 
     Map values_;
+    bool readOnly_ = false;
     int batchDepth_ = 0;
     // Set by a rollback inside a nested batch: the outermost commit then writes nothing.
     bool batchFailed_ = false;

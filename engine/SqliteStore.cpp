@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 
 #include "engine/Log.h"
 
@@ -37,10 +38,37 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(path));
-    if (store->Init()) return store;
+    Outcome outcome = store->Init(false);
+    if (outcome == Outcome::Ready) return store;
+    if (outcome == Outcome::Damaged) {
+        // Closed first: the file is renamed under no open connection.
+        store.reset(new SqliteStore(path));
+        if (store->MoveAside()) {
+            outcome = store->Init(false);
+            if (outcome == Outcome::Ready) {
+                Log::Write("KeyValueStore: a fresh store is made at ", path,
+                           "; what is played from now on is saved");
+                return store;
+            }
+        }
+    }
+    if (outcome == Outcome::Inaccessible) {
+        store.reset(new SqliteStore(path));
+        if (store->OpenReadOnly() == Outcome::Ready) {
+            Log::Write("KeyValueStore: ", path,
+                       " cannot be written here; the save is read from it, but progress will not be saved");
+            return store;
+        }
+    }
     Log::Write("KeyValueStore: ", path,
-               " is left as it is; this session uses an in-memory store and saves nothing");
-    return std::make_unique<MemoryStore>();
+               " is left as it is; this session uses an in-memory store and progress will not be saved");
+    auto memory = std::make_unique<MemoryStore>();
+    memory->SetReadOnly(true);
+    return memory;
+}
+
+std::string SqliteStore::DamagedName(const std::string& path, int number) {
+    return path + ".damaged-" + std::to_string(number);
 }
 
 SqliteStore::~SqliteStore() {
@@ -54,11 +82,33 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_);
 }
 
-bool SqliteStore::Init() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqliteStore::Outcome SqliteStore::FromError() const {
+    // The primary code: extended codes (SQLITE_IOERR_SHMSIZE...) carry it in their low byte.
+    switch ((db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM) & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Outcome::Damaged;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_AUTH:
+            return Outcome::Inaccessible;
+        default:
+            return Outcome::Unusable;
+    }
+}
+
+SqliteStore::Outcome SqliteStore::Init(bool readOnly) {
+    int flags =
+        readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         LogFailure("cannot open");
-        return false;
+        return FromError();
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -66,12 +116,25 @@ bool SqliteStore::Init() {
     // before anything has been written to it.
     if (!Exec("SELECT count(*) FROM sqlite_master")) {
         LogFailure("cannot read");
-        return false;
+        return FromError();
+    }
+    // A truncated file or overwritten pages can still read as a few rows; only a check of the
+    // whole file tells, before those rows are taken for the save and written over.
+    if (Outcome integrity = CheckIntegrity(); integrity != Outcome::Ready) return integrity;
+    if (readOnly) {
+        SetReadOnly(true);
+        // A store never written has no table yet: it reads as empty.
+        sqlite3_stmt* table = nullptr;
+        bool haveTable = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE name = 'kv'", -1, &table,
+                                            nullptr) == SQLITE_OK &&
+                         sqlite3_step(table) == SQLITE_ROW;
+        sqlite3_finalize(table);
+        return haveTable ? LoadRows() : Outcome::Ready;
     }
     if (!Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
               "int_value INTEGER, float_value REAL, text_value TEXT) WITHOUT ROWID")) {
         LogFailure("cannot create the table in");
-        return false;
+        return FromError();
     }
     struct {
         sqlite3_stmt** statement;
@@ -91,15 +154,15 @@ bool SqliteStore::Init() {
         if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr) !=
             SQLITE_OK) {
             LogFailure("has an unusable table in");
-            return false;
+            return Outcome::Unusable;
         }
     }
-    if (!LoadRows()) return false;
+    if (Outcome rows = LoadRows(); rows != Outcome::Ready) return rows;
     // FULL syncs the log at every commit: the save must outlive a power cut once written, and the
     // game writes seldom enough (on events and on going to the background) for the cost not to show.
     if (!Exec("PRAGMA synchronous = FULL")) {
         LogFailure("cannot set synchronous mode on");
-        return false;
+        return FromError();
     }
     sqlite3_stmt* mode = nullptr;
     std::string journal;
@@ -112,15 +175,88 @@ bool SqliteStore::Init() {
     // transaction atomic, so the store carries on.
     if (journal != "wal")
         Log::Write("KeyValueStore: ", path_, " runs in journal mode '", journal, "', not WAL");
+    return Outcome::Ready;
+}
+
+SqliteStore::Outcome SqliteStore::OpenReadOnly() {
+    if (Init(true) == Outcome::Ready) return Outcome::Ready;
+    // A store in WAL mode needs its shared-memory file even to be read; where that cannot be made
+    // (a read-only folder, a full disk), the file is read as it stands. Commits still in the log
+    // are not seen then; they stay in their file for the next session that can write.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    std::string uri = "file:";
+    for (char c : path_) {
+        // The path goes into a URI: the characters that mean something there are escaped.
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 15];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    std::string file = std::move(path_);
+    path_ = std::move(uri);
+    Outcome outcome = Init(true);
+    path_ = std::move(file);
+    return outcome;
+}
+
+SqliteStore::Outcome SqliteStore::CheckIntegrity() {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        LogFailure("cannot check");
+        return FromError();
+    }
+    std::string verdict;
+    int rc;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW && verdict.size() < 200) {
+        if (!verdict.empty()) verdict += "; ";
+        verdict += ColumnText(check, 0);
+    }
+    Outcome outcome = Outcome::Ready;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        LogFailure("cannot check");
+        outcome = FromError();
+    } else if (verdict != "ok") {
+        Log::Write("KeyValueStore: ", path_, " is damaged: ", verdict);
+        outcome = Outcome::Damaged;
+    }
+    sqlite3_finalize(check);
+    return outcome;
+}
+
+bool SqliteStore::MoveAside() const {
+    std::error_code ec;
+    int number = 1;
+    while (std::filesystem::exists(DamagedName(path_, number), ec)) ++number;
+    const std::string aside = DamagedName(path_, number);
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        Log::Write("KeyValueStore: the damaged ", path_, " cannot be moved aside: ", ec.message());
+        return false;
+    }
+    // The journal files belong to the damaged file; beside a fresh one they would be read into it.
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(path_ + journal, ignored))
+            std::filesystem::rename(path_ + journal, aside + journal, ignored);
+    }
+    Log::Write("KeyValueStore: the damaged ", path_, " is kept as ", aside);
     return true;
 }
 
-bool SqliteStore::LoadRows() {
+SqliteStore::Outcome SqliteStore::LoadRows() {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, type, int_value, float_value, text_value FROM kv", -1, &select,
                            nullptr) != SQLITE_OK) {
         LogFailure("cannot read the table of");
-        return false;
+        Outcome outcome = FromError();
+        // A table of that name with other columns is no store of ours, not damage.
+        return outcome == Outcome::Ready ? Outcome::Unusable : outcome;
     }
     int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -152,9 +288,13 @@ bool SqliteStore::LoadRows() {
         }
         Load(std::move(key), std::move(value));
     }
-    if (rc != SQLITE_DONE) LogFailure("cannot read the rows of");
+    Outcome outcome = Outcome::Ready;
+    if (rc != SQLITE_DONE) {
+        LogFailure("cannot read the rows of");
+        outcome = FromError();
+    }
     sqlite3_finalize(select);
-    return rc == SQLITE_DONE;
+    return outcome;
 }
 
 bool SqliteStore::Exec(const char* sql) {
@@ -200,6 +340,8 @@ bool SqliteStore::Write(const Change& change) {
 }
 
 bool SqliteStore::Persist(bool clearAll, std::span<const Change> changes) {
+    // Opened read-only: the session's writes stay in memory; the open has said so.
+    if (ReadOnly()) return false;
     // A lone statement is committed on its own by SQLite; only groups need a transaction.
     if (changes.size() + (clearAll ? 1 : 0) == 1) {
         if (!clearAll) return Write(changes.front());

@@ -21,11 +21,20 @@ namespace mf {
 //
 // A single set that cannot be written is logged and keeps its value in memory for the session; a
 // batch that cannot be written is rolled back on disk and in memory, and CommitBatch says false.
+//
+// Opening checks the file's integrity. A damaged file (truncated, bytes overwritten, no database
+// at all) is moved aside beside it as "<name>.damaged-N" (N the first free number from 1, its
+// journal files with it), logged, and a fresh store takes its place. A file that can be read but
+// not written (a read-only folder, a full disk) is opened read-only: every value reads, writes stay
+// in memory for the session, ReadOnly() says so and a log line says progress will not be saved.
 class SqliteStore : public MemoryStore {
   public:
-    // Opens or creates the store file at path. When the file cannot be opened or is not a usable
-    // store, logs why and returns an in-memory store instead; the file is left exactly as it was.
+    // Opens or creates the store file at path, as above. When no file can serve (a folder that is
+    // missing, a foreign table under our name), logs why and returns an in-memory store that says
+    // ReadOnly(); such a file is left exactly as it was.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+    // The name a damaged file is moved to: "<path>.damaged-<number>".
+    static std::string DamagedName(const std::string& path, int number);
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -38,11 +47,27 @@ class SqliteStore : public MemoryStore {
     bool Persist(bool clearAll, std::span<const Change> changes) override;
 
   private:
+    // How an open went.
+    enum class Outcome {
+        Ready,
+        // The file is no sound database: move it aside.
+        Damaged,
+        // The file cannot be written or read here (permissions, a full disk, I/O errors).
+        Inaccessible,
+        // A sound database that is not a store of ours: leave it alone.
+        Unusable
+    };
     explicit SqliteStore(std::string path) : path_(std::move(path)) {}
-    // Sets the database up and reads every row into memory; false (with a logged reason) when
-    // the file cannot serve as the store.
-    bool Init();
-    bool LoadRows();
+    // Sets the database up (read-only: only reads) and reads every row into memory; anything but
+    // Ready comes with a logged reason.
+    Outcome Init(bool readOnly);
+    Outcome OpenReadOnly();
+    Outcome CheckIntegrity();
+    Outcome LoadRows();
+    // Moves the damaged file and its journal files aside; false when it cannot.
+    bool MoveAside() const;
+    // The outcome that SQLite's last error on the connection stands for.
+    Outcome FromError() const;
     bool Exec(const char* sql);
     bool Step(sqlite3_stmt* statement);
     bool Write(const Change& change);

@@ -8,12 +8,13 @@
 #include "engine/Log.h"
 #include "game/core/SaveData.h"
 
+// The log stays off the terminal: the fuzzer's own lines are the ones to read.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    mf::Log::SetEcho(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool kMuted = [] {
-        mf::Log::SetEcho(false);
-        return true;
-    }();
-    (void)kMuted;
     std::string error;
     auto save = mf::ReadSaveData(std::span(data, size), &error);
     // A refusal always says why.

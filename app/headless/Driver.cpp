@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/scene/ProtocolInput.h"
 #include "game/scene/ProtocolOps.h"
 
 namespace mf {
@@ -46,9 +47,22 @@ bool ReadNumber(const json& c, const char* key, double& out) {
     return std::isfinite(out);
 }
 
+// "jitter": 0 to 1, default 0 (every frame exactly 1/40 s).
+bool ReadJitter(const json& c, float& out) {
+    out = 0;
+    if (!c.contains("jitter")) return true;
+    double jitter = 0;
+    if (!ReadNumber(c, "jitter", jitter) || jitter < 0 || jitter > 1) return false;
+    out = static_cast<float>(jitter);
+    return true;
+}
+
+// Mixes --seed into the frame-length source, so it never draws the game's own sequence.
+constexpr std::uint64_t kFrameSeedSalt = 0x9e3779b97f4a7c15ULL;
+
 }  // namespace
 
-Driver::Driver(GameApp& app) : app_(app) {
+Driver::Driver(GameApp& app) : app_(app), frameRandom_(app.options().seed ^ kFrameSeedSalt) {
     auto bind = [this](const char* name, Reply (Driver::*fn)(const json&)) {
         ops_[name] = [this, fn](const json& c) { return (this->*fn)(c); };
     };
@@ -96,8 +110,11 @@ Driver::Driver(GameApp& app) : app_(app) {
 
 std::string Driver::HandleLine(std::string_view line) {
     Reply reply;
-    json command = json::parse(line.begin(), line.end(), nullptr, false);
-    if (command.is_discarded()) {
+    std::optional<std::string> refused = RefusedLine(line);
+    json command = refused ? json() : json::parse(line.begin(), line.end(), nullptr, false);
+    if (refused) {
+        reply = Error(*refused);
+    } else if (command.is_discarded()) {
         reply = Error("malformed JSON line");
     } else if (!command.is_object()) {
         reply = Error("a command is a JSON object");
@@ -121,19 +138,39 @@ Reply Driver::Dispatch(const json& command) {
     return it->second(command);
 }
 
-void Driver::RunFrames(long count) {
-    for (long i = 0; i < count && app_.running(); ++i) app_.Frame(kFrameSeconds);
+float Driver::NextFrameSeconds(float jitter) {
+    if (jitter <= 0) return kFrameSeconds;
+    return kFrameSeconds * (1 + jitter * frameRandom_.Range(-1.0f, 1.0f));
+}
+
+void Driver::RunFrames(long count, float jitter) {
+    for (long i = 0; i < count && app_.running(); ++i) app_.Frame(NextFrameSeconds(jitter));
 }
 
 Reply Driver::Advance(const json& c) {
     double seconds = 0;
     if (!ReadNumber(c, "seconds", seconds) || seconds < 0) return Error("advance needs \"seconds\" >= 0");
+    float jitter = 0;
+    if (!ReadJitter(c, jitter)) return Error("advance: \"jitter\" is a number from 0 to 1");
     double frames = std::round(seconds / kFrameSeconds);
     if (frames > static_cast<double>(kMaxFrames)) return Error("advance is limited to one week per command");
-    RunFrames(static_cast<long>(frames));
+    long ran = 0;
+    if (jitter <= 0) {
+        RunFrames(static_cast<long>(frames), 0);
+        ran = static_cast<long>(frames);
+    } else {
+        // Uneven frames until the time is used up; the last one is cut to land on it exactly.
+        double left = frames * kFrameSeconds;
+        while (left > 1e-7 && app_.running()) {
+            double frame = std::min<double>(NextFrameSeconds(jitter), left);
+            app_.Frame(static_cast<float>(frame));
+            left -= frame;
+            ++ran;
+        }
+    }
     Reply r = Ok();
-    r["frames"] = static_cast<long>(frames);
-    r["time"] = app_.scene().time().unscaledTime;
+    r["frames"] = ran;
+    r["time"] = app_.running() ? app_.scene().time().unscaledTime : 0.0;
     return r;
 }
 
@@ -142,16 +179,19 @@ Reply Driver::Frames(const json& c) {
     if (it == c.end() || !it->is_number_integer() || it->get<long long>() < 0)
         return Error("frames needs a whole \"count\" >= 0");
     if (it->get<long long>() > kMaxFrames) return Error("frames is limited to one week per command");
-    RunFrames(static_cast<long>(it->get<long long>()));
+    float jitter = 0;
+    if (!ReadJitter(c, jitter)) return Error("frames: \"jitter\" is a number from 0 to 1");
+    RunFrames(static_cast<long>(it->get<long long>()), jitter);
     Reply r = Ok();
-    r["time"] = app_.scene().time().unscaledTime;
+    r["time"] = app_.running() ? app_.scene().time().unscaledTime : 0.0;
     return r;
 }
 
 Reply Driver::MoveClock(const json& c) {
     double seconds = 0;
     if (!ReadNumber(c, "seconds", seconds)) return Error("clock needs \"seconds\"");
-    app_.MoveClock(seconds);
+    if (!app_.MoveClock(seconds))
+        return Error("clock: the move would leave the calendar (years 1 to 9999); the clock stays");
     return Ok();
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Random.h"
 #include "game/scene/GameApp.h"
 
 namespace mf {
@@ -43,11 +44,18 @@ class Driver {
     Reply Sounds(const nlohmann::json& c);
     Reply LogLines(const nlohmann::json& c);
     Reply Ad(const nlohmann::json& c);
-    void RunFrames(long count);
+    // Runs `count` frames; with jitter each frame's length is drawn around 1/40 s.
+    void RunFrames(long count, float jitter);
+    // The length of the next frame: 1/40 s, or with jitter j a uniform draw from (1 - j) / 40 s
+    // to (1 + j) / 40 s.
+    float NextFrameSeconds(float jitter);
 
     GameApp& app_;
     std::map<std::string, OpHandler, std::less<>> ops_;
     bool quit_ = false;
+    // Draws the frame lengths of jittered runs. The driver's own source, seeded from --seed, so
+    // jitter never shifts the game's own random draws.
+    Random frameRandom_;
 };
 
 }  // namespace mf

@@ -39,7 +39,7 @@ void Cell::Start() {
 
 bool Cell::IsReallyEmpty() const {
     if (!TutorialManager::TutorialFinished()) return true;
-    return !HasOccupant();
+    return !HasOccupant() && !Reserved();
 }
 
 GameObject* Cell::Item() const {
@@ -222,6 +222,8 @@ void Cell::RemoveDoubleMinionInCellWithDelay(float seconds) {
 
 void Cell::FixEmptyCell() {
     if (IsEmpty) return;
+    // The cell looks empty until its piece lands; freeing it now would let a second piece in.
+    if (Reserved()) return;
     Minion* dragged = Minion::itemBeingDragged;
     if (!dragged || dragged->GetCell() != this) {
         bool badgeShown = NumberImage && NumberImage->gameObject().activeSelf();

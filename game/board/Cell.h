@@ -33,8 +33,16 @@ class Cell : public Component, public IDropHandler {
     Label* StaticCoinsProduceText = nullptr;
     double produceCoinsValue = 0;
 
-    // Free for a spawn: always during the tutorial; afterwards when the cell has no occupant.
+    // Free for a spawn: always during the tutorial; afterwards when the cell has no occupant and
+    // no piece is on its way to it.
     bool IsReallyEmpty() const;
+    // A piece is on its way to this cell (a spawn waiting out its delay, a crate just opened): the
+    // repair leaves the cell alone and no other spawn takes it until the piece has landed.
+    bool Reserved() const { return reservations_ > 0; }
+    void Reserve() { ++reservations_; }
+    void Unreserve() {
+        if (reservations_ > 0) --reservations_;
+    }
     // The single occupant, or null when there is none or more than one.
     GameObject* Item() const;
     // The element count shows an occupant.
@@ -81,6 +89,7 @@ class Cell : public Component, public IDropHandler {
     static void PlaceInto(Minion* m, Cell* cell);
     Minion* FirstPiece(int skip = 0) const;
     char scratch_[32] = {};
+    int reservations_ = 0;
 };
 
 }  // namespace mf

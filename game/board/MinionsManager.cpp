@@ -1,5 +1,6 @@
 #include "game/board/MinionsManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/AnalyticsSdk.h"
@@ -202,14 +203,34 @@ void MinionsManager::SpawnMinionExecute(Cell* cell, Cell* cellTransform, int ind
     StartCoroutine(SpawnMinion(cell, cellTransform, index, delay, onStart));
 }
 
+MinionsManager::SpawnReservation::SpawnReservation(MinionsManager& manager, Cell* cell, int tier)
+    : manager_(&manager), cell_(cell), id_(manager.nextSpawnId_++) {
+    if (!cell) {
+        id_ = 0;
+        return;
+    }
+    cell->Reserve();
+    manager.pendingSpawns_.push_back({cell, tier, id_});
+}
+
+void MinionsManager::SpawnReservation::Release() {
+    if (id_ == 0) return;
+    if (Cell* cell = cell_.Get()) cell->Unreserve();
+    if (MinionsManager* manager = manager_.Get())
+        std::erase_if(manager->pendingSpawns_, [this](const PendingSpawn& p) { return p.id == id_; });
+    id_ = 0;
+}
+
 Routine MinionsManager::SpawnMinion(Ref<Cell> crateCell, Ref<Cell> cellTransform, int index, float delay,
                                     bool /*onStart*/) {
     if (crateCell) crateCell->IsEmpty = false;
+    SpawnReservation reservation(*this, cellTransform ? cellTransform.Get() : crateCell.Get(), index);
     co_await WaitForSeconds{delay};
     Cell* cell = cellTransform ? cellTransform.Get() : crateCell.Get();
     if (!cell || !minionTemplate) co_return;
 
     Minion* m = minionTemplate(&cell->gameObject());
+    reservation.Release();
     if (!m) co_return;
     Minions.emplace_back(m);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,15 @@ class MinionsManager : public Component {
     bool isSecondDrop = false;
     bool canClickHideKnownWeapon = true;
 
+    // A piece on its way to a cell: its spawn routine has started and it has not landed yet. The
+    // cell stays reserved meanwhile, and the save counts the piece.
+    struct PendingSpawn {
+        Ref<Cell> cell;
+        int tier = 0;
+        std::uint64_t id = 0;
+    };
+    const std::vector<PendingSpawn>& PendingSpawns() const { return pendingSpawns_; }
+
     // The 101 default weapon names, tier number first.
     static const std::array<std::string_view, 101> namesArray;
 
@@ -131,6 +141,23 @@ class MinionsManager : public Component {
     const char* TypeName() const override { return "MinionsManager"; }
 
   private:
+    // Holds a pending spawn for as long as its routine lives, landed, stopped or destroyed alike.
+    class SpawnReservation {
+      public:
+        SpawnReservation(MinionsManager& manager, Cell* cell, int tier);
+        ~SpawnReservation() { Release(); }
+        // The piece has landed (or will not come).
+        void Release();
+        SpawnReservation(const SpawnReservation&) = delete;
+        SpawnReservation& operator=(const SpawnReservation&) = delete;
+
+      private:
+        // Handles, not pointers: a routine's frame may go after the scene's objects.
+        Ref<MinionsManager> manager_;
+        Ref<Cell> cell_;
+        std::uint64_t id_;
+    };
+
     void FillRenumbered(int firstNumber);
     // "HideKnownWeapon" is on and the tier was reached in an earlier run.
     bool IsKnown() const;
@@ -138,6 +165,8 @@ class MinionsManager : public Component {
     bool _newMinionDiscoveredActivated = false;
     bool _canTapToContinue = false;
     bool _canStartDiscoveredEffect = true;
+    std::vector<PendingSpawn> pendingSpawns_;
+    std::uint64_t nextSpawnId_ = 1;
 };
 
 }  // namespace mf

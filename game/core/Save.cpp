@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "game/board/Cell.h"
 #include "game/board/Crate.h"
+#include "game/board/CratesManager.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
@@ -20,6 +21,7 @@
 #include "game/core/StoredNumber.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/shell/RewardEffect.h"
 
 namespace mf {
 namespace {
@@ -35,22 +37,6 @@ int GemsAsStored(double gems) {
     constexpr double kLow = std::numeric_limits<int>::min();
     constexpr double kHigh = std::numeric_limits<int>::max();
     return static_cast<int>(std::clamp(std::trunc(gems), kLow, kHigh));
-}
-
-// A damaged text can be long; a log line shows its start.
-std::string_view Shown(std::string_view text) {
-    return text.substr(0, 40);
-}
-
-// A wallet is never negative in play (spending is checked against the price), so a negative stored
-// amount is damage; left as it is, minus infinity could never recover. NaN is left to the coin
-// label's own repair, which runs with the first refresh after the load.
-double CoinsFromStore(double coins, const char* source) {
-    if (coins < 0) {
-        Log::Write("Save: ", source, " holds a negative coin amount; the wallet starts at 0");
-        return 0;
-    }
-    return coins;
 }
 
 }  // namespace
@@ -86,9 +72,11 @@ bool Save::SaveToVaultry() {
     // One batch: a crash halfway must not leave the board of this save beside the wallet of the
     // last one.
     store->BeginBatch();
-    store->SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins));
-    store->SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems));
-    if (gm->TotalGold > 0) store->SetInt(SaveKeys::TotalGold, gm->TotalGold);
+    // A reward on its way to the counter is the player's already: the app may not come back.
+    store->SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins + RewardEffect::AllCoinsOwed()));
+    store->SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems + RewardEffect::AllGemsOwed()));
+    // Written at 0 too: gold spent down to nothing must not come back from an older save.
+    store->SetInt(SaveKeys::TotalGold, gm->TotalGold);
     store->SetInt(SaveKeys::TotalStars, gm->TotalStars);
 
     int entries = 0;
@@ -99,6 +87,15 @@ bool Save::SaveToVaultry() {
             if (!m || m->gameObject().destroyPending() || !m->GetCell()) continue;
             store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), m->Index);
             store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), m->GetCell()->CellIndex);
+            ++entries;
+        }
+        // A piece on its way (a crate opened just now, a drop in its delay) has left its crate
+        // behind already: it is saved as the piece it is about to be.
+        for (const MinionsManager::PendingSpawn& pending : minions->PendingSpawns()) {
+            Cell* cell = pending.cell.Get();
+            if (!cell) continue;
+            store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), pending.tier);
+            store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
             ++entries;
         }
         store->SetInt(SaveKeys::AllMinionsCount, entries);
@@ -115,7 +112,9 @@ bool Save::SaveToVaultry() {
                 GameObject* item = holder.child(i);
                 Crate* crate = item->GetComponent<Crate>();
                 if (!crate || item->destroyPending()) continue;
-                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), crate->MinionIndex);
+                // The loader makes the entry a piece of its tier: the tier this crate would open
+                // into now, as a tap would open it.
+                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), CratesManager::DropTier());
                 store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
                 ++entries;
             }
@@ -159,25 +158,32 @@ void Save::LoadFromVaultry() {
     KeyValueStore* store = Store();
     GameManager* gm = GameManager::Instance;
     if (!store || !gm) return;
-    std::string coinsText = store->GetString(SaveKeys::TotalCoins);
-    if (coinsText.empty()) return;
+    // No coins, or the empty text, is a new game. Coins of another type are a damaged save, not a
+    // new game: they are read as the amount they hold, so the next save does not wipe the board.
+    if (!store->HasKey(SaveKeys::TotalCoins) ||
+        (store->TypeOf(SaveKeys::TotalCoins) == KeyValueStore::Type::Text &&
+         store->GetString(SaveKeys::TotalCoins).empty()))
+        return;
 
-    std::optional<double> coins = ReadStoredNumber(coinsText, Utilities::GetNumberConventions());
-    if (!coins)
-        Log::Write("Save: stored coins '", Shown(coinsText), "' are not a number; the wallet starts at 0");
-    gm->TotalCoins = CoinsFromStore(coins.value_or(0), "the store");
-    gm->AddGems(store->GetInt(SaveKeys::TotalGems));
-    int gold = store->GetInt(SaveKeys::TotalGold);
+    const NumberConventions& conventions = Utilities::GetNumberConventions();
+    gm->TotalCoins = ReadStoredAmount(*store, SaveKeys::TotalCoins, conventions).value_or(0);
+    int gems = ReadStoredInt(*store, SaveKeys::TotalGems, 0);
+    if (gems < 0) {
+        Log::Write("Save: \"TotalGems\" is ", gems, ", which no amount in play can be; read as 0");
+        gems = 0;
+    }
+    gm->AddGems(gems);
+    int gold = ReadStoredInt(*store, SaveKeys::TotalGold, 0);
     gm->TotalGold = gold < 0 ? 65000 : gold;
-    gm->TotalStars = store->GetInt(SaveKeys::TotalStars);
+    gm->TotalStars = ReadStoredInt(*store, SaveKeys::TotalStars, 0);
 
     if (LevelSystem* levelSystem = LevelSystem::Instance) {
-        levelSystem->CurrentLevel = store->GetInt(SaveKeys::CurrentLevel);
-        levelSystem->CurrentProgress = store->GetInt(SaveKeys::CurrentProgress);
+        levelSystem->CurrentLevel = ReadStoredInt(*store, SaveKeys::CurrentLevel, 0);
+        levelSystem->CurrentProgress = ReadStoredInt(*store, SaveKeys::CurrentProgress, 0);
     }
-    SetLastUnlockedMinion(store->GetInt(SaveKeys::LastUnlockedMinion), "the store");
+    SetLastUnlockedMinion(ReadStoredInt(*store, SaveKeys::LastUnlockedMinion, 0), "the store");
 
-    int count = store->GetInt(SaveKeys::AllMinionsCount);
+    int count = ReadStoredInt(*store, SaveKeys::AllMinionsCount, 0);
     if (count < 0) {
         Log::Write("Save: the store counts ", count, " board entries; none are read");
         count = 0;
@@ -190,32 +196,33 @@ void Save::LoadFromVaultry() {
     std::vector<int> cells;
     int missing = 0;
     for (int i = 0; i < count; ++i) {
-        std::string tierKey = EntryKey(SaveKeys::AllMinionsIndexes, i);
-        std::string cellKey = EntryKey(SaveKeys::AllMinionsCellsIndexes, i);
-        if (store->TypeOf(tierKey) != KeyValueStore::Type::Int ||
-            store->TypeOf(cellKey) != KeyValueStore::Type::Int) {
+        std::optional<int> tier = ReadStoredInt(*store, EntryKey(SaveKeys::AllMinionsIndexes, i));
+        std::optional<int> cell = ReadStoredInt(*store, EntryKey(SaveKeys::AllMinionsCellsIndexes, i));
+        if (!tier || !cell) {
             ++missing;
             continue;
         }
-        tiers.push_back(store->GetInt(tierKey));
-        cells.push_back(store->GetInt(cellKey));
+        tiers.push_back(*tier);
+        cells.push_back(*cell);
     }
     if (missing > 0)
-        Log::Write("Save: ", missing, " of ", count,
-                   " stored board entries are missing or not numbers; skipped");
+        Log::Write("Save: ", missing, " of ", count, " stored board entries are missing; skipped");
     RebuildBoard(std::move(tiers), std::move(cells), "the store");
 
-    if (store->HasKey(SaveKeys::CurrLevelPoints)) {
+    if (std::optional<double> points = ReadStoredAmount(*store, SaveKeys::CurrLevelPoints, conventions)) {
         if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance) {
-            std::string pointsText = store->GetString(SaveKeys::CurrLevelPoints);
-            std::optional<double> points = ReadStoredNumber(pointsText, Utilities::GetNumberConventions());
-            if (points) {
-                levels->SetCurrentPoints(*points);
-            } else {
-                Log::Write("Save: stored level points '", Shown(pointsText), "' are not a number; kept at ",
-                           levels->GetCurrentPoints());
+            levels->SetCurrentPoints(*points);
+            // Play never gets past the last level of the table (its thresholds are infinite long
+            // before); a level outside it is damage.
+            int level = ReadStoredInt(*store, SaveKeys::CurrLevel, 0);
+            constexpr int kLastLevel = Levels::LevelsManager::kLevelsCount - 1;
+            if (level < 0 || level > kLastLevel) {
+                int kept = std::clamp(level, 0, kLastLevel);
+                Log::Write("Save: \"CurrLevel\" is ", level, ", outside the levels 0 to ", kLastLevel, "; ",
+                           kept, " is used");
+                level = kept;
             }
-            levels->SetCurrentLevel(store->GetInt(SaveKeys::CurrLevel));
+            levels->SetCurrentLevel(level);
         }
     }
 }
@@ -233,7 +240,7 @@ bool Save::LoadFromFile() {
 
 void Save::ApplyImport(const SaveData& data) {
     if (GameManager* gm = GameManager::Instance) {
-        gm->TotalCoins = CoinsFromStore(data.TotalCoins, "the old save file");
+        gm->TotalCoins = SoundAmount(data.TotalCoins, "the coins of the old save file");
         // The file's CPS is not taken over: every rebuilt piece adds its own base rate to CoinsSec,
         // so the stored rate on top would pay the board twice.
     }

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 
 namespace mf {
 namespace {
@@ -26,6 +31,31 @@ std::optional<std::string> WithPoint(std::string_view text, std::string_view mar
     return out;
 }
 
+const char* TypeName(KeyValueStore::Type type) {
+    switch (type) {
+        case KeyValueStore::Type::Int:
+            return "an int";
+        case KeyValueStore::Type::Float:
+            return "a float";
+        case KeyValueStore::Type::Text:
+            return "a text";
+    }
+    return "a value";
+}
+
+// A damaged text can be long; a log line shows its start.
+std::string_view Shown(std::string_view text) {
+    return text.substr(0, 40);
+}
+
+// The whole part of a number kept inside the int range; NaN has none.
+std::optional<int> WholeInt(double value) {
+    if (std::isnan(value)) return std::nullopt;
+    constexpr double kLow = std::numeric_limits<int>::min();
+    constexpr double kHigh = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::trunc(value), kLow, kHigh));
+}
+
 }  // namespace
 
 std::string WriteStoredNumber(double value) {
@@ -44,6 +74,61 @@ std::optional<double> ReadStoredNumber(std::string_view text, const NumberConven
         if (auto converted = WithPoint(text, ","))
             if (auto value = ParseWhole(*converted)) return value;
     return std::nullopt;
+}
+
+std::optional<int> ReadStoredInt(const KeyValueStore& store, std::string_view key) {
+    std::optional<KeyValueStore::Entry> e = store.Get(key);
+    if (!e) return std::nullopt;
+    if (e->type == KeyValueStore::Type::Int) return store.GetInt(key);
+    std::optional<int> value;
+    if (e->type == KeyValueStore::Type::Float) {
+        value = WholeInt(e->floatValue);
+    } else if (std::optional<double> number = ReadStoredNumber(e->textValue, NumberConventions{})) {
+        value = WholeInt(*number);
+    }
+    if (value) {
+        Log::Write("Save: \"", key, "\" holds ", TypeName(e->type), ", not an int; read as ", *value);
+    } else {
+        Log::Write("Save: \"", key, "\" holds ", TypeName(e->type), " that is no number; read as 0");
+    }
+    return value.value_or(0);
+}
+
+int ReadStoredInt(const KeyValueStore& store, std::string_view key, int fallback) {
+    return ReadStoredInt(store, key).value_or(fallback);
+}
+
+std::optional<double> ReadStoredAmount(const KeyValueStore& store, std::string_view key,
+                                       const NumberConventions& conventions) {
+    std::optional<KeyValueStore::Entry> e = store.Get(key);
+    if (!e) return std::nullopt;
+    double amount = 0;
+    switch (e->type) {
+        case KeyValueStore::Type::Text:
+            if (std::optional<double> number = ReadStoredNumber(e->textValue, conventions)) {
+                amount = *number;
+            } else {
+                Log::Write("Save: \"", key, "\" holds '", Shown(e->textValue),
+                           "', which is no number; read as 0");
+                return 0.0;
+            }
+            break;
+        case KeyValueStore::Type::Int:
+            amount = static_cast<double>(e->intValue);
+            Log::Write("Save: \"", key, "\" holds an int, not a text; read as ", amount);
+            break;
+        case KeyValueStore::Type::Float:
+            amount = e->floatValue;
+            Log::Write("Save: \"", key, "\" holds a float, not a text; read as ", amount);
+            break;
+    }
+    return SoundAmount(amount, key);
+}
+
+double SoundAmount(double amount, std::string_view what) {
+    if (std::isfinite(amount) && amount >= 0) return amount;
+    Log::Write("Save: ", what, " is ", amount, ", which no amount in play can be; read as 0");
+    return 0;
 }
 
 }  // namespace mf

@@ -83,6 +83,22 @@ double Shop::BasePriceOf(int tier) const {
     return Prices[static_cast<std::size_t>(tier - 1)];
 }
 
+void Shop::SetPurchaseCount(std::size_t item, int count) {
+    if (item >= MinionItemsLst.size() || !MinionItemsLst[item]) {
+        Log::Write("Shop: the old save file counts purchases of row ", static_cast<int>(item), " of ",
+                   static_cast<int>(MinionItemsLst.size()), "; skipped");
+        return;
+    }
+    if (count > kMaxImportedPurchases) {
+        Log::Write("Shop: the old save file counts ", count, " purchases of row ", static_cast<int>(item),
+                   "; ", kMaxImportedPurchases, " are used");
+        count = kMaxImportedPurchases;
+    }
+    MinionItem* row = MinionItemsLst[item];
+    row->HowManyBought = count;
+    row->UpdatePrice(BasePriceOf(row->Index));
+}
+
 void Shop::UnlockReachedRows() {
     MinionsManager* mm = MinionsManager::Instance;
     if (!mm) return;

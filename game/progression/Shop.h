@@ -61,6 +61,11 @@ class Shop : public SingletonBehaviour<Shop> {
     void UnlockReachedRows();
     // Base price of a tier, or 0 with a logged line when the tier has none.
     double BasePriceOf(int tier) const;
+    // The old save file's purchase count of the row at `item` (list order): sets the row's counter
+    // and its price. A count beyond kMaxImportedPurchases is damage and is clamped (the price is
+    // infinite long before).
+    void SetPurchaseCount(std::size_t item, int count);
+    static constexpr int kMaxImportedPurchases = 10000;
     // Shows the board-full message for a moment.
     void ShowBoardFull();
     // Lists the open rows, the next few locked ones and the summary of the rest, one under another.

@@ -21,6 +21,7 @@
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/MinigamesOps.h"
+#include "game/scene/ProtocolInput.h"
 #include "game/scene/UpgradesOps.h"
 
 namespace mf {
@@ -91,15 +92,10 @@ void DragBetween(Scene& scene, Vec2 from, Vec2 to) {
 }
 
 bool ReadCell(const json& c, int& index, std::string& error) {
-    auto it = c.find("cell");
-    if (it == c.end() || !it->is_number_integer()) {
-        error = "needs a whole \"cell\"";
-        return false;
-    }
     Map* map = Map::Instance;
-    long long v = it->get<long long>();
-    if (!map || v < 0 || v >= static_cast<long long>(map->Cells.size())) {
-        error = "no cell " + std::to_string(v) + " on the board";
+    long long v = 0;
+    if (!map || !ReadWhole(c, "cell", 0, static_cast<long long>(map->Cells.size()) - 1, v, error)) {
+        if (!map) error = "the main scene is not running";
         return false;
     }
     index = static_cast<int>(v);

@@ -256,12 +256,10 @@ bool GameApp::Back() {
     return scene_ && UIManager::Instance && UIManager::Instance->OnBackKey();
 }
 
-void GameApp::MoveClock(double seconds) {
-    if (testClock_) {
-        testClock_->Advance(seconds);
-    } else {
-        Log::Line("clock: the device clock is the wall clock here and cannot be moved");
-    }
+bool GameApp::MoveClock(double seconds) {
+    if (testClock_) return testClock_->Advance(seconds);
+    Log::Line("clock: the device clock is the wall clock here and cannot be moved");
+    return true;
 }
 
 }  // namespace mf

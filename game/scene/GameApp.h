@@ -70,8 +70,9 @@ class GameApp {
     // The back key: the open panel on top closes. False when no panel was open, so the front end
     // does what back does on the main screen.
     bool Back();
-    // Moves the device clock only (time away, clock changes).
-    void MoveClock(double seconds);
+    // Moves the device clock only (time away, clock changes). False when the test clock refused a
+    // move past the calendar's range; the wall clock of the window is never moved (logged).
+    bool MoveClock(double seconds);
 
     Scene& scene() { return *scene_; }
     Services& services() { return services_; }

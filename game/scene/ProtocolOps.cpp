@@ -1,5 +1,9 @@
 #include "game/scene/ProtocolOps.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/core/StoreNotice.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
@@ -18,7 +23,9 @@
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/MinigamesOps.h"
+#include "game/scene/ProtocolInput.h"
 #include "game/scene/UpgradesOps.h"
+#include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 
 namespace mf {
@@ -33,7 +40,8 @@ json Error(std::string message) {
 constexpr float kFrame = 1.0f / 40.0f;
 
 json CellJson(const Cell& cell) {
-    json c{{"index", cell.CellIndex}, {"IsEmpty", cell.IsEmpty}};
+    // `reserved`: a piece is on its way to the cell (a crate just opened, a drop in its delay).
+    json c{{"index", cell.CellIndex}, {"IsEmpty", cell.IsEmpty}, {"reserved", cell.Reserved()}};
     GameObject* item = cell.Item();
     if (item) {
         if (Minion* m = item->GetComponent<Minion>()) {
@@ -59,19 +67,44 @@ json CellJson(const Cell& cell) {
 }
 
 bool ReadCellIndex(const json& command, const char* key, int& out, std::string& error) {
-    auto it = command.find(key);
-    if (it == command.end() || !it->is_number_integer()) {
-        error = std::string("\"") + key + "\" needs a cell index";
-        return false;
-    }
-    out = it->get<int>();
     int count = Map::Instance ? static_cast<int>(Map::Instance->Cells.size()) : 0;
-    if (out < 0 || out >= count) {
-        error =
-            std::string("\"") + key + "\" is no cell of the board (0 to " + std::to_string(count - 1) + ")";
-        return false;
-    }
+    long long cell = 0;
+    if (!ReadWhole(command, key, 0, count - 1, cell, error)) return false;
+    out = static_cast<int>(cell);
     return true;
+}
+
+// The most a cheat may set the coins to: beyond any wallet of the top tiers, and far enough below
+// the largest double that production can never turn it into infinity.
+constexpr double kMaxCheatCoins = 1e300;
+// Gems are saved as a 32-bit count: more could not come back.
+constexpr double kMaxCheatGems = std::numeric_limits<int>::max();
+
+// Reads an amount to set a wallet to: a number from 0 to `most`.
+std::string ReadWalletAmount(const json& command, const char* key, double most, std::optional<double>& out) {
+    auto it = command.find(key);
+    if (it == command.end()) return {};
+    double amount = it->is_number() ? it->get<double>() : std::nan("");
+    if (!std::isfinite(amount) || amount < 0 || amount > most) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", most);
+        return std::string("\"") + key + "\" sets the amount: a number from 0 to " + limit;
+    }
+    out = amount;
+    return {};
+}
+
+// Rewards taken by a pay-out effect and not yet credited: on their way to the counter or waiting
+// for the one before them. The save counts them as the player's.
+json PayOutsState() {
+    return json{{"coins", RewardEffect::AllCoinsOwed()}, {"gems", RewardEffect::AllGemsOwed()}};
+}
+
+// Whether this session's progress can be saved, and whether the player has been told it cannot.
+json StoreState() {
+    StoreNotice* notice = StoreNotice::Instance;
+    return json{{"readOnly", notice && notice->StoreIsReadOnly()},
+                {"noticeShown", notice && notice->Shown()}};
 }
 
 }  // namespace
@@ -107,6 +140,8 @@ json StateOp(GameApp& app, const json& /*command*/) {
         for (GameObject* p : UIManager::Instance->allPanels)
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
+    s["payOuts"] = PayOutsState();
+    s["store"] = StoreState();
     s["shop"] = ShopState();
     json cells = json::array();
     for (Cell* c : Map::Instance->Cells) cells.push_back(CellJson(*c));
@@ -151,34 +186,30 @@ json CheatOp(GameApp& app, const json& command) {
     if (!gm || !mm || !Map::Instance) return Error("the main scene is not running");
     (void)app;
     // Everything is checked before anything changes, so a bad key changes nothing.
-    auto number = [&](const char* key, double& out) -> std::string {
-        auto it = command.find(key);
-        if (it == command.end()) return {};
-        if (!it->is_number()) return std::string("\"") + key + "\" needs a number";
-        out = it->get<double>();
-        return "ok";
+    std::optional<double> coins, gems;
+    if (std::string error = ReadWalletAmount(command, "coins", kMaxCheatCoins, coins); !error.empty())
+        return Error(error);
+    if (std::string error = ReadWalletAmount(command, "gems", kMaxCheatGems, gems); !error.empty())
+        return Error(error);
+    struct Whole {
+        const char* key;
+        long long low, high;
+        std::optional<long long> value;
     };
-    auto integer = [&](const char* key, int& out) -> std::string {
-        auto it = command.find(key);
-        if (it == command.end()) return {};
-        if (!it->is_number_integer()) return std::string("\"") + key + "\" needs a whole number";
-        out = it->get<int>();
-        return "ok";
-    };
-    double coins = 0, gems = 0;
-    int gold = 0, stars = 0, step = 0, level = 0;
-    std::string hasCoins = number("coins", coins), hasGems = number("gems", gems);
-    std::string hasGold = integer("gold", gold), hasStars = integer("stars", stars),
-                hasStep = integer("tutorial", step), hasLevel = integer("level", level);
-    for (const std::string* r : {&hasCoins, &hasGems, &hasGold, &hasStars, &hasStep, &hasLevel})
-        if (!r->empty() && *r != "ok") return Error(*r);
-    if (!hasStep.empty() && (step < 0 || step > static_cast<int>(TutorialStep::Finished)))
-        return Error("\"tutorial\" is a step from 0 to 9");
+    constexpr long long kIntLow = std::numeric_limits<int>::min();
+    constexpr long long kIntHigh = std::numeric_limits<int>::max();
+    Whole gold{"gold", kIntLow, kIntHigh, {}}, stars{"stars", kIntLow, kIntHigh, {}},
+        step{"tutorial", 0, static_cast<int>(TutorialStep::Finished), {}},
+        level{"level", 0, Levels::LevelsManager::kLevelsCount - 1, {}};
+    for (Whole* w : {&gold, &stars, &step, &level}) {
+        if (!command.contains(w->key)) continue;
+        long long value = 0;
+        std::string error;
+        if (!ReadWhole(command, w->key, w->low, w->high, value, error)) return Error(error);
+        w->value = value;
+    }
     Levels::LevelsManager* levels = Levels::LevelsManager::Instance;
-    if (!hasLevel.empty() && !levels) return Error("the scene has no player levels");
-    if (!hasLevel.empty() && (level < 0 || level >= Levels::LevelsManager::kLevelsCount))
-        return Error("\"level\" is a level index from 0 to " +
-                     std::to_string(Levels::LevelsManager::kLevelsCount - 1));
+    if (level.value && !levels) return Error("the scene has no player levels");
     if (command.contains("tickets")) return Error("tickets are not built yet");
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok") return Error(pinata);
@@ -188,16 +219,18 @@ json CheatOp(GameApp& app, const json& command) {
     };
     std::vector<Spawn> spawns;
     if (auto it = command.find("spawn"); it != command.end()) {
-        std::vector<json> list = it->is_array() ? it->get<std::vector<json>>() : std::vector<json>{*it};
-        for (const json& s : list) {
-            if (!s.is_object() || !s.contains("tier") || !s["tier"].is_number_integer())
-                return Error("\"spawn\" needs {\"tier\":T,\"cell\":C}");
-            int tier = s["tier"].get<int>();
-            if (tier < 0 || tier >= mm->RosterSize())
-                return Error("tier " + std::to_string(tier) + " is outside the roster (0 to " +
-                             std::to_string(mm->RosterSize() - 1) + ")");
-            int cell = 0;
+        // Walked in place: a copy of the value would cost as much as the value holds.
+        const json& spawn = *it;
+        const bool many = spawn.is_array();
+        for (std::size_t i = 0; i < (many ? spawn.size() : 1); ++i) {
+            const json& s = many ? spawn[i] : spawn;
+            if (!s.is_object()) return Error("\"spawn\" needs {\"tier\":T,\"cell\":C}");
+            long long tierValue = 0;
             std::string error;
+            if (!ReadWhole(s, "tier", 0, mm->RosterSize() - 1, tierValue, error))
+                return Error("spawn: " + error);
+            int tier = static_cast<int>(tierValue);
+            int cell = 0;
             if (!ReadCellIndex(s, "cell", cell, error)) return Error("spawn: " + error);
             if (!Map::Instance->Cells[static_cast<std::size_t>(cell)]->IsReallyEmpty())
                 return Error("cell " + std::to_string(cell) + " is not empty");
@@ -207,14 +240,22 @@ json CheatOp(GameApp& app, const json& command) {
         }
     }
 
-    if (!hasGold.empty()) gm->TotalGold = gold;
-    if (!hasStars.empty()) gm->TotalStars = stars;
-    if (!hasCoins.empty()) gm->AddCoins(coins - gm->TotalCoins);
-    if (!hasGems.empty()) gm->AddGems(gems - gm->TotalGems);
-    if (!hasStep.empty() && TutorialManager::Instance)
-        TutorialManager::Instance->SetStep(static_cast<TutorialStep>(step));
+    if (gold.value) gm->TotalGold = static_cast<int>(*gold.value);
+    if (stars.value) gm->TotalStars = static_cast<int>(*stars.value);
+    // The exact amount, then the refreshes a change of the wallet brings in play (labels, markers);
+    // adding the difference would lose the amount when the magnitudes differ.
+    if (coins) {
+        gm->TotalCoins = *coins;
+        gm->AddCoins(0);
+    }
+    if (gems) {
+        gm->TotalGems = *gems;
+        gm->AddGems(0);
+    }
+    if (step.value && TutorialManager::Instance)
+        TutorialManager::Instance->SetStep(static_cast<TutorialStep>(*step.value));
     // Through the level system's own setter, so its label follows.
-    if (!hasLevel.empty()) levels->SetCurrentLevel(level);
+    if (level.value) levels->SetCurrentLevel(static_cast<int>(*level.value));
     for (const Spawn& s : spawns)
         mm->SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(s.cell)], nullptr, s.tier, 0);
     ApplyUpgradeCheat(command);

@@ -5,8 +5,11 @@
 #include "game/core/PlayTime.h"
 #include "game/core/RemoveSavesAndExit.h"
 #include "game/core/Save.h"
+#include "game/core/StoreNotice.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/progression/Shop.h"
+#include "game/scene/SceneWidgets.h"
 
 namespace mf {
 
@@ -37,7 +40,23 @@ void BuildSave(Scene& scene) {
     reset->AddComponent<Button>()->Bind("RemoveSavesAndExit.OnClick_RemoveAndExit",
                                         [remover] { remover->OnClick_RemoveAndExit(); });
 
-    scene.CreateObject("Save", managers)->AddComponent<Save>();
+    // Said once on screen when this session's progress cannot be saved; drawn over the main
+    // screen, and no hit target, so play goes on under it.
+    GameObject* canvas = scene.FindByName("Canvas");
+    GameObject* notice = widgets::Make(scene, "StoreNoticePanel", canvas, {0.5f, 1}, {0, -230}, {660, 110});
+    widgets::AddImage(notice, Color::Hex(0x8e2b22, 0.94f), false);
+    Label* noticeText =
+        widgets::AddLabel(widgets::MakeStretched(scene, "StoreNoticeText", notice),
+                          widgets::Localized(scene, kStoreNoticeTerm), 28, Color::Hex(0xffffff));
+    noticeText->bold = true;
+    notice->SetActive(false);
+    scene.CreateObject("StoreNotice", managers)->AddComponent<StoreNotice>()->panel = notice;
+
+    Save* save = scene.CreateObject("Save", managers)->AddComponent<Save>();
+    // The old save file's purchase counts go to the shop's rows.
+    save->importHooks.SetShopPurchaseCount = [](std::size_t item, int count) {
+        if (Shop::Instance) Shop::Instance->SetPurchaseCount(item, count);
+    };
 }
 
 }  // namespace mf

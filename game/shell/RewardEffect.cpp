@@ -1,5 +1,8 @@
 #include "game/shell/RewardEffect.h"
 
+#include <algorithm>
+
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "game/board/GameManager.h"
@@ -19,60 +22,105 @@ Vec2 LocalPosition(const GameObject* o) {
 
 }  // namespace
 
-bool RewardEffect::Accept(double amount) {
-    if (!canPlay) return false;
-    canPlay = false;
-    Invoke("ResetCanPlay", kRestSeconds, [this] { canPlay = true; });
-    if (rewardCoinGO) rewardCoinGO->SetActive(false);
-    rewardAmount = amount;
-    return true;
+RewardEffect::RewardEffect() {
+    All().push_back(this);
+}
+
+RewardEffect::~RewardEffect() {
+    std::erase(All(), this);
+}
+
+std::vector<RewardEffect*>& RewardEffect::All() {
+    static std::vector<RewardEffect*> all;
+    return all;
+}
+
+double RewardEffect::AllCoinsOwed() {
+    double owed = 0;
+    for (const RewardEffect* e : All()) owed += e->coinsOwed_;
+    return owed;
+}
+
+double RewardEffect::AllGemsOwed() {
+    double owed = 0;
+    for (const RewardEffect* e : All()) owed += e->gemsOwed_;
+    return owed;
 }
 
 void RewardEffect::PlayRewardEffect(double reward) {
-    if (Accept(reward)) Fly(false);
+    Request({reward, false});
     Invoke("HideRewardCoin", kHideCoinSeconds, [this] {
         if (rewardCoinGO) rewardCoinGO->SetActive(false);
     });
 }
 
 void RewardEffect::PlayRewardEffectXCoins(int reward) {
-    if (Accept(static_cast<double>(reward))) Fly(true);
+    Request({static_cast<double>(reward), true});
 }
 
-void RewardEffect::Fly(bool gems) {
+void RewardEffect::Request(PayOut payOut) {
+    (payOut.gems ? gemsOwed_ : coinsOwed_) += payOut.amount;
+    if (canPlay) {
+        Play(payOut);
+        return;
+    }
+    // Two rewards close together (a level-up collected right after another) each pay in full:
+    // the second flies when the first has landed.
+    Log::Write("RewardEffect: ", gameObject().name, " pays ", payOut.amount, payOut.gems ? " gems" : " coins",
+               " after the pay-out on its way");
+    waiting_.push_back(payOut);
+}
+
+void RewardEffect::Play(PayOut payOut) {
+    canPlay = false;
+    Invoke("ResetCanPlay", kRestSeconds, [this] { EndRest(); });
+    if (rewardCoinGO) rewardCoinGO->SetActive(false);
+    rewardAmount = payOut.amount;
+    Fly(payOut);
+}
+
+void RewardEffect::EndRest() {
+    canPlay = true;
+    if (waiting_.empty()) return;
+    PayOut next = waiting_.front();
+    waiting_.pop_front();
+    Play(next);
+}
+
+void RewardEffect::Fly(PayOut payOut) {
     GameObject* parent = rewardCoinGO ? rewardCoinGO->parent() : &gameObject();
     Ref<RewardEffect> self = this;
-    GameAnims::moveLabelAnimation(rewardCoinGO, parent, totalCoinsParent, LocalPosition(startPos),
-                                  LocalPosition(endPos), kFlightSeconds, [self, gems] {
-                                      RewardEffect* effect = self.Get();
-                                      if (!effect) return;
-                                      GameManager* gm = GameManager::Instance;
-                                      UIManager* ui = UIManager::Instance;
-                                      double amount = effect->rewardAmount;
-                                      if (gems) {
-                                          double before = gm ? gm->TotalGems : 0;
-                                          GameAnims::lerpTextLabel(
-                                              ui ? ui->TotalGemsText : nullptr, before, before + amount, 2,
-                                              [amount] {
-                                                  if (GameManager::Instance)
-                                                      GameManager::Instance->AddGems(amount);
-                                              },
-                                              0.5f);
-                                          return;
-                                      }
-                                      if (SoundManager::Instance)
-                                          SoundManager::Instance->PlaySound(Sounds::AchievementGetReward);
-                                      double before = gm ? gm->TotalCoins : 0;
-                                      // The amount is taken when the coin lands, so a panel that goes
-                                      // meanwhile still pays.
-                                      GameAnims::lerpTextLabel(
-                                          ui ? ui->TotalCoinsText : nullptr, before, before + amount, 2,
-                                          [amount] {
-                                              if (GameManager::Instance)
-                                                  GameManager::Instance->AddCoins(amount);
-                                          },
-                                          1.0f);
-                                  });
+    // The amount is the one this pay-out was asked with, so a panel that goes meanwhile still pays.
+    const double amount = payOut.amount;
+    const bool gems = payOut.gems;
+    auto credit = [self, amount, gems] {
+        if (RewardEffect* effect = self.Get()) (gems ? effect->gemsOwed_ : effect->coinsOwed_) -= amount;
+        GameManager* gm = GameManager::Instance;
+        if (!gm) return;
+        if (gems) {
+            gm->AddGems(amount);
+        } else {
+            gm->AddCoins(amount);
+        }
+    };
+    GameObject* flight = GameAnims::moveLabelAnimation(
+        rewardCoinGO, parent, totalCoinsParent, LocalPosition(startPos), LocalPosition(endPos),
+        kFlightSeconds, [amount, gems, credit] {
+            GameManager* gm = GameManager::Instance;
+            UIManager* ui = UIManager::Instance;
+            if (gems) {
+                double before = gm ? gm->TotalGems : 0;
+                GameAnims::lerpTextLabel(ui ? ui->TotalGemsText : nullptr, before, before + amount, 2, credit,
+                                         0.5f);
+                return;
+            }
+            if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::AchievementGetReward);
+            double before = gm ? gm->TotalCoins : 0;
+            GameAnims::lerpTextLabel(ui ? ui->TotalCoinsText : nullptr, before, before + amount, 2, credit,
+                                     1.0f);
+        });
+    // Without a coin to fly (a scene without the picture), the pay-out is credited at once.
+    if (!flight) credit();
 }
 
 void RewardEffect::SetStartPositionAndDisplayCoin() {

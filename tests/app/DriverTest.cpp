@@ -80,6 +80,36 @@ TEST(Driver, TheSameScriptPrintsTheSameOutputTwice) {
     EXPECT_NE(first.find("Time 2 s"), std::string::npos);
 }
 
+// Jittered frames vary around 1/40 s as the window's do, from a source seeded by --seed: the same
+// seed replays the same frames, and `advance` still lands exactly on the time asked for.
+TEST(Driver, JitteredFramesVaryAroundAFortiethOfASecondAndReplayByTheSeed) {
+    const std::string script = R"({"op":"advance","seconds":2,"jitter":0.5})"
+                               "\n"
+                               R"({"op":"frames","count":40,"jitter":1})"
+                               "\n"
+                               R"({"op":"advance","seconds":1,"jitter":1.5})"
+                               "\n"
+                               R"({"op":"frames","count":1,"jitter":"lots"})"
+                               "\n";
+    AppOptions options;
+    options.seed = 7;
+    std::string first = RunScript(script, options);
+    EXPECT_EQ(first, RunScript(script, options));
+    options.seed = 8;
+    EXPECT_NE(first, RunScript(script, options));
+    auto replies = Lines(first);
+    ASSERT_EQ(replies.size(), 4u);
+    auto advance = nlohmann::json::parse(replies[0]);
+    EXPECT_NEAR(advance["time"].get<double>(), 2.0, 1e-5);
+    EXPECT_NE(advance["frames"].get<long>(), 80) << "frames of varying length";
+    double frames = nlohmann::json::parse(replies[1])["time"].get<double>() - 2.0;
+    EXPECT_GT(frames, 40 * 0.025 * 0.5);
+    EXPECT_LT(frames, 40 * 0.025 * 1.5);
+    EXPECT_NE(frames, 1.0);
+    EXPECT_FALSE(nlohmann::json::parse(replies[2])["ok"].get<bool>());
+    EXPECT_FALSE(nlohmann::json::parse(replies[3])["ok"].get<bool>());
+}
+
 TEST(Driver, ClickPressAndReleaseReachAButtonByActionOrPathAsATap) {
     const std::vector<std::string> script = {
         R"({"op":"click","path":"Canvas/HelloButton"})",

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "tests/support/Unwritable.h"
 
 namespace fs = std::filesystem;
 using mf::KeyValueStore;
@@ -364,33 +366,114 @@ TEST_F(StoreTest, ProcessKilledInTheMiddleOfABatchCommitLeavesTheOldValues) {
     EXPECT_FALSE(store->HasKey("k3"));
 }
 
-TEST_F(StoreTest, FileThatIsNotAUsableStoreIsLoggedLeftUntouchedAndReplacedByMemory) {
-    std::string sqliteHeaderThenJunk = std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f');
+// A damaged file (no database at all, a database header over junk, a truncated file, a page
+// written over) is moved aside where a person can find it, with its bytes as they were, and a fresh
+// store takes its place, so what is played from then on is saved.
+TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
+    // A real store of several pages, for the truncated and overwritten cases.
+    {
+        auto store = OpenDb();
+        store->BeginBatch();
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'x'));
+        ASSERT_TRUE(store->CommitBatch());
+    }
+    RawSql(DbPath(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::string real = ReadBytes(DbPath());
+    ASSERT_GT(real.size(), 8192u);
+    fs::remove(DbPath() + "-wal");
+    fs::remove(DbPath() + "-shm");
+
     std::string randomBytes;
     for (int i = 0; i < 4096; ++i) randomBytes.push_back(static_cast<char>((i * 7919 + 13) % 251));
+    std::string overwritten = real;
+    // The second page is a page of the table: its header written over.
+    for (std::size_t i = 4096; i < 4096 + 64; ++i) overwritten[i] = '\x55';
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"text", "TotalCoins=1000\nTotalGems=5\n"},
         {"random bytes", randomBytes},
-        {"database header over junk", sqliteHeaderThenJunk},
+        {"database header over junk", std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f')},
+        {"truncated", real.substr(0, real.size() / 2)},
+        {"page written over", overwritten},
     };
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mf::Log::Clear();
         WriteBytes(DbPath(), c.bytes);
         auto store = mf::SqliteStore::Open(DbPath());
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(dynamic_cast<mf::SqliteStore*>(store.get()), nullptr);
-        EXPECT_TRUE(LogMentions(DbPath()));
-        EXPECT_TRUE(LogMentions("in-memory store"));
-        // The fallback is a working store for the session.
+        auto* sqlite = dynamic_cast<mf::SqliteStore*>(store.get());
+        ASSERT_NE(sqlite, nullptr) << "a fresh store on disk, not memory";
+        EXPECT_FALSE(store->ReadOnly());
+        EXPECT_TRUE(store->All().empty());
+        const std::string aside = mf::SqliteStore::DamagedName(DbPath(), ++number);
+        EXPECT_TRUE(ReadBytes(aside) == c.bytes) << "the damaged file is kept as it was";
+        EXPECT_TRUE(LogMentions(aside));
         store->SetInt("coins", 3);
-        EXPECT_EQ(store->GetInt("coins"), 3);
         store.reset();
-        EXPECT_EQ(ReadBytes(DbPath()), c.bytes);
-        EXPECT_FALSE(fs::exists(DbPath() + "-wal"));
+        EXPECT_EQ(OpenDb()->GetInt("coins"), 3) << "what is played now is saved";
+        fs::remove(DbPath());
+        fs::remove(DbPath() + "-wal");
+        fs::remove(DbPath() + "-shm");
+    }
+}
+
+// Whole numbers beyond 32 bits come only from a damaged or hand-made file: they read as the
+// nearest end of the int range, not cut to 32 bits (4294967298 would read as 2).
+TEST_F(StoreTest, IntsBeyondThirtyTwoBitsReadAsTheNearestEndOfTheRange) {
+    OpenDb()->SetInt("good", 1);
+    RawSql(DbPath(),
+           "INSERT INTO kv (key, type, int_value) VALUES ('big', 0, 4294967298), ('low', 0, -4294967296)");
+    auto store = OpenDb();
+    EXPECT_EQ(store->GetInt("big"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store->GetInt("low"), std::numeric_limits<int>::min());
+    EXPECT_TRUE(LogMentions("\"big\" holds 4294967298"));
+    EXPECT_EQ(store->Get("big")->intValue, 4294967298LL) << "the raw entry keeps every bit";
+    EXPECT_EQ(store->GetInt("good"), 1);
+}
+
+// A store that can be read and not written (a read-only folder, a full disk) is opened read-only:
+// the save reads whole, the session's writes stay in memory, and the file keeps the save it had.
+TEST_F(StoreTest, StoreThatCannotBeWrittenOpensReadOnlyWithTheSaveIntact) {
+    for (bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "read-only folder");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            auto store = OpenDb();
+            store->SetString("TotalCoins", "1234.5");
+            store->SetInt("AllMinionsCount", 3);
+        }
+        ASSERT_FALSE(fs::exists(DbPath() + "-shm")) << "a clean close leaves the file alone";
+        mf::Log::Clear();
+        std::unique_ptr<KeyValueStore> store;
+        {
+            std::optional<mf::test::ReadOnlyFolder> readOnly;
+            std::optional<mf::test::FullDisk> full;
+            if (fullDisk) {
+                full.emplace();
+            } else {
+                readOnly.emplace(dir_);
+                if (!readOnly->Works()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+            }
+            store = mf::SqliteStore::Open(DbPath());
+            ASSERT_NE(dynamic_cast<mf::SqliteStore*>(store.get()), nullptr);
+            EXPECT_TRUE(store->ReadOnly());
+            EXPECT_EQ(store->GetString("TotalCoins"), "1234.5");
+            EXPECT_EQ(store->GetInt("AllMinionsCount"), 3);
+            EXPECT_TRUE(LogMentions("progress will not be saved"));
+            store->SetInt("AllMinionsCount", 0);
+            EXPECT_EQ(store->GetInt("AllMinionsCount"), 0) << "the session plays on";
+            store->BeginBatch();
+            store->SetString("TotalCoins", "1");
+            EXPECT_FALSE(store->CommitBatch()) << "a save is never reported written";
+            store.reset();
+        }
+        EXPECT_EQ(OpenDb()->GetString("TotalCoins"), "1234.5");
+        EXPECT_EQ(OpenDb()->GetInt("AllMinionsCount"), 3);
+        EXPECT_TRUE(fs::is_empty(dir_) || !fs::exists(mf::SqliteStore::DamagedName(DbPath(), 1)));
     }
 }
 
@@ -408,6 +491,7 @@ TEST_F(StoreTest, FolderThatDoesNotExistFallsBackToMemory) {
     auto store = mf::SqliteStore::Open((dir_ / "missing" / "prefs.db").string());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(dynamic_cast<mf::SqliteStore*>(store.get()), nullptr);
+    EXPECT_TRUE(store->ReadOnly()) << "the session is told nothing will be saved";
     EXPECT_TRUE(LogMentions("cannot open"));
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }

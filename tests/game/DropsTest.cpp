@@ -375,6 +375,25 @@ TEST(DropsOps, TapCellNeedsSomethingTappableOnACellOfTheBoard) {
     }
 }
 
+// A cell whose piece is on its way (a crate tapped open) says so until the piece lands.
+TEST(DropsOps, StateShowsACellHeldForALandingPieceAsReserved) {
+    DropsWorld w;
+    w.crates().SpawnCrate(0, false);
+    // The landing shadow goes after 0.5 s.
+    w.Seconds(0.6);
+    int crateCell = w.CrateCells().at(0);
+    ASSERT_EQ(w.State()["cells"][static_cast<std::size_t>(crateCell)]["item"], json({{"kind", "crate"}}));
+    ASSERT_TRUE(TapCellOp(w.app(), {{"cell", crateCell}})["ok"].get<bool>());
+    w.Frames(1);
+    json cell = w.State()["cells"][static_cast<std::size_t>(crateCell)];
+    EXPECT_TRUE(cell["item"].is_null());
+    EXPECT_EQ(cell["reserved"], true);
+    w.Seconds(0.3);
+    cell = w.State()["cells"][static_cast<std::size_t>(crateCell)];
+    EXPECT_EQ(cell["item"]["kind"], "piece");
+    EXPECT_EQ(cell["reserved"], false);
+}
+
 TEST(DropsOps, StateShowsTheDropTimer) {
     DropsWorld w;
     w.Seconds(2);

@@ -32,23 +32,30 @@ TEST(RewardPayOut, CoinsReachTheWalletOnlyWhenTheCountEnds) {
     EXPECT_EQ(world.ui->TotalCoinsText->text, "600");
 }
 
-TEST(RewardPayOut, AnEffectAskedTwiceWithinThreeSecondsPaysOnce) {
+// A second pay-out while the first is on its way (a level-up collected quickly after another)
+// waits for the effect's rest and then flies and pays in full, coins and gems alike.
+TEST(RewardPayOut, APayOutAskedWhileAnotherIsOnItsWayFollowsItAndPaysInFull) {
     EffectWorld world;
     world.effect->PlayRewardEffect(100);
     world.Run(1.0f);
-    world.effect->PlayRewardEffect(100);
+    world.effect->PlayRewardEffect(250);
+    world.effect->PlayRewardEffectXCoins(7);
+    EXPECT_EQ(world.effect->CoinsOwed(), 350);
     world.Run(2.1f);
-    EXPECT_TRUE(world.effect->canPlay);
-    world.effect->PlayRewardEffect(100);
+    EXPECT_EQ(world.gm->TotalCoins, 100) << "the first has landed, the second is in the air";
     world.Run(3.0f);
-    EXPECT_EQ(world.gm->TotalCoins, 200);
+    EXPECT_EQ(world.gm->TotalCoins, 350);
+    EXPECT_EQ(world.gm->TotalGems, 0) << "the gems wait for the second rest";
+    world.Run(3.0f);
+    EXPECT_EQ(world.gm->TotalGems, 7);
+    EXPECT_EQ(world.effect->CoinsOwed(), 0);
+    EXPECT_EQ(world.effect->GemsOwed(), 0);
 }
 
 TEST(RewardPayOut, TheRewardCoinIsHiddenFiveSecondsAfterAnyRequest) {
     EffectWorld world;
     world.effect->PlayRewardEffect(10);
     world.effect->SetStartPositionAndDisplayCoin();
-    world.effect->PlayRewardEffect(10);  // resting: dropped, but the hide still comes
     world.Run(4.9f);
     EXPECT_TRUE(world.effect->rewardCoinGO->activeSelf());
     world.Run(0.2f);

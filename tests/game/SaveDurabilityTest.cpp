@@ -208,12 +208,16 @@ Snapshot FromPrefs(const json& prefs) {
 Snapshot FromState(const json& state) {
     Snapshot s;
     s.exists = true;
-    s.coins = WriteStoredNumber(state["TotalCoins"].get<double>());
-    s.gems = static_cast<int>(std::trunc(state["TotalGems"].get<double>()));
+    // Rewards on their way to the counter are saved as the player's.
+    s.coins = WriteStoredNumber(state["TotalCoins"].get<double>() + state["payOuts"]["coins"].get<double>());
+    s.gems = static_cast<int>(
+        std::trunc(state["TotalGems"].get<double>() + state["payOuts"]["gems"].get<double>()));
     s.stars = state["TotalStars"].get<int>();
     s.lastUnlocked = state["LastUnlockedMinion"].get<int>();
     for (const json& c : state["cells"]) {
         const json& item = c["item"];
+        // A piece on its way is saved as the piece it is about to be.
+        if (item.is_null() && c["reserved"].get<bool>()) s.entries.emplace(c["index"].get<int>(), -1);
         if (item.is_null()) continue;
         std::string kind = item["kind"].get<std::string>();
         if (kind == "piece") s.entries.emplace(c["index"].get<int>(), item["tier"].get<int>());

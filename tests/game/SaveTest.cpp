@@ -16,6 +16,8 @@
 #include "game/core/Utilities.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
+#include "game/progression/MinionItem.h"
+#include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
 #include "tests/game/SaveWorld.h"
 #include "tests/support/NrbfWriter.h"
@@ -75,13 +77,17 @@ TEST(SaveTest, QuitSavesAndCanSaveOffRefusesEverySave) {
     EXPECT_EQ(w.store().GetString("TotalCoins"), "42");
 }
 
+// A closed crate is stored with the tier it would open into now (the drop tier of the better-boxes
+// upgrade), so it comes back as that piece and not as the crate template's tier 0.
 TEST(SaveTest, PiecesAndACrateAreStoredCrateLastAndTheCrateComesBackAsAPiece) {
     SaveWorld w;
+    w.store().SetInt("UpgradeBetterBoxesLevel", 2);
     w.Start();
-    w.Spawn(0, 0);
+    // Pieces at the drop tier or above: the weapon-tier level raises lower ones at the load.
+    w.Spawn(2, 0);
     w.Spawn(3, 5);
-    w.Spawn(1, 14);
-    PutCrate(w, 7, 2);
+    w.Spawn(4, 14);
+    PutCrate(w, 7, 0);
     w.Seconds(4);
     ASSERT_TRUE(w.save().SaveToVaultry());
 
@@ -91,16 +97,16 @@ TEST(SaveTest, PiecesAndACrateAreStoredCrateLastAndTheCrateComesBackAsAPiece) {
     for (int i = 0; i < 4; ++i)
         entries.emplace_back(s.GetInt("AllMinionsIndexes" + std::to_string(i)),
                              s.GetInt("AllMinionsCellsIndexes" + std::to_string(i)));
-    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{0, 0}, {3, 5}, {1, 14}, {2, 7}}));
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{2, 0}, {3, 5}, {4, 14}, {2, 7}}));
 
     w.Restart();
     w.Seconds(1.5);  // cells 12 and up are rebuilt a second after the rest
     std::vector<int> tiers = w.Tiers();
-    EXPECT_EQ(tiers[0], 0);
+    EXPECT_EQ(tiers[0], 2);
     EXPECT_EQ(tiers[5], 3);
-    EXPECT_EQ(tiers[14], 1);
+    EXPECT_EQ(tiers[14], 4);
     EXPECT_EQ(tiers[7], 2);
-    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(0) + Rate(3) + Rate(1) + Rate(2));
+    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(2) + Rate(3) + Rate(4) + Rate(2));
 }
 
 TEST(SaveTest, SavedGameComesBackWhole) {
@@ -171,51 +177,98 @@ TEST(SaveTest, StoredGoldLoadsAndNegativeGoldBecomes65000) {
     }
 }
 
-TEST(SaveTest, GoldIsWrittenOnlyWhenAboveZero) {
+// Gold spent down to 0 is saved as 0, so the gold of an older save does not come back.
+TEST(SaveTest, GoldIsWrittenOnEverySaveZeroIncluded) {
     SaveWorld w;
     w.Start();
     w.Seconds(4);
-    w.Background();
-    EXPECT_FALSE(w.store().HasKey("TotalGold"));
     w.gm().TotalGold = 3;
     w.Background();
     EXPECT_EQ(w.store().GetInt("TotalGold"), 3);
+    w.gm().TotalGold = 0;
+    w.Restart();
+    EXPECT_EQ(w.gm().TotalGold, 0);
+    EXPECT_EQ(w.store().TypeOf("TotalGold"), KeyValueStore::Type::Int);
 }
 
+// Amounts that no wallet in play holds (unreadable, negative, infinite, NaN) are logged and read as
+// 0, the coins and the level points alike; the rest of the save loads.
 TEST(SaveTest, StoredCoinTextsLoadAsTheAmountTheyName) {
     struct Case {
         const char* text;
         const char* decimalMark;
-        double coins;  // right after the load
-        bool repairedNan;
+        double coins;
     };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // An older version wrote the device's decimal comma, and its general format switches to an
+    // exponent; after a change of language the same texts still read.
     const Case cases[] = {
-        {"1500.25", ".", 1500.25, false}, {"1e+300", ".", 1e300, false},
-        {"1,5", ",", 1.5, false},         // written by an older version under a decimal comma
-        {"1,5E+20", ",", 1.5e20, false},  // its general format switches to an exponent
-        {"1,5", ".", 1.5, false},         // the same text after the language changed
-        {"garbage", ".", 0, false},       {"-5", ".", 0, false},
-        {"-inf", ".", 0, false},          {"inf", ".", std::numeric_limits<double>::infinity(), false},
-        {"nan", ".", nan, true},
+        {"1500.25", ".", 1500.25}, {"1e+300", ".", 1e300}, {"1,5", ",", 1.5}, {"1,5E+20", ",", 1.5e20},
+        {"1,5", ".", 1.5},         {"garbage", ".", 0},    {"-5", ".", 0},    {"-inf", ".", 0},
+        {"inf", ".", 0},           {"nan", ".", 0},        {"-nan", ".", 0},
     };
     for (const Case& c : cases) {
         Utilities::SetNumberConventions({std::strcmp(c.decimalMark, ",") == 0 ? "." : ",", c.decimalMark});
         SaveWorld w;
-        StoreGame(w.store(), c.text, {});
+        StoreGame(w.store(), c.text, {{3, 2}});
+        w.store().SetString("CurrLevelPoints", c.text);
+        w.store().SetInt("CurrLevel", 2);
         w.Start();
-        if (std::isnan(c.coins)) {
-            EXPECT_TRUE(std::isnan(w.gm().TotalCoins)) << c.text;
-        } else {
-            EXPECT_EQ(w.gm().TotalCoins, c.coins) << c.text;
-        }
-        w.Seconds(1.1);
-        if (c.repairedNan) {
-            EXPECT_EQ(w.gm().TotalCoins, 1000000) << c.text;
-            EXPECT_TRUE(w.Logged("Fixing NAN!"));
-        }
+        EXPECT_EQ(w.gm().TotalCoins, c.coins) << c.text;
+        EXPECT_EQ(Levels::LevelsManager::Instance->GetCurrentPoints(), c.coins) << c.text;
+        EXPECT_EQ(Levels::LevelsManager::Instance->GetCurrentLevel(), 2) << c.text;
+        w.Frames(1);
+        EXPECT_EQ(w.Tiers()[2], 3) << c.text << ": the board loads";
+        EXPECT_EQ(w.LoggedContaining("read as 0"), c.coins == 0) << c.text;
     }
     Utilities::SetNumberConventions({});
+}
+
+// A stored level outside the level table (only damage makes one; play never passes the last) is
+// clamped into it: the label's "level N + 1" of the largest int would overflow.
+TEST(SaveTest, StoredLevelsOutsideTheTableAreClampedIntoIt) {
+    constexpr int kLast = Levels::LevelsManager::kLevelsCount - 1;
+    for (std::pair<int, int> c : {std::pair{-5, 0}, std::pair{std::numeric_limits<int>::max(), kLast},
+                                  std::pair{kLast + 1, kLast}, std::pair{7, 7}}) {
+        SaveWorld w;
+        StoreGame(w.store(), "10", {});
+        w.store().SetString("CurrLevelPoints", "3");
+        w.store().SetInt("CurrLevel", c.first);
+        w.Start();
+        EXPECT_EQ(Levels::LevelsManager::Instance->GetCurrentLevel(), c.second) << c.first;
+    }
+}
+
+// A key of another type than the save writes (a damaged or hand-edited store) is read as the value
+// it holds, else as 0, with a log line; above all, coins of another type are no new game.
+TEST(SaveTest, KeysOfAnUnexpectedTypeReadAsTheirValue) {
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> damage;
+        double coins;
+        int gems;
+    };
+    const Case cases[] = {
+        {"coins as an int", [](KeyValueStore& s) { s.SetInt("TotalCoins", 1234); }, 1234, 7},
+        {"coins as a float", [](KeyValueStore& s) { s.SetFloat("TotalCoins", 2.5f); }, 2.5, 7},
+        {"gems as a text", [](KeyValueStore& s) { s.SetString("TotalGems", "12"); }, 50, 12},
+        {"gems as a float", [](KeyValueStore& s) { s.SetFloat("TotalGems", 3.75f); }, 50, 3},
+        {"gems as a word", [](KeyValueStore& s) { s.SetString("TotalGems", "many"); }, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SaveWorld w;
+        StoreGame(w.store(), "50", {{4, 1}});
+        w.store().SetInt("TotalGems", 7);
+        c.damage(w.store());
+        w.Start();
+        EXPECT_EQ(w.gm().TotalCoins, c.coins) << c.what;
+        EXPECT_EQ(w.gm().TotalGems, c.gems) << c.what;
+        w.Frames(1);
+        EXPECT_EQ(w.Tiers()[1], 4) << c.what << ": the board loads";
+        EXPECT_TRUE(w.LoggedContaining(", not a") || w.LoggedContaining("no number")) << c.what;
+        w.Seconds(4);
+        w.Background();
+        EXPECT_EQ(w.store().GetInt("AllMinionsCount"), 1) << c.what << ": the next save keeps the board";
+    }
 }
 
 TEST(SaveTest, CoinsAreWrittenInOneFormWhateverTheDeviceLanguage) {
@@ -263,16 +316,17 @@ TEST(SaveTest, EntriesThatCannotBeRightAreSkippedAndTheRestLoad) {
     SaveWorld w;
     KeyValueStore& s = w.store();
     StoreGame(s, "10",
-              {{2, 0},    // kept
-               {1, -1},   // no such cell
-               {1, 20},   // no such cell: the board has 20
-               {-2, 1},   // negative tier
-               {505, 2},  // beyond the roster of 505
-               {3, 0},    // cell 0 is already taken
-               {5, 13},   // kept (cells 12 and up come a second later)
-               {0, 4},    // its cell key is text below
-               {0, 6}});  // kept
-    s.SetString("AllMinionsCellsIndexes7", "4");
+              {{2, 0},                            // kept
+               {1, -1},                           // no such cell
+               {1, 20},                           // no such cell: the board has 20
+               {-2, 1},                           // negative tier
+               {505, 2},                          // beyond the roster of 505
+               {3, 0},                            // cell 0 is already taken
+               {5, 13},                           // kept (cells 12 and up come a second later)
+               {0, 4},                            // kept: its cell key is text below
+               {7, 6}});                          // kept: its tier key is text below
+    s.SetString("AllMinionsCellsIndexes7", "4");  // a text that holds a number: read as it
+    s.SetString("AllMinionsIndexes8", "x");       // a text that holds none: read as 0
     s.SetInt("LastUnlockedMinion", 9999);
     w.Start();
     w.Seconds(1.5);
@@ -280,14 +334,16 @@ TEST(SaveTest, EntriesThatCannotBeRightAreSkippedAndTheRestLoad) {
     std::vector<int> expected(20, -1);
     expected[0] = 2;
     expected[13] = 5;
+    expected[4] = 0;
     expected[6] = 0;
     EXPECT_EQ(tiers, expected);
-    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(2) + Rate(5) + Rate(0));
+    EXPECT_DOUBLE_EQ(w.gm().CoinsSec, Rate(2) + Rate(5) + Rate(0) + Rate(0));
     EXPECT_EQ(w.mm().LastUnlockedMinion, 504);
     EXPECT_TRUE(w.LoggedContaining("entry 1 is on cell -1"));
     EXPECT_TRUE(w.LoggedContaining("entry 3 has tier -2"));
     EXPECT_TRUE(w.LoggedContaining("entry 5 is on cell 0, which an earlier entry holds"));
-    EXPECT_TRUE(w.LoggedContaining("1 of 9 stored board entries are missing"));
+    EXPECT_TRUE(w.LoggedContaining("\"AllMinionsCellsIndexes7\" holds a text, not an int; read as 4"));
+    EXPECT_TRUE(w.LoggedContaining("\"AllMinionsIndexes8\" holds a text that is no number; read as 0"));
 }
 
 TEST(SaveTest, BoardCountsBeyondTheEntriesOrBelowZeroReadOnlyWhatIsThere) {
@@ -346,23 +402,6 @@ class SaveImportTest : public ::testing::Test {
     TempFolder folder_;
 };
 
-SaveData TypicalImport() {
-    SaveData d;
-    d.TotalCoins = 98765.5;
-    d.CPS = 1e9;  // far above what the pieces make
-    d.AllMinionsIndexes = {0, 3, 3, 7};
-    d.AllMinionsCellsIndexes = {1, 2, 15, 19};
-    d.CurrentLevel = 4;
-    d.CurrentLevelProgress = 55;
-    d.LastUnlockedMinionIndex = 8;
-    d.HowManyWasBoughtLst = {5, 2, 1};
-    d.MysteryBoxesCount = 2;
-    d.AchievementsCurrLevelLst = {1, 0};
-    d.AchievementsCurrPointsLst = {30, 4};
-    d.AchievementsRewardAvailableLst = {true, false};
-    return d;
-}
-
 struct ImportRecord {
     std::vector<std::string> calls;
     std::map<std::size_t, int> shop, levels, points;
@@ -392,7 +431,7 @@ TEST_F(SaveImportTest, FileImportsTheWholeRecordAndTheRateComesFromThePiecesAlon
     for (const Case& c :
          {Case{"typical", {}}, Case{"null lists", nullLists}, Case{"spare capacity", spare}}) {
         SCOPED_TRACE(c.name);
-        WriteFile(File(), WriteSaveDataStream(TypicalImport(), c.options));
+        WriteFile(File(), WriteSaveDataStream(TypicalSaveData(), c.options));
         SaveWorld w(nullptr, folder_.path());
         w.Start();
         EXPECT_TRUE(w.Logged("user have saves in file, but no have vaultry saves yet"));
@@ -418,7 +457,7 @@ TEST_F(SaveImportTest, FileImportsTheWholeRecordAndTheRateComesFromThePiecesAlon
 
 TEST_F(SaveImportTest, ImportHandsShopCountsAchievementsAndBoxTimersToTheirFeatures) {
     for (bool emptyLists : {false, true}) {
-        SaveData d = TypicalImport();
+        SaveData d = TypicalSaveData();
         if (emptyLists) {
             d.HowManyWasBoughtLst.clear();
             d.AchievementsCurrLevelLst.clear();
@@ -447,8 +486,29 @@ TEST_F(SaveImportTest, ImportHandsShopCountsAchievementsAndBoxTimersToTheirFeatu
     }
 }
 
+// The counts of the old file set each shop row's counter and price, in list order; a count far
+// beyond any real one is clamped rather than priced for minutes.
+TEST_F(SaveImportTest, TheFilesShopCountsSetEachRowsCountAndPrice) {
+    SaveData d = TypicalSaveData();
+    d.HowManyWasBoughtLst = {5, 2, 1, std::numeric_limits<int>::max()};
+    WriteFile(File(), WriteSaveDataStream(d));
+    SaveWorld w(nullptr, folder_.path());
+    w.Start();
+    Shop& shop = *Shop::Instance;
+    const int counts[] = {5, 2, 1, Shop::kMaxImportedPurchases};
+    for (std::size_t i = 0; i < 4; ++i) {
+        MinionItem& row = *shop.MinionItemsLst[i];
+        EXPECT_EQ(row.HowManyBought, counts[i]) << "row " << i;
+        double price = shop.BasePriceOf(row.Index);
+        for (int k = 0; k < counts[i]; ++k) price *= MinionItem::kPriceGrowth;
+        EXPECT_EQ(row.Price(), price) << "row " << i;
+    }
+    EXPECT_TRUE(std::isinf(shop.MinionItemsLst[3]->Price()));
+    EXPECT_EQ(shop.MinionItemsLst[4]->HowManyBought, 1) << "rows the file does not count keep theirs";
+}
+
 TEST_F(SaveImportTest, FileIsIgnoredOnceTheStoreHoldsASave) {
-    WriteFile(File(), WriteSaveDataStream(TypicalImport()));
+    WriteFile(File(), WriteSaveDataStream(TypicalSaveData()));
     SaveWorld w(nullptr, folder_.path());
     StoreGame(w.store(), "5", {{2, 4}});
     w.Start();
@@ -460,7 +520,7 @@ TEST_F(SaveImportTest, FileIsIgnoredOnceTheStoreHoldsASave) {
 }
 
 TEST_F(SaveImportTest, DamagedFilesAreLoggedLeftInPlaceAndTheGameStartsWithoutThem) {
-    const std::vector<std::uint8_t> good = WriteSaveDataStream(TypicalImport());
+    const std::vector<std::uint8_t> good = WriteSaveDataStream(TypicalSaveData());
     std::vector<std::vector<std::uint8_t>> files;
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{17}, good.size() / 2, good.size() - 1})
         files.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));

@@ -292,4 +292,21 @@ std::vector<std::uint8_t> WriteSaveDataStream(const SaveData& data, const SaveDa
     return w.MessageEnd().Bytes();
 }
 
+SaveData TypicalSaveData() {
+    SaveData d;
+    d.TotalCoins = 98765.5;
+    d.CPS = 1e9;  // far above what the pieces make
+    d.AllMinionsIndexes = {0, 3, 3, 7};
+    d.AllMinionsCellsIndexes = {1, 2, 15, 19};
+    d.CurrentLevel = 4;
+    d.CurrentLevelProgress = 55;
+    d.LastUnlockedMinionIndex = 8;
+    d.HowManyWasBoughtLst = {5, 2, 1};
+    d.MysteryBoxesCount = 2;
+    d.AchievementsCurrLevelLst = {1, 0};
+    d.AchievementsCurrPointsLst = {30, 4};
+    d.AchievementsRewardAvailableLst = {true, false};
+    return d;
+}
+
 }  // namespace mf::test

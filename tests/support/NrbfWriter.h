@@ -130,4 +130,8 @@ struct SaveDataStreamOptions {
 std::vector<std::uint8_t> WriteSaveDataStream(const SaveData& data,
                                               const SaveDataStreamOptions& options = {});
 
+// A record as an old save file typically holds it: a small board, a level, a few shop counts and
+// achievements, and a rate far above what its pieces make.
+SaveData TypicalSaveData();
+
 }  // namespace mf::test

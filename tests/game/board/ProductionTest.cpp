@@ -138,9 +138,11 @@ TEST(Wallet, CoinsSecFollowsSpawnMergeAndRemoval) {
     ASSERT_TRUE(w.Drag(0, 1)["ok"].get<bool>());
     EXPECT_DOUBLE_EQ(w.gm().CoinsSec, 11.200000166893005 * 0.5);
 
-    // A second piece that lands in an occupied cell is removed again, and so is its income.
+    // A second piece that lands in an occupied cell is removed again, and so is its income. The
+    // spawn entry keeps a cell with a piece on its way for that piece, so the second one comes
+    // through the spawn routine itself, which a crate's opening uses.
     w.mm().SpawnMinionExecute(&w.cell(4), nullptr, 0, 0);
-    w.mm().SpawnMinionExecute(&w.cell(4), nullptr, 2, 0);
+    w.mm().StartCoroutine(w.mm().SpawnMinion(&w.cell(4), nullptr, 2, 0, false));
     w.Frames(1);
     EXPECT_DOUBLE_EQ(w.gm().CoinsSec, (11.200000166893005 + 3.5 + 35.84000106811524) * 0.5);
     w.Seconds(2.5);
