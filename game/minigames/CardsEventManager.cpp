@@ -341,10 +341,12 @@ void CardsEventManager::Grant(std::string_view kind) {
         if (doubleDropIndicator) doubleDropIndicator->SetActive(true);
         secondChanceActivated = true;
         secondChanceTimer = kBonusSeconds;
+        doubleDropEnd_ = time().unscaledTime + kBonusSeconds;
         shownDoubleDrop_ = -1;
         Track("cardEvents_double_drop_chance");
     } else if (kind == "power up") {
         strongerMinionTimer = kBonusSeconds;
+        powerUpEnd_ = time().unscaledTime + kBonusSeconds;
         strongerMinionActivated = true;
         shownPowerUp_ = -1;
         if (strongerMinionIndicator) strongerMinionIndicator->SetActive(true);
@@ -377,9 +379,8 @@ bool CardsEventManager::CanDropDouble() const {
     return rng && rng->Range(0, 100) < 50;
 }
 
-bool CardsEventManager::CountDown(float& left, Label* text, int& shownSeconds) {
-    left -= time().unscaledDeltaTime;
-    if (left < 0) left = 0;
+bool CardsEventManager::CountDown(float& left, double end, Label* text, int& shownSeconds) {
+    left = static_cast<float>(std::max(0.0, end - time().unscaledTime));
     int seconds = static_cast<int>(std::ceil(left));
     if (seconds != shownSeconds) {
         shownSeconds = seconds;
@@ -389,11 +390,11 @@ bool CardsEventManager::CountDown(float& left, Label* text, int& shownSeconds) {
 }
 
 void CardsEventManager::Update() {
-    if (secondChanceActivated && !CountDown(secondChanceTimer, doubleDropTimerText, shownDoubleDrop_)) {
+    if (secondChanceActivated && !CountDown(secondChanceTimer, doubleDropEnd_, doubleDropTimerText, shownDoubleDrop_)) {
         secondChanceActivated = false;
         if (doubleDropIndicator) doubleDropIndicator->SetActive(false);
     }
-    if (strongerMinionActivated && !CountDown(strongerMinionTimer, strongerMinionTimerText, shownPowerUp_)) {
+    if (strongerMinionActivated && !CountDown(strongerMinionTimer, powerUpEnd_, strongerMinionTimerText, shownPowerUp_)) {
         strongerMinionActivated = false;
         if (strongerMinionIndicator) strongerMinionIndicator->SetActive(false);
     }

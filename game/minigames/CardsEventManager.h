@@ -135,12 +135,16 @@ class CardsEventManager : public Component {
     void ShowCardText(int i);
     void SetStoredBoxDue(bool due);
     // Counts a bonus down on real time and shows its minutes and seconds; false once it ran out.
-    bool CountDown(float& left, Label* text, int& shownSeconds);
+    bool CountDown(float& left, double end, Label* text, int& shownSeconds);
 
     Ref<GameObject> box_;
     // The caption the prestige button showed before it read "FREE".
     std::string captionBefore_;
     int tapped_ = -1;
+    // Real time (the scene's) at which each bonus ends: a float counted down frame by frame would
+    // drift by a second over its twenty minutes.
+    double doubleDropEnd_ = 0;
+    double powerUpEnd_ = 0;
     int shownDoubleDrop_ = -1;
     int shownPowerUp_ = -1;
     RoutineId reveal_;
