@@ -194,7 +194,9 @@ void Pinata::StartEffect() {
     Show(closeButton, false);
     Show(watchVideoButton, false);
     Show(explosion ? &explosion->gameObject() : nullptr, false);
-    HideCards();
+    Show(card1, false);
+    Show(card2, false);
+    Show(tapToContinue, false);
     canTap = true;
     canCloseEffect = false;
     cardsRevealed_ = false;

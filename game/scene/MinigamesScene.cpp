@@ -414,25 +414,28 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
 
 // --- the throwing knives ----------------------------------------------------------------------------
 
-GameObject* Fighter(Scene& scene, GameObject* arena, const char* name, Vec2 pos, Image*& picture, Image*& bar,
-                    Label*& hp, Label*& nameText, Label*& level, GameObject*& flash, const Art& art) {
-    GameObject* f = Make(scene, name, arena, {0.5f, 0.5f}, pos, {220, 220});
-    GameObject* pic = Make(scene, "Picture", f, {0.5f, 0.5f}, {}, {200, 200});
+// A fighter: its picture with the hit flash, its health bar and its name and level, the bar and the
+// texts on the side away from the other fighter (`labelsAbove`), so the two never cover each other.
+GameObject* Fighter(Scene& scene, GameObject* arena, const char* name, Vec2 pos, bool labelsAbove, Image*& picture,
+                    Image*& bar, Label*& hp, Label*& nameText, Label*& level, GameObject*& flash, const Art& art) {
+    GameObject* f = Make(scene, name, arena, {0.5f, 0.5f}, pos, {150, 150});
+    GameObject* pic = MakeStretched(scene, "Picture", f);
     picture = AddImage(pic, 0, kWhite, false);
     picture->preserveAspect = true;
-    GameObject* fl = Make(scene, "SliceFlash", f, {0.5f, 0.5f}, {}, {240, 240});
+    GameObject* fl = Make(scene, "SliceFlash", f, {0.5f, 0.5f}, {}, {190, 190});
     AddImage(fl, art.burst, Color::Hex(0xff4040, 0.8f), false);
     fl->SetActive(false);
     flash = fl;
-    GameObject* frame = Make(scene, "HealthBar", f, {0.5f, 0}, {0, -24}, {200, 28});
+    const float side = labelsAbove ? 1 : -1;
+    GameObject* frame = Make(scene, "HealthBar", f, {0.5f, 0.5f}, {0, side * 92}, {200, 28});
     AddImage(frame, Color::Hex(0x1a252f), false);
     bar = AddImage(MakeStretched(scene, "Fill", frame), art.bar, kWhite, false);
     bar->fillMethod = Image::FillMethod::Horizontal;
     hp = AddLabel(MakeStretched(scene, "HpText", frame), "0/0", 20, kWhite);
     hp->bold = true;
-    nameText = AddLabel(Make(scene, "Name", f, {0.5f, 1}, {0, 26}, {300, 36}), "", 26, kWhite);
+    nameText = AddLabel(Make(scene, "Name", f, {0.5f, 0.5f}, {0, side * 126}, {320, 34}), "", 26, kWhite);
     nameText->bold = true;
-    level = AddLabel(Make(scene, "Level", f, {0.5f, 1}, {0, 56}, {200, 30}), "LVL 1", 22, kGold);
+    level = AddLabel(Make(scene, "Level", f, {0.5f, 0.5f}, {0, side * 156}, {200, 28}), "LVL 1", 22, kGold);
     return f;
 }
 
@@ -460,17 +463,16 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
     if (!knives->betterBoxesUpgrade) Log::Line("minigames: no weapon-tier upgrade row; fights pay nothing");
 
     GameObject* panel = MakeStretched(scene, "ThrowingKnifesPanel", &canvas);
-    AddImage(panel, Color::Hex(0x101820, 0.94f), true);
+    AddImage(panel, Color::Hex(0x101820, 0.97f), true);
     knives->panel = panel;
-    knives->fightImg = &Text(scene, panel, "fightImg", {0, 470}, {600, 100}, "FIGHT!", 84, kGold)->gameObject();
-    GameObject* arena = Make(scene, "Arena", panel, {0.5f, 0.5f}, {0, 60}, {720, 800});
-    knives->playerTransform = Fighter(scene, arena, "playerTransform", {-130, 40}, knives->playerImage,
+    knives->fightImg = &Text(scene, panel, "fightImg", {0, 520}, {600, 100}, "FIGHT!", 84, kGold)->gameObject();
+    GameObject* arena = Make(scene, "Arena", panel, {0.5f, 0.5f}, {0, 80}, {720, 800});
+    knives->playerTransform = Fighter(scene, arena, "playerTransform", {-130, 40}, false, knives->playerImage,
                                       knives->playerHealthImg, knives->playerHpText, knives->playerNameTxt,
                                       knives->playerLvlText, knives->playerSliceAnimator, art);
-    knives->enemyTransform = Fighter(scene, arena, "enemyTransform", {130, 200}, knives->enemyImage,
+    knives->enemyTransform = Fighter(scene, arena, "enemyTransform", {130, 200}, true, knives->enemyImage,
                                      knives->enemyHealthImg, knives->enemyHpText, knives->enemyNameTxt,
                                      knives->enemyLvlText, knives->enemySliceAnimator, art);
-    knives->enemyImage->gameObject().rect.scale = {-1, 1};
 
     knives->playerKnifesParent = MakeStretched(scene, "playerKnifesParent", arena);
     knives->enemyKnifesParent = MakeStretched(scene, "enemyKnifesParent", arena);
