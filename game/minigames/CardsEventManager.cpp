@@ -68,8 +68,10 @@ void ShowMinutesSeconds(Label* label, int seconds) {
     char text[16];
     int minutes = seconds / 60, rest = seconds % 60;
     int n = 0;
-    if (minutes >= 10) text[n++] = static_cast<char>('0' + minutes / 10 % 10);
-    else text[n++] = '0';
+    if (minutes >= 10)
+        text[n++] = static_cast<char>('0' + minutes / 10 % 10);
+    else
+        text[n++] = '0';
     text[n++] = static_cast<char>('0' + minutes % 10);
     text[n++] = ':';
     text[n++] = static_cast<char>('0' + rest / 10);
@@ -83,7 +85,9 @@ void ShowMinutesSeconds(Label* label, int seconds) {
 
 void Card::ShowText(std::string_view titleTerm, std::string_view descriptionTerm, Color color) {
     Localization* l10n = services().localization;
-    auto translated = [l10n](std::string_view term) { return l10n ? l10n->Localize(term) : std::string(term); };
+    auto translated = [l10n](std::string_view term) {
+        return l10n ? l10n->Localize(term) : std::string(term);
+    };
     if (titleText) {
         titleText->SetText(translated(titleTerm));
         titleText->gameObject().SetActive(true);
@@ -168,10 +172,11 @@ void CardsEventManager::SpawnCardBox() {
 void CardsEventManager::TrySpawn() {
     CancelInvoke("SpawnCardBox");
     Cell* cell = BoardBox::PickFreeCell();
-    GameObject* box = cell ? BoardBox::Place(cell, [this](GameObject* parent) -> GameObject* {
-        CardBox* b = cardTemplate ? cardTemplate(parent) : nullptr;
-        return b ? &b->gameObject() : nullptr;
-    })
+    GameObject* box = cell ? BoardBox::Place(cell,
+                                             [this](GameObject* parent) -> GameObject* {
+                                                 CardBox* b = cardTemplate ? cardTemplate(parent) : nullptr;
+                                                 return b ? &b->gameObject() : nullptr;
+                                             })
                            : nullptr;
     if (!box) {
         Invoke("SpawnCardBox", kRetrySeconds, [this] { TrySpawn(); });
@@ -214,7 +219,8 @@ void CardsEventManager::OpenBox() {
     SetStoredBoxDue(false);
     KeyValueStore* store = services().store;
     if (store && services().clock)
-        store->SetString(kTimeKey, EncodeStoredDateTime(services().clock->NowLocalTicks(), *services().clock));
+        store->SetString(kTimeKey,
+                         EncodeStoredDateTime(services().clock->NowLocalTicks(), *services().clock));
     StartBobbing();
     int count = (store ? store->GetInt(kCountKey) : 0) + 1;
     if (store) store->SetInt(kCountKey, count);
@@ -228,7 +234,11 @@ void CardsEventManager::StartBobbing() {
     for (int i = 0; i < kCards; ++i) {
         Card* card = cardImages[static_cast<std::size_t>(i)];
         if (!card) continue;
-        scene().tweens().MoveAnchoredY(&card->gameObject(), BobY(i), 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, true);
+        scene()
+            .tweens()
+            .MoveAnchoredY(&card->gameObject(), BobY(i), 1.0f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, true);
     }
 }
 
@@ -282,7 +292,8 @@ Routine CardsEventManager::Reveal(int i) {
         Card* c = cardImages[static_cast<std::size_t>(k)];
         if (!c || !c->image) return;
         // A picture list shorter than the cards leaves the missing ones face down.
-        if (static_cast<std::size_t>(k) < cardSprites.size()) c->image->sprite = cardSprites[static_cast<std::size_t>(k)];
+        if (static_cast<std::size_t>(k) < cardSprites.size())
+            c->image->sprite = cardSprites[static_cast<std::size_t>(k)];
         c->image->color = Color{1, 1, 1, alpha};
     };
     width(object(i), 0);
@@ -390,11 +401,13 @@ bool CardsEventManager::CountDown(float& left, double end, Label* text, int& sho
 }
 
 void CardsEventManager::Update() {
-    if (secondChanceActivated && !CountDown(secondChanceTimer, doubleDropEnd_, doubleDropTimerText, shownDoubleDrop_)) {
+    if (secondChanceActivated &&
+        !CountDown(secondChanceTimer, doubleDropEnd_, doubleDropTimerText, shownDoubleDrop_)) {
         secondChanceActivated = false;
         if (doubleDropIndicator) doubleDropIndicator->SetActive(false);
     }
-    if (strongerMinionActivated && !CountDown(strongerMinionTimer, powerUpEnd_, strongerMinionTimerText, shownPowerUp_)) {
+    if (strongerMinionActivated &&
+        !CountDown(strongerMinionTimer, powerUpEnd_, strongerMinionTimerText, shownPowerUp_)) {
         strongerMinionActivated = false;
         if (strongerMinionIndicator) strongerMinionIndicator->SetActive(false);
     }

@@ -79,7 +79,8 @@ void Pinata::Update() {
     AdNetwork* ads = services().ads;
     bool adOnScreen = ads && ads->Showing();
     // The pinata waits for a clear screen: no panel, no video.
-    if (allowToStartEffect && !adOnScreen && (!UIManager::Instance || UIManager::Instance->AllPanelsClosed())) {
+    if (allowToStartEffect && !adOnScreen &&
+        (!UIManager::Instance || UIManager::Instance->AllPanelsClosed())) {
         allowToStartEffect = false;
         if (SimpleVersion::IsEnabled())
             DropPinataHead();
@@ -114,11 +115,14 @@ void Pinata::RestartCountdown() {
 void Pinata::DropPinataHead() {
     CancelInvoke("DropPinataHead");
     Cell* cell = BoardBox::PickFreeCell();
-    GameObject* box = cell ? BoardBox::Place(cell, [this](GameObject* parent) -> GameObject* {
-        PinataHeadBox* head = pinataHeadTemplate ? pinataHeadTemplate(parent) : nullptr;
-        return head ? &head->gameObject() : nullptr;
-    })
-                           : nullptr;
+    GameObject* box = cell
+                          ? BoardBox::Place(cell,
+                                            [this](GameObject* parent) -> GameObject* {
+                                                PinataHeadBox* head =
+                                                    pinataHeadTemplate ? pinataHeadTemplate(parent) : nullptr;
+                                                return head ? &head->gameObject() : nullptr;
+                                            })
+                          : nullptr;
     if (!box) {
         // No free cell (or the one picked was taken meanwhile): the pinata waits for one.
         Invoke("DropPinataHead", kDropRetrySeconds, [this] { DropPinataHead(); });
@@ -214,12 +218,13 @@ void Pinata::OnTap_Pinata() {
     if (!canTap) return;
     ++tapCounter;
     if (tapCounter < kTapsToBurst) {
-        if (tapCounter == 1 && pinataImage && !pinataSprites.empty()) pinataImage->sprite = pinataSprites.front();
+        if (tapCounter == 1 && pinataImage && !pinataSprites.empty())
+            pinataImage->sprite = pinataSprites.front();
         Trigger(pinataAnimator, "Stop");
         // A picture list shorter than the taps keeps its last picture.
         if (pinataImage && !pinataSprites.empty())
-            pinataImage->sprite =
-                pinataSprites[std::min<std::size_t>(static_cast<std::size_t>(tapCounter), pinataSprites.size() - 1)];
+            pinataImage->sprite = pinataSprites[std::min<std::size_t>(static_cast<std::size_t>(tapCounter),
+                                                                      pinataSprites.size() - 1)];
         Show(finger, false);
         Play(Sounds::Clicker);
         if (pinataRoot) {
@@ -385,7 +390,8 @@ void Pinata::StartTimeSpeed(float period) {
     isActivated = true;
     // Real time: another effect that changes the game speed meanwhile does not move the end.
     CancelInvoke("EndTimeSpeed");
-    Invoke("EndTimeSpeed", period, [this] { EndTimeSpeed(); }, true);
+    Invoke(
+        "EndTimeSpeed", period, [this] { EndTimeSpeed(); }, true);
 }
 
 void Pinata::EndTimeSpeed() {

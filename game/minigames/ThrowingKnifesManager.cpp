@@ -86,7 +86,8 @@ void ThrowingKnifesManager::OpenPanel() {
     int stored = services().store ? services().store->GetInt(kCurrentEnemyKey) : 0;
     // A damaged store or a player past the whole roster: the enemies stay within it.
     currentEnemy = std::clamp(stored, 0, size - 1);
-    if (currentEnemy != stored) Log::Write("ThrowingKnifesManager: stored enemy ", stored, " read as ", currentEnemy);
+    if (currentEnemy != stored)
+        Log::Write("ThrowingKnifesManager: stored enemy ", stored, " read as ", currentEnemy);
     enemyTier_ = size - 1 - currentEnemy;
     playerTier_ = std::clamp(roster->LastUnlockedMinion, 0, size - 1);
     SetSprite(enemyImage, roster->Sprites, enemyTier_);
@@ -260,12 +261,14 @@ Routine ThrowingKnifesManager::Throw() {
     UpdateHP();
     if (playerHealthImg && playerHealth > 0)
         tweens.Fill(&playerHealthImg->gameObject(),
-                    std::clamp(static_cast<float>(currentPlayerHealth) / static_cast<float>(playerHealth), 0.0f, 1.0f),
+                    std::clamp(static_cast<float>(currentPlayerHealth) / static_cast<float>(playerHealth),
+                               0.0f, 1.0f),
                     0.25f);
     if (enemyHealthImg && enemyHealth > 0)
-        tweens.Fill(&enemyHealthImg->gameObject(),
-                    std::clamp(static_cast<float>(currentEnemyHealth) / static_cast<float>(enemyHealth), 0.0f, 1.0f),
-                    0.25f);
+        tweens.Fill(
+            &enemyHealthImg->gameObject(),
+            std::clamp(static_cast<float>(currentEnemyHealth) / static_cast<float>(enemyHealth), 0.0f, 1.0f),
+            0.25f);
     for (GameObject* flash : {playerSliceAnimator, enemySliceAnimator})
         if (flash) {
             flash->SetActive(true);
@@ -290,7 +293,8 @@ void ThrowingKnifesManager::Win() {
     Show(closeButton, true);
     HideUI();
     for (GameObject* k : playerKnifes) Show(k, false);
-    if (MinionsManager* roster = MinionsManager::Instance) SetSprite(enemyImage, roster->DeadMinionSprites, enemyTier_);
+    if (MinionsManager* roster = MinionsManager::Instance)
+        SetSprite(enemyImage, roster->DeadMinionSprites, enemyTier_);
     Show(winPanel, true);
     double reward = Reward();
     if (rewardAmountText) rewardAmountText->SetText(Utilities::NiceCurrencyFormat(reward, 2));
@@ -369,7 +373,8 @@ void ThrowingKnifesManager::Close(bool interstitial) {
     canTap = true;
     result_ = Result::None;
     Show(panel, false);
-    if (interstitial && InterstitialsManager::Instance) InterstitialsManager::Instance->ShowInterstitialAfterMinigame();
+    if (interstitial && InterstitialsManager::Instance)
+        InterstitialsManager::Instance->ShowInterstitialAfterMinigame();
 }
 
 // --- the fight boxes ----------------------------------------------------------------------------
@@ -404,10 +409,12 @@ void ThrowingKnifesBoxSpawner::SpawnBox() {
     // Checked before a cell is taken: with a box on the board the next one waits.
     if (!box_) {
         Cell* cell = BoardBox::PickFreeCell();
-        GameObject* box = cell ? BoardBox::Place(cell, [this](GameObject* parent) -> GameObject* {
-            ThrowingKnifesBox* b = boxTemplate ? boxTemplate(parent) : nullptr;
-            return b ? &b->gameObject() : nullptr;
-        })
+        GameObject* box = cell ? BoardBox::Place(cell,
+                                                 [this](GameObject* parent) -> GameObject* {
+                                                     ThrowingKnifesBox* b =
+                                                         boxTemplate ? boxTemplate(parent) : nullptr;
+                                                     return b ? &b->gameObject() : nullptr;
+                                                 })
                                : nullptr;
         if (box) {
             box_ = box;

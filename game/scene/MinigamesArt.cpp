@@ -60,13 +60,14 @@ struct Paint {
         Rect(x0 + r, y0, x1 - r, y1, c);
         Rect(x0, y0 + r, x1, y1 - r, c);
         for (int cx : {x0 + r, x1 - r})
-            for (int cy : {y0 + r, y1 - r}) Disc(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), c);
+            for (int cy : {y0 + r, y1 - r})
+                Disc(static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(r), c);
     }
 };
 
 const Color kOutline{0.1f, 0.06f, 0.12f, 1};
-const Color kStripes[] = {Color::Hex(0xff5e8a), Color::Hex(0xffd23c), Color::Hex(0x36d6e7), Color::Hex(0x8be05a),
-                          Color::Hex(0xc38bff)};
+const Color kStripes[] = {Color::Hex(0xff5e8a), Color::Hex(0xffd23c), Color::Hex(0x36d6e7),
+                          Color::Hex(0x8be05a), Color::Hex(0xc38bff)};
 
 // The pinata's striped body parts, for the whole one and the head box.
 void StripedDisc(Paint& p, float cx, float cy, float r) {
@@ -102,9 +103,10 @@ SpritePixels MinigamesArt::Pinata(int broken) {
     p.Disc(130, 32, 4, Color{1, 1, 1, 1});
     p.Disc(131, 32, 2, kOutline);
     // Fringe along the belly.
-    for (int x = 32; x < 126; x += 8) p.Line(static_cast<float>(x), 116, static_cast<float>(x + 3), 124, 3, kStripes[1]);
+    for (int x = 32; x < 126; x += 8)
+        p.Line(static_cast<float>(x), 116, static_cast<float>(x + 3), 124, 3, kStripes[1]);
     // Each tap breaks it more: cracks first, then chunks gone.
-    static const float kCracks[6][4] = {{60, 72, 80, 100}, {96, 74, 84, 110}, {40, 90, 66, 114},
+    static const float kCracks[6][4] = {{60, 72, 80, 100},  {96, 74, 84, 110},  {40, 90, 66, 114},
                                         {110, 44, 118, 74}, {70, 100, 100, 84}, {118, 22, 126, 50}};
     for (int i = 0; i < std::min(broken, 6); ++i) {
         const float* c = kCracks[i];
@@ -175,14 +177,17 @@ SpritePixels MinigamesArt::Card(Color fill, int symbol) {
             coin(90, 100, 28);
             break;
         case 5:  // a pile of coins
-            for (int i = 0; i < 6; ++i) coin(40.0f + 30.0f * static_cast<float>(i % 3), 70.0f + 26.0f * static_cast<float>(i / 3), 18);
+            for (int i = 0; i < 6; ++i)
+                coin(40.0f + 30.0f * static_cast<float>(i % 3), 70.0f + 26.0f * static_cast<float>(i / 3),
+                     18);
             coin(70, 130, 22);
             break;
         case 6:  // two crates
             for (int x : {22, 74}) {
                 p.Rect(x, 66, x + 44, 110, Color::Hex(0x8a5a2b));
                 p.Rect(x + 4, 70, x + 40, 106, Color::Hex(0xb07a3c));
-                p.Line(static_cast<float>(x + 4), 70, static_cast<float>(x + 40), 106, 5, Color::Hex(0x8a5a2b));
+                p.Line(static_cast<float>(x + 4), 70, static_cast<float>(x + 40), 106, 5,
+                       Color::Hex(0x8a5a2b));
             }
             break;
         case 7:  // arrow up

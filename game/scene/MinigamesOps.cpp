@@ -6,8 +6,8 @@
 #include "engine/AdNetwork.h"
 #include "engine/EventSystem.h"
 #include "engine/KeyValueStore.h"
-#include "engine/UI.h"
 #include "engine/Scene.h"
+#include "engine/UI.h"
 #include "game/board/Cell.h"
 #include "game/minigames/BoardBox.h"
 #include "game/minigames/CardsEventManager.h"
@@ -53,18 +53,12 @@ json PinataState() {
         auto* h = box->GetComponent<PinataHeadBox>();
         head = {{"cell", CellOf(box)}, {"timer", h ? Rounded(h->timer) : 0.0}};
     }
-    return json{{"countdown", std::move(countdown)},
-                {"allowToStartEffect", p->allowToStartEffect},
-                {"headBox", std::move(head)},
-                {"overlay", p->OverlayShown()},
-                {"tapCounter", p->tapCounter},
-                {"canTap", p->canTap},
-                {"cardsRevealed", p->CardsRevealed()},
-                {"canCloseEffect", p->canCloseEffect},
-                {"coins", p->CoinsReward()},
-                {"paid", p->RoundPaid()},
-                {"isActivated", p->isActivated},
-                {"speedUpLeft", Rounded(p->timer)}};
+    return json{{"countdown", std::move(countdown)},   {"allowToStartEffect", p->allowToStartEffect},
+                {"headBox", std::move(head)},          {"overlay", p->OverlayShown()},
+                {"tapCounter", p->tapCounter},         {"canTap", p->canTap},
+                {"cardsRevealed", p->CardsRevealed()}, {"canCloseEffect", p->canCloseEffect},
+                {"coins", p->CoinsReward()},           {"paid", p->RoundPaid()},
+                {"isActivated", p->isActivated},       {"speedUpLeft", Rounded(p->timer)}};
 }
 
 json CardsState() {
@@ -73,19 +67,20 @@ json CardsState() {
     json faces = json::array();
     for (int i = 0; i < CardsEventManager::kCards; ++i) faces.push_back(std::string(c->CardKind(i)));
     KeyValueStore* store = c->scene().services().store;
-    return json{{"enabled", c->enabled},
-                {"box", CellOf(c->Box())},
-                {"dropPending", c->DropPending()},
-                {"panelOpen", c->PanelOpen()},
-                {"canOpenCard", c->canOpenCard},
-                {"tapped", c->TappedCard()},
-                {"faces", std::move(faces)},
-                {"niceShown", c->NiceShown()},
-                {"doubleDrop", {{"active", c->secondChanceActivated}, {"left", Rounded(c->secondChanceTimer)}}},
-                {"powerUp", {{"active", c->strongerMinionActivated}, {"left", Rounded(c->strongerMinionTimer)}}},
-                {"isPrestigeFree", c->isPrestigeFree},
-                {"lastOpened", store ? json(store->GetString(CardsEventManager::kTimeKey)) : json(nullptr)},
-                {"count", store ? store->GetInt(CardsEventManager::kCountKey) : 0}};
+    return json{
+        {"enabled", c->enabled},
+        {"box", CellOf(c->Box())},
+        {"dropPending", c->DropPending()},
+        {"panelOpen", c->PanelOpen()},
+        {"canOpenCard", c->canOpenCard},
+        {"tapped", c->TappedCard()},
+        {"faces", std::move(faces)},
+        {"niceShown", c->NiceShown()},
+        {"doubleDrop", {{"active", c->secondChanceActivated}, {"left", Rounded(c->secondChanceTimer)}}},
+        {"powerUp", {{"active", c->strongerMinionActivated}, {"left", Rounded(c->strongerMinionTimer)}}},
+        {"isPrestigeFree", c->isPrestigeFree},
+        {"lastOpened", store ? json(store->GetString(CardsEventManager::kTimeKey)) : json(nullptr)},
+        {"count", store ? store->GetInt(CardsEventManager::kCountKey) : 0}};
 }
 
 json KnivesState() {
@@ -133,7 +128,8 @@ void AddMinigamesState(json& state) {
 bool PlayMinigames(Scene& scene, int pointerId) {
     // A video on screen plays to its end first.
     if (AdNetwork* ads = scene.services().ads; ads && ads->Showing()) return false;
-    for (const char* box : {"PinataHeadBox.OnClick_Unbox", "CardBox.OnClick_Open", "ThrowingKnifesBox.OnClick_OpenPanel"})
+    for (const char* box :
+         {"PinataHeadBox.OnClick_Unbox", "CardBox.OnClick_Open", "ThrowingKnifesBox.OnClick_OpenPanel"})
         if (Tap(scene, pointerId, box)) return true;
     if (Pinata* p = Pinata::Instance; p && p->OverlayShown()) {
         if (p->canTap) return Tap(scene, pointerId, "Pinata.OnTap_Pinata");
@@ -144,7 +140,8 @@ bool PlayMinigames(Scene& scene, int pointerId) {
         return c->canOpenCard ? Tap(scene, pointerId, "CardsEventManager.OnClick_Card")
                               : Tap(scene, pointerId, "CardsEventManager.OnClick_Nice");
     if (ThrowingKnifesManager* k = ThrowingKnifesManager::Instance; k && k->PanelOpen()) {
-        if (k->FightResult() == ThrowingKnifesManager::Result::Fighting) return Tap(scene, pointerId, "ThrowingKnifesManager.Tap");
+        if (k->FightResult() == ThrowingKnifesManager::Result::Fighting)
+            return Tap(scene, pointerId, "ThrowingKnifesManager.Tap");
         return Tap(scene, pointerId, "ThrowingKnifesManager.ClosePanel");
     }
     return false;

@@ -62,8 +62,9 @@ Art RegisterArt(Scene& scene) {
     a.cardCoins = card("PinataCardCoins", 0xe67e22, 1);
     a.cardTime = card("PinataCardX2Time", 0x2980b9, 2);
     // The reward cards are known by these names.
-    a.rewards = {card("auto merge", 0x2c82c9, 3), card("card x2", 0xd4a017, 4),  card("card x10", 0xe67e22, 5),
-                 card("double drop", 0x27ae60, 6), card("power up", 0xc0392b, 7), card("prestige", 0x8e44ad, 8)};
+    a.rewards = {card("auto merge", 0x2c82c9, 3), card("card x2", 0xd4a017, 4),
+                 card("card x10", 0xe67e22, 5),   card("double drop", 0x27ae60, 6),
+                 card("power up", 0xc0392b, 7),   card("prestige", 0x8e44ad, 8)};
     a.cardBox = reg.Add("CardBoxPicture", [] { return MinigamesArt::CardBox(); });
     a.fightBox = reg.Add("FightBoxPicture", [] { return MinigamesArt::FightBox(); });
     a.burst = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
@@ -90,7 +91,8 @@ Art RegisterArt(Scene& scene) {
 
 Label* Text(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size, std::string_view term,
             float fontSize, Color color = kWhite, bool bold = true) {
-    Label* l = AddLabel(Make(scene, name, parent, {0.5f, 0.5f}, pos, size), Localized(scene, term), fontSize, color);
+    Label* l =
+        AddLabel(Make(scene, name, parent, {0.5f, 0.5f}, pos, size), Localized(scene, term), fontSize, color);
     l->bold = bold;
     return l;
 }
@@ -100,7 +102,8 @@ GameObject* ButtonAt(Scene& scene, GameObject* parent, const char* name, Vec2 po
     GameObject* b = Make(scene, name, parent, {0.5f, 0.5f}, pos, size);
     AddImage(b, sprite, sprite ? kWhite : Color::Hex(0xc0392b), true);
     b->AddComponent<Button>()->Bind(action, std::move(fn));
-    if (!caption.empty()) AddLabel(MakeStretched(scene, "Text", b), Localized(scene, caption), 36, kWhite)->bold = true;
+    if (!caption.empty())
+        AddLabel(MakeStretched(scene, "Text", b), Localized(scene, caption), 36, kWhite)->bold = true;
     return b;
 }
 
@@ -196,7 +199,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
     AddImage(backdrop, Color::Hex(0x000000, 0.78f), true);
     pinata->backdrop = backdrop;
 
-    auto* caption = Make(scene, "PinataCaption", root, {0.5f, 0.5f}, {0, 420}, {680, 90})->AddComponent<Animator>();
+    auto* caption =
+        Make(scene, "PinataCaption", root, {0.5f, 0.5f}, {0, 420}, {680, 90})->AddComponent<Animator>();
     AddLabel(&caption->gameObject(), Localized(scene, "PINATA!"), 72, kGold)->bold = true;
     AddPopIn(caption, "Start", 0.4f);
     pinata->pinataCaption = caption;
@@ -240,7 +244,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
     });
     pinata->pinataAnimator = idle;
 
-    auto* tapCaption = Make(scene, "TapCaption", root, {0.5f, 0.5f}, {0, -220}, {600, 70})->AddComponent<Animator>();
+    auto* tapCaption =
+        Make(scene, "TapCaption", root, {0.5f, 0.5f}, {0, -220}, {600, 70})->AddComponent<Animator>();
     AddLabel(&tapCaption->gameObject(), Localized(scene, "TAP IT 7 TIMES!"), 44, kWhite)->bold = true;
     AddPulse(tapCaption, "Start");
     pinata->tapCaption = tapCaption;
@@ -252,7 +257,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
     finger->GetComponent<Animator>()->SetTrigger("Start");
     pinata->finger = finger;
 
-    auto* explosion = Make(scene, "explosion", root, {0.5f, 0.5f}, {0, 80}, {600, 600})->AddComponent<Animator>();
+    auto* explosion =
+        Make(scene, "explosion", root, {0.5f, 0.5f}, {0, 80}, {600, 600})->AddComponent<Animator>();
     AddImage(&explosion->gameObject(), art.burst, kWhite, false);
     explosion->AddClip("Start", 0.6f, [](GameObject& o) {
         o.rect.scale = {0.2f, 0.2f};
@@ -265,7 +271,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
 
     const Vec2 confettiAt[] = {{-220, 260}, {220, 260}, {-260, 20}, {260, 20}, {-180, -140}, {180, -140}};
     for (std::size_t i = 0; i < art.confetti.size(); ++i) {
-        GameObject* c = Make(scene, "Confetti_" + std::to_string(i), root, {0.5f, 0.5f}, confettiAt[i % 6], {140, 140});
+        GameObject* c =
+            Make(scene, "Confetti_" + std::to_string(i), root, {0.5f, 0.5f}, confettiAt[i % 6], {140, 140});
         AddImage(c, art.confetti[i], kWhite, false);
         auto* anim = c->AddComponent<Animator>();
         anim->AddClip("Start", 0.5f, [](GameObject& o) {
@@ -282,32 +289,37 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
     pinata->x2TimeSpr = art.cardTime;
     pinata->card1 = MakeRewardCard(scene, root, "card1", {-130, 60}, art.cardBack);
     pinata->card2 = MakeRewardCard(scene, root, "card2", {130, 60}, art.cardBack);
-    pinata->card1AmountText = AddLabel(Make(scene, "Amount", pinata->card1, {0.5f, 0}, {0, 40}, {200, 50}), "0", 34, kWhite);
+    pinata->card1AmountText =
+        AddLabel(Make(scene, "Amount", pinata->card1, {0.5f, 0}, {0, 40}, {200, 50}), "0", 34, kWhite);
     pinata->card1AmountText->bold = true;
     pinata->card1AmountText->gameObject().SetAsFirstSibling();
-    AddLabel(Make(scene, "Amount", pinata->card2, {0.5f, 0}, {0, 40}, {200, 50}), Localized(scene, "X2 SPEED"), 30,
-             kWhite)
+    AddLabel(Make(scene, "Amount", pinata->card2, {0.5f, 0}, {0, 40}, {200, 50}),
+             Localized(scene, "X2 SPEED"), 30, kWhite)
         ->bold = true;
-    pinata->coinsCardTitle = &Text(scene, root, "coinsCardTitle", {-130, 240}, {260, 50}, "COINS", 38, kGold)->gameObject();
-    pinata->eventCardTitle = &Text(scene, root, "eventCardTitle", {130, 240}, {260, 50}, "EVENT", 38, kGold)->gameObject();
-    pinata->eventCardDescription =
-        &Text(scene, root, "eventCardDescription", {0, -130}, {640, 50}, "Double game speed for 20 seconds", 30)
-             ->gameObject();
+    pinata->coinsCardTitle =
+        &Text(scene, root, "coinsCardTitle", {-130, 240}, {260, 50}, "COINS", 38, kGold)->gameObject();
+    pinata->eventCardTitle =
+        &Text(scene, root, "eventCardTitle", {130, 240}, {260, 50}, "EVENT", 38, kGold)->gameObject();
+    pinata->eventCardDescription = &Text(scene, root, "eventCardDescription", {0, -130}, {640, 50},
+                                         "Double game speed for 20 seconds", 30)
+                                        ->gameObject();
     pinata->tapToContinue = &Text(scene, root, "tapToContinue", {0, -380}, {600, 50}, "Tap to collect", 34,
                                   Color{1, 1, 1, 0.85f}, false)
                                  ->gameObject();
 
     GameObject* collect = MakeStretched(scene, "collectButton", root);
     AddImage(collect, Color{0, 0, 0, 0}, true);
-    collect->AddComponent<Button>()->Bind("Pinata.OnClick_TapToContinue", [pinata] { pinata->OnClick_TapToContinue(); });
+    collect->AddComponent<Button>()->Bind("Pinata.OnClick_TapToContinue",
+                                          [pinata] { pinata->OnClick_TapToContinue(); });
     pinata->collectButton = collect;
-    pinata->watchVideoButton =
-        ButtonAt(scene, root, "WatchVideoToDoublePinata", {0, -260}, {300, 100}, art.button,
-                 "Pinata.OnClick_WatchVideoToDoublePinata", [pinata] { pinata->OnClick_WatchVideoToDoublePinata(); },
-                 "x2 WATCH");
+    pinata->watchVideoButton = ButtonAt(
+        scene, root, "WatchVideoToDoublePinata", {0, -260}, {300, 100}, art.button,
+        "Pinata.OnClick_WatchVideoToDoublePinata", [pinata] { pinata->OnClick_WatchVideoToDoublePinata(); },
+        "x2 WATCH");
     RegisterVideoButton(pinata->watchVideoButton, art);
-    pinata->closeButton = ButtonAt(scene, root, "closeButton", {300, 560}, {80, 80}, 0, "Pinata.OnClick_TapToContinue",
-                                   [pinata] { pinata->OnClick_TapToContinue(); }, "X");
+    pinata->closeButton = ButtonAt(
+        scene, root, "closeButton", {300, 560}, {80, 80}, 0, "Pinata.OnClick_TapToContinue",
+        [pinata] { pinata->OnClick_TapToContinue(); }, "X");
     for (GameObject* o : {pinata->coinsCardTitle, pinata->eventCardTitle, pinata->eventCardDescription,
                           pinata->tapToContinue, collect, pinata->watchVideoButton, pinata->closeButton})
         o->SetActive(false);
@@ -319,7 +331,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
     AddImage(flourishPanel, Color{0, 0, 0, 0.4f}, true);
     for (auto [name, pos, text] : {std::tuple{"DoubledTitle", Vec2{0, 120}, "x2"},
                                    std::tuple{"DoubledGems", Vec2{0, -20}, "+20 GEMS"}}) {
-        auto* anim = Make(scene, name, flourishPanel, {0.5f, 0.5f}, pos, {600, 140})->AddComponent<Animator>();
+        auto* anim =
+            Make(scene, name, flourishPanel, {0.5f, 0.5f}, pos, {600, 140})->AddComponent<Animator>();
         AddLabel(&anim->gameObject(), Localized(scene, text), text[0] == 'x' ? 140 : 56, kGold)->bold = true;
         AddPopIn(anim, "Appear", 0.4f);
         flourish->objectsList.push_back(anim);
@@ -331,7 +344,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
     // The banner of the started speed-up, over the board for 3 s.
     GameObject* banner = MakeInSlot(scene, canvas, "eventStartedAnimator", slots::Notice);
     AddImage(banner, Color::Hex(0x1a252f, 0.9f), false);
-    AddLabel(MakeStretched(scene, "Text", banner), Localized(scene, "X2 SPEED STARTED!"), 40, kGold)->bold = true;
+    AddLabel(MakeStretched(scene, "Text", banner), Localized(scene, "X2 SPEED STARTED!"), 40, kGold)->bold =
+        true;
     auto* bannerAnim = banner->AddComponent<Animator>();
     AddPopIn(bannerAnim, "Start", 0.3f);
     banner->SetActive(false);
@@ -374,24 +388,28 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
     GameObject* panel = MakeStretched(scene, "CardsEventPanel", &canvas);
     AddImage(panel, Color::Hex(0x000000, 0.82f), true);
     cards->panel = panel;
-    cards->chooseACardLabel = &Text(scene, panel, "chooseACardLabel", {0, 420}, {680, 80}, "CHOOSE A CARD", 56, kGold)
-                                   ->gameObject();
+    cards->chooseACardLabel =
+        &Text(scene, panel, "chooseACardLabel", {0, 420}, {680, 80}, "CHOOSE A CARD", 56, kGold)
+             ->gameObject();
     GameObject* table = Make(scene, "Cards", panel, {0.5f, 0.5f}, {0, 40}, {500, 600});
     for (int i = 0; i < CardsEventManager::kCards; ++i) {
         GameObject* o = Make(scene, "Card_" + std::to_string(i), table, {0.5f, 0.5f}, {},
                              {CardsEventManager::kCardWidth, CardsEventManager::kCardHeight});
         auto* card = o->AddComponent<Card>();
         card->image = AddImage(o, art.cardBack, kWhite, true);
-        o->AddComponent<Button>()->Bind("CardsEventManager.OnClick_Card", [cards, i] { cards->OnClick_Card(i); });
+        o->AddComponent<Button>()->Bind("CardsEventManager.OnClick_Card",
+                                        [cards, i] { cards->OnClick_Card(i); });
         card->titleText = AddLabel(Make(scene, "Title", o, {0.5f, 1}, {0, -16}, {136, 28}), "", 20, kWhite);
         card->titleText->bold = true;
-        card->descriptionText = AddLabel(Make(scene, "Description", o, {0.5f, 0}, {0, 26}, {136, 48}), "", 15, kWhite);
+        card->descriptionText =
+            AddLabel(Make(scene, "Description", o, {0.5f, 0}, {0, 26}, {136, 48}), "", 15, kWhite);
         card->descriptionText->bold = true;
         card->HideText();
         cards->cardImages[static_cast<std::size_t>(i)] = card;
     }
-    cards->niceBtn = ButtonAt(scene, panel, "niceBtn", {0, -420}, {300, 100}, art.button, "CardsEventManager.OnClick_Nice",
-                              [cards] { cards->OnClick_Nice(); }, "NICE");
+    cards->niceBtn = ButtonAt(
+        scene, panel, "niceBtn", {0, -420}, {300, 100}, art.button, "CardsEventManager.OnClick_Nice",
+        [cards] { cards->OnClick_Nice(); }, "NICE");
     cards->niceBtn->SetActive(false);
     panel->SetActive(false);
     AddPanel(panel, [cards] { cards->OnClick_Nice(); });
@@ -407,8 +425,10 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
         o->SetActive(false);
         return o;
     };
-    cards->doubleDropIndicator = indicator("doubleDropIndicator", -54, art.rewards[3], cards->doubleDropTimerText);
-    cards->strongerMinionIndicator = indicator("strongerMinionIndicator", 54, art.rewards[4], cards->strongerMinionTimerText);
+    cards->doubleDropIndicator =
+        indicator("doubleDropIndicator", -54, art.rewards[3], cards->doubleDropTimerText);
+    cards->strongerMinionIndicator =
+        indicator("strongerMinionIndicator", 54, art.rewards[4], cards->strongerMinionTimerText);
     return cards;
 }
 
@@ -416,8 +436,9 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
 
 // A fighter: its picture with the hit flash, its health bar and its name and level, the bar and the
 // texts on the side away from the other fighter (`labelsAbove`), so the two never cover each other.
-GameObject* Fighter(Scene& scene, GameObject* arena, const char* name, Vec2 pos, bool labelsAbove, Image*& picture,
-                    Image*& bar, Label*& hp, Label*& nameText, Label*& level, GameObject*& flash, const Art& art) {
+GameObject* Fighter(Scene& scene, GameObject* arena, const char* name, Vec2 pos, bool labelsAbove,
+                    Image*& picture, Image*& bar, Label*& hp, Label*& nameText, Label*& level,
+                    GameObject*& flash, const Art& art) {
     GameObject* f = Make(scene, name, arena, {0.5f, 0.5f}, pos, {150, 150});
     GameObject* pic = MakeStretched(scene, "Picture", f);
     picture = AddImage(pic, 0, kWhite, false);
@@ -447,10 +468,10 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
         GameObject* o = Make(parent->scene(), "ThrowingKnifesBox", parent, {0.5f, 0.5f}, {0, 6}, kBoxSize);
         AddImage(o, boxPicture, kWhite, true);
         auto* box = o->AddComponent<ThrowingKnifesBox>();
-        o->AddComponent<Button>()->Bind("ThrowingKnifesBox.OnClick_OpenPanel", [box] { box->OnClick_OpenPanel(); });
-        o->AddComponent<Animator>()->AddClip("Wiggle", 0.5f, [](GameObject& g) {
-            g.scene().tweens().Rotate(&g, 8, 0.5f).SetLoops(-1, true);
-        });
+        o->AddComponent<Button>()->Bind("ThrowingKnifesBox.OnClick_OpenPanel",
+                                        [box] { box->OnClick_OpenPanel(); });
+        o->AddComponent<Animator>()->AddClip(
+            "Wiggle", 0.5f, [](GameObject& g) { g.scene().tweens().Rotate(&g, 8, 0.5f).SetLoops(-1, true); });
         return box;
     };
     knives->normalKnifeSprite = art.knife;
@@ -465,7 +486,8 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
     GameObject* panel = MakeStretched(scene, "ThrowingKnifesPanel", &canvas);
     AddImage(panel, Color::Hex(0x101820, 0.97f), true);
     knives->panel = panel;
-    knives->fightImg = &Text(scene, panel, "fightImg", {0, 520}, {600, 100}, "FIGHT!", 84, kGold)->gameObject();
+    knives->fightImg =
+        &Text(scene, panel, "fightImg", {0, 520}, {600, 100}, "FIGHT!", 84, kGold)->gameObject();
     GameObject* arena = Make(scene, "Arena", panel, {0.5f, 0.5f}, {0, 80}, {720, 800});
     knives->playerTransform = Fighter(scene, arena, "playerTransform", {-130, 40}, false, knives->playerImage,
                                       knives->playerHealthImg, knives->playerHpText, knives->playerNameTxt,
@@ -481,11 +503,13 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
     for (int i = 0; i < ThrowingKnifesManager::kThrows; ++i) {
         // Landing spots spread over the other fighter, a few degrees apart.
         float a = static_cast<float>(i) * 2.4f;
-        Vec2 spread{std::cos(a) * static_cast<float>(18 + (i % 4) * 12), std::sin(a) * static_cast<float>(16 + (i % 3) * 12)};
+        Vec2 spread{std::cos(a) * static_cast<float>(18 + (i % 4) * 12),
+                    std::sin(a) * static_cast<float>(16 + (i % 3) * 12)};
         knives->playerKnifesPos.push_back({Vec2{130, 200} + spread, -30 + (i % 5 - 2) * 8});
         knives->enemiesKnifesPos.push_back({Vec2{-130, 0} + spread, 150 + (i % 5 - 2) * 8});
-        for (auto [holder, list, name] : {std::tuple{knives->playerKnifesParent, &knives->playerKnifes, "PlayerKnife_"},
-                                          std::tuple{knives->enemyKnifesParent, &knives->enemyKnifes, "EnemyKnife_"}}) {
+        for (auto [holder, list, name] :
+             {std::tuple{knives->playerKnifesParent, &knives->playerKnifes, "PlayerKnife_"},
+              std::tuple{knives->enemyKnifesParent, &knives->enemyKnifes, "EnemyKnife_"}}) {
             GameObject* k = Make(scene, name + std::to_string(i), holder, {0.5f, 0.5f}, {}, {32, 96});
             AddImage(k, art.knife, kWhite, false);
             k->SetActive(false);
@@ -493,24 +517,29 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
         }
     }
 
-    knives->tapToSlice = &Text(scene, panel, "tapToSlice", {0, -330}, {600, 50}, "Tap to throw!", 36)->gameObject();
+    knives->tapToSlice =
+        &Text(scene, panel, "tapToSlice", {0, -330}, {600, 50}, "Tap to throw!", 36)->gameObject();
     knives->tapsCounterText = Text(scene, panel, "tapsCounterText", {-250, -430}, {120, 60}, "15", 48, kGold);
-    Text(scene, &knives->tapsCounterText->gameObject(), "Caption", {0, -40}, {160, 30}, "throws left", 20, kWhite,
-         false);
-    knives->tapButton = ButtonAt(scene, panel, "tapButton", {40, -430}, {300, 110}, art.button,
-                                 "ThrowingKnifesManager.Tap", [knives] { knives->Tap(); }, "THROW!");
-    knives->closeButton = ButtonAt(scene, panel, "closeButton", {300, 560}, {80, 80}, 0, "ThrowingKnifesManager.ClosePanel",
-                                   [knives] { knives->ClosePanel(); }, "X");
+    Text(scene, &knives->tapsCounterText->gameObject(), "Caption", {0, -40}, {160, 30}, "throws left", 20,
+         kWhite, false);
+    knives->tapButton = ButtonAt(
+        scene, panel, "tapButton", {40, -430}, {300, 110}, art.button, "ThrowingKnifesManager.Tap",
+        [knives] { knives->Tap(); }, "THROW!");
+    knives->closeButton = ButtonAt(
+        scene, panel, "closeButton", {300, 560}, {80, 80}, 0, "ThrowingKnifesManager.ClosePanel",
+        [knives] { knives->ClosePanel(); }, "X");
 
     GameObject* win = Make(scene, "winPanel", panel, {0.5f, 0.5f}, {0, -300}, {640, 420});
     AddImage(win, art.panelBox, kWhite, true);
     Text(scene, win, "Title", {0, 150}, {560, 80}, "YOU WIN!", 64, kGold);
     Text(scene, win, "RewardCaption", {0, 80}, {560, 40}, "Reward", 30, kWhite, false);
     knives->rewardAmountText = Text(scene, win, "rewardAmountText", {0, 30}, {560, 60}, "0", 48, kGold);
-    knives->nextFightBtn = ButtonAt(scene, win, "nextFightBtn", {-150, -120}, {280, 100}, art.button,
-                                    "ThrowingKnifesManager.OpenPanel", [knives] { knives->OpenPanel(); }, "NEXT FIGHT");
-    knives->exitButton = ButtonAt(scene, win, "exitButton", {150, -120}, {280, 100}, art.buttonGrey,
-                                  "ThrowingKnifesManager.ClosePanel", [knives] { knives->ClosePanel(); }, "EXIT");
+    knives->nextFightBtn = ButtonAt(
+        scene, win, "nextFightBtn", {-150, -120}, {280, 100}, art.button, "ThrowingKnifesManager.OpenPanel",
+        [knives] { knives->OpenPanel(); }, "NEXT FIGHT");
+    knives->exitButton = ButtonAt(
+        scene, win, "exitButton", {150, -120}, {280, 100}, art.buttonGrey, "ThrowingKnifesManager.ClosePanel",
+        [knives] { knives->ClosePanel(); }, "EXIT");
     win->SetActive(false);
     knives->winPanel = win;
 
@@ -519,16 +548,19 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
     Text(scene, loose, "Title", {0, 160}, {560, 70}, "YOU LOST", 60, Color::Hex(0xff5e5e));
     Text(scene, loose, "RewardCaption", {0, 100}, {560, 40}, "Watch a video to get", 28, kWhite, false);
     knives->rewardTxt = Text(scene, loose, "rewardTxt", {-60, 50}, {360, 60}, "0", 44, kGold);
-    auto* arrow = Make(scene, "arrowCollect", loose, {0.5f, 0.5f}, {180, 50}, {120, 60})->AddComponent<ArrowCollect>();
+    auto* arrow =
+        Make(scene, "arrowCollect", loose, {0.5f, 0.5f}, {180, 50}, {120, 60})->AddComponent<ArrowCollect>();
     knives->arrowCollect = arrow;
     knives->arrowText = AddLabel(&arrow->gameObject(), "X3", 44, Color::Hex(0x36e05a));
     knives->arrowText->bold = true;
-    GameObject* watch = ButtonAt(scene, loose, "watchBtn", {0, -50}, {300, 100}, art.button,
-                                 "ThrowingKnifesManager.OnClick_Watch", [knives] { knives->OnClick_Watch(); }, "WATCH");
+    GameObject* watch = ButtonAt(
+        scene, loose, "watchBtn", {0, -50}, {300, 100}, art.button, "ThrowingKnifesManager.OnClick_Watch",
+        [knives] { knives->OnClick_Watch(); }, "WATCH");
     knives->watchBtn = watch->GetComponent<Button>();
     RegisterVideoButton(watch, art);
-    knives->looseCoolBtn = ButtonAt(scene, loose, "looseCoolBtn", {0, -160}, {260, 60}, 0,
-                                    "ThrowingKnifesManager.ClosePanel", [knives] { knives->ClosePanel(); }, "No, thanks");
+    knives->looseCoolBtn = ButtonAt(
+        scene, loose, "looseCoolBtn", {0, -160}, {260, 60}, 0, "ThrowingKnifesManager.ClosePanel",
+        [knives] { knives->ClosePanel(); }, "No, thanks");
     knives->looseCoolBtn->GetComponent<Image>()->color = Color{0, 0, 0, 0};
     loose->SetActive(false);
     knives->loosePanel = loose;

@@ -212,7 +212,8 @@ json CheatOp(GameApp& app, const json& command) {
     if (level.value && !levels) return Error("the scene has no player levels");
     if (command.contains("tickets")) return Error("tickets are not built yet");
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
-    if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok") return Error(pinata);
+    if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
+        return Error(pinata);
 
     struct Spawn {
         int tier, cell;

@@ -81,8 +81,10 @@ class MinigamesWorld : public GameAppWorld {
     }
     // Merges two pieces of tier - 1 into a new best tier and closes its discovery panel.
     void Discover(int tier, int cellA, int cellB) {
-        ASSERT_TRUE(Cheat({{"spawn", {{{"tier", tier - 1}, {"cell", cellA}}, {{"tier", tier - 1}, {"cell", cellB}}}}})["ok"]
-                        .get<bool>());
+        ASSERT_TRUE(
+            Cheat({{"spawn",
+                    {{{"tier", tier - 1}, {"cell", cellA}}, {{"tier", tier - 1}, {"cell", cellB}}}}})["ok"]
+                .get<bool>());
         Frames(2);
         ASSERT_TRUE(DragOp(app(), {{"from", cellA}, {"to", cellB}})["ok"].get<bool>());
         Seconds(3);
@@ -257,9 +259,9 @@ TEST(CardsEvent, ATappedCardTurnsAndNiceShowsThreeAndAHalfSecondsLaterWithTheShu
     ASSERT_TRUE(w.Click("CardsEventManager.OnClick_Nice"));
     EXPECT_FALSE(w.cards().PanelOpen());
     static const std::map<std::string, std::string> kEvents = {
-        {"auto merge", "cardEvents_auto_merge"},   {"card x2", "cardEvents_card_x2"},
-        {"card x10", "cardEvents_card_x10"},       {"double drop", "cardEvents_double_drop_chance"},
-        {"power up", "cardEvents_power_up"},       {"prestige", "cardEvents_free_prestige"}};
+        {"auto merge", "cardEvents_auto_merge"}, {"card x2", "cardEvents_card_x2"},
+        {"card x10", "cardEvents_card_x10"},     {"double drop", "cardEvents_double_drop_chance"},
+        {"power up", "cardEvents_power_up"},     {"prestige", "cardEvents_free_prestige"}};
     std::vector<std::string> steps = w.Steps();
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), kEvents.at(kind));
@@ -352,8 +354,10 @@ TEST(CardsEvent, ABoxComesTwentyFourHoursAfterTheLastOpeningOnceAcrossRestartsAn
     w.app().Restart();
     w.Seconds(3);
     EXPECT_FALSE(w.cards().BoxOnBoard());
-    EXPECT_EQ(DecodeStoredDateTime(w.app().store().GetString(CardsEventManager::kTimeKey), w.clock()).value_or(0) / kTicksPerSecond,
-              w.clock().NowLocalTicks() / kTicksPerSecond - 3);
+    EXPECT_EQ(
+        DecodeStoredDateTime(w.app().store().GetString(CardsEventManager::kTimeKey), w.clock()).value_or(0) /
+            kTicksPerSecond,
+        w.clock().NowLocalTicks() / kTicksPerSecond - 3);
 }
 
 TEST(CardsEvent, AnUnreadableStoredTimeIsLoggedAndCountsAsNeverOpened) {
@@ -368,15 +372,16 @@ TEST(CardsEvent, AnUnreadableStoredTimeIsLoggedAndCountsAsNeverOpened) {
 // --- the throwing knives --------------------------------------------------------------------------
 
 TEST(ThrowingKnives, DamageFollowsTheMaximumHealthWithoutACap) {
-    const std::pair<int, int> cases[] = {{5, 10},     {99, 10},     {100, 20},    {199, 20},     {850, 90},
-                                         {950, 100},  {1000, 100},  {1099, 100},  {3099, 300},   {5050, 500},
-                                         {-40, 10}};
+    const std::pair<int, int> cases[] = {{5, 10},     {99, 10},    {100, 20},   {199, 20},
+                                         {850, 90},   {950, 100},  {1000, 100}, {1099, 100},
+                                         {3099, 300}, {5050, 500}, {-40, 10}};
     for (auto [health, damage] : cases) EXPECT_EQ(ThrowingKnifesManager::DamageFor(health), damage) << health;
 }
 
 TEST(ThrowingKnives, TierThreeAndEveryThirdTierFromFiveAskForABox) {
     for (int m = 0; m < 16; ++m)
-        EXPECT_EQ(ThrowingKnifesBoxSpawner::TierDropsBox(m), m == 3 || m == 5 || m == 8 || m == 11 || m == 14) << m;
+        EXPECT_EQ(ThrowingKnifesBoxSpawner::TierDropsBox(m), m == 3 || m == 5 || m == 8 || m == 11 || m == 14)
+            << m;
 }
 
 TEST(ThrowingKnives, AChainOfFourDuelsPaysFifteenthsOfTheWeaponTierPriceAndTheLossVideoTheArrowTimesThat) {
@@ -402,7 +407,8 @@ TEST(ThrowingKnives, AChainOfFourDuelsPaysFifteenthsOfTheWeaponTierPriceAndTheLo
         if (enemy < 3) {
             ASSERT_EQ(w.knives().FightResult(), ThrowingKnifesManager::Result::Won);
             EXPECT_EQ(w.knives().tapsCounter, 15 - (enemy + 1));
-            EXPECT_NEAR(w.coins() - coins, fifteenth * (enemy + 1), 1e-9 + GameManager::Instance->CoinsSec * 2);
+            EXPECT_NEAR(w.coins() - coins, fifteenth * (enemy + 1),
+                        1e-9 + GameManager::Instance->CoinsSec * 2);
             EXPECT_EQ(w.app().store().GetInt(ThrowingKnifesManager::kCurrentEnemyKey), enemy + 1);
             ASSERT_TRUE(w.Click("ThrowingKnifesManager.OpenPanel"));
             w.Frames(1);
