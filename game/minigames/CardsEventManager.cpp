@@ -112,19 +112,6 @@ void CardBox::OnClick_Open() {
 
 // --- the manager --------------------------------------------------------------------------------
 
-void CardsEventManager::Awake() {
-    if (Instance && Instance != this) {
-        Log::Line("CardsEventManager: An instance of this singleton already exists.");
-        scene().Destroy(this);
-        return;
-    }
-    Instance = this;
-}
-
-void CardsEventManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void CardsEventManager::Start() {
     if (enabled) CheckNextCard();
 }

@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "game/board/SingletonBehaviour.h"
 
 namespace mf {
 
@@ -22,11 +23,8 @@ class RoundBoosterHandler;
 // six face-down cards; the one tapped turns over and gives its reward: a booster (magnet, coins x2,
 // coins x10), a double drop chance or a stronger fighter for 20 minutes, or a free prestige. One per
 // scene, reached through Instance.
-class CardsEventManager : public Component {
+class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
   public:
-    // The live instance, or null.
-    static inline CardsEventManager* Instance = nullptr;
-
     // Stored keys: the local moment of the last opening, the number of openings, and whether a box
     // was dropped and not opened yet (so a restart drops it again).
     static constexpr const char* kTimeKey = "CardEventTime";
@@ -118,11 +116,9 @@ class CardsEventManager : public Component {
     // The card tapped this opening (-1 before the tap).
     int TappedCard() const { return tapped_; }
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
     const char* TypeName() const override { return "CardsEventManager"; }
 
   private:

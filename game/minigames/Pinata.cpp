@@ -58,19 +58,6 @@ void Pinata::Timer::Update() {
 
 // --- the pinata ---------------------------------------------------------------------------------
 
-void Pinata::Awake() {
-    if (Instance && Instance != this) {
-        Log::Line("Pinata: An instance of this singleton already exists.");
-        scene().Destroy(this);
-        return;
-    }
-    Instance = this;
-}
-
-void Pinata::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void Pinata::AllowToStartEffect() {
     allowToStartEffect = true;
 }

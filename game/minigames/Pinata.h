@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "game/board/SingletonBehaviour.h"
 
 namespace mf {
 
@@ -19,14 +20,11 @@ class VideoNotAvailableBadge;
 // that starts it when tapped, usually behind a video); seven taps burst it, two cards turn over and
 // a tap collects gems, a stretch of double game speed and, in the simple version, coins. A video
 // doubles the gems and the speed-up. One per scene, reached through Instance.
-class Pinata : public Component {
+class Pinata : public SingletonBehaviour<Pinata> {
   public:
     class Timer;
     class VideoWatchedEffect;
     class ClickEffects;
-
-    // The live pinata, or null.
-    static inline Pinata* Instance = nullptr;
 
     // Taps that burst the pinata.
     static constexpr int kTapsToBurst = 7;
@@ -136,9 +134,7 @@ class Pinata : public Component {
     // The pitch the music plays at.
     float MusicPitch() const { return musicPitch_; }
 
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     const char* TypeName() const override { return "Pinata"; }
 
   private:

@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "game/board/SingletonBehaviour.h"
 
 namespace mf {
 
@@ -11,9 +12,8 @@ class ThrowingKnifesBox;
 // Drops the fight boxes: one for tier 3 and one for each of tiers 5, 8, 11, ... when the player
 // first reaches it. One box is on the board at a time; the next waits until it is opened. One per
 // scene, reached through Instance.
-class ThrowingKnifesBoxSpawner : public Component {
+class ThrowingKnifesBoxSpawner : public SingletonBehaviour<ThrowingKnifesBoxSpawner> {
   public:
-    static inline ThrowingKnifesBoxSpawner* Instance = nullptr;
     // Seconds between two tries when no cell is free or a box is on the board.
     static constexpr float kRetrySeconds = 2;
 
@@ -34,8 +34,6 @@ class ThrowingKnifesBoxSpawner : public Component {
     // Boxes due and not on the board yet.
     int BoxesOwed() const { return boxesOwed_; }
 
-    void Awake() override;
-    void OnDestroy() override;
     const char* TypeName() const override { return "ThrowingKnifesBoxSpawner"; }
 
   private:

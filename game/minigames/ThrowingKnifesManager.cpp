@@ -46,19 +46,6 @@ void SetSprite(Image* image, const std::vector<SpriteId>& sprites, int index) {
 
 // --- the duel -----------------------------------------------------------------------------------
 
-void ThrowingKnifesManager::Awake() {
-    if (Instance && Instance != this) {
-        Log::Line("ThrowingKnifesManager: An instance of this singleton already exists.");
-        scene().Destroy(this);
-        return;
-    }
-    Instance = this;
-}
-
-void ThrowingKnifesManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 int ThrowingKnifesManager::RosterSize() const {
     return MinionsManager::Instance ? MinionsManager::Instance->RosterSize() : 0;
 }
@@ -378,19 +365,6 @@ void ThrowingKnifesManager::Close(bool interstitial) {
 }
 
 // --- the fight boxes ----------------------------------------------------------------------------
-
-void ThrowingKnifesBoxSpawner::Awake() {
-    if (Instance && Instance != this) {
-        Log::Line("ThrowingKnifesBoxSpawner: An instance of this singleton already exists.");
-        scene().Destroy(this);
-        return;
-    }
-    Instance = this;
-}
-
-void ThrowingKnifesBoxSpawner::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 bool ThrowingKnifesBoxSpawner::TierDropsBox(int m) {
     return m == 3 || (m + 1 > 4 && (m + 1) % 3 == 0);

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "game/board/SingletonBehaviour.h"
 
 namespace mf {
 
@@ -20,11 +21,8 @@ struct KnifePos {
 // roster downward. Each tap makes both throw at once; the first without health loses. A win pays
 // coins and moves on to the next enemy; a loss offers the same coins, times the swinging arrow, for
 // a video. One per scene, reached through Instance.
-class ThrowingKnifesManager : public Component {
+class ThrowingKnifesManager : public SingletonBehaviour<ThrowingKnifesManager> {
   public:
-    // The live instance, or null.
-    static inline ThrowingKnifesManager* Instance = nullptr;
-
     // Stored key: fights won so far.
     static constexpr const char* kCurrentEnemyKey = "CurrentEnemy";
     // Throws of one fight.
@@ -120,8 +118,6 @@ class ThrowingKnifesManager : public Component {
     // The multiplier the loss video pays (fixed when its button is tapped; 0 before).
     int VideoMultiplier() const { return videoMultiplier_; }
 
-    void Awake() override;
-    void OnDestroy() override;
     const char* TypeName() const override { return "ThrowingKnifesManager"; }
 
   private:
