@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/headless/Demo.h"
 #include "app/headless/HeadlessMain.h"
 #include "engine/Log.h"
 #include "game/scene/GameApp.h"
@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mergeforge [options]            the game window (a headless demo without a display)\n"
+    "usage: mergeforge [options]            the game window (a readable headless demo without a display)\n"
     "       mergeforge --headless [options] the scripting protocol on standard input and output\n"
     "options:\n"
     "  --data-dir DIR        data folder (window default: the user's preference folder)\n"
@@ -32,26 +32,13 @@ constexpr const char* kUsage =
     "  --content-dir DIR     content folder\n"
     "  --demo                the platform demo scene instead of the game\n"
     "  --dev-panel           show the developer test panel (a button that spawns a weapon)\n"
+    "  --verbose             print the game's running commentary too (the log file in the data\n"
+    "                        folder and the log op keep every line either way)\n"
     "window only:\n"
     "  --software            use SDL's software renderer\n"
     "  --size WxH            window size (default 540x960)\n"
     "  --frames N            quit after N frames\n"
     "  --screenshot FILE     after --frames frames (default 40) write the window as a PNG and quit\n";
-
-// A few seconds of play for machines without a display.
-constexpr const char* kDemoScript =
-    "{\"op\":\"cheat\",\"spawn\":{\"tier\":0,\"cell\":5}}\n"
-    "{\"op\":\"cheat\",\"spawn\":{\"tier\":0,\"cell\":6}}\n"
-    "{\"op\":\"advance\",\"seconds\":2}\n"
-    "{\"op\":\"state\"}\n"
-    "{\"op\":\"drag\",\"from\":5,\"to\":6}\n"
-    "{\"op\":\"advance\",\"seconds\":3}\n"
-    "{\"op\":\"state\"}\n"
-    "{\"op\":\"events\"}\n"
-    "{\"op\":\"bot\",\"seconds\":600}\n"
-    "{\"op\":\"state\"}\n"
-    "{\"op\":\"log\"}\n"
-    "{\"op\":\"quit\"}\n";
 
 struct WindowOptions {
     bool software = false;
@@ -138,6 +125,10 @@ int main(int argc, char** argv) {
         desktop.screenshotPath = window.screenshot;
         if (!desktop.screenshotPath.empty() && desktop.frames == 0) desktop.frames = 40;
         parsed.options.realClock = true;
+        // The window speaks and writes numbers as the system does, unless told otherwise: the
+        // system's locale goes first, so a --lang or --region given on the command line wins.
+        std::vector<std::string> locale = mf::SystemLocaleArgs();
+        parsed.options.deviceArgs.insert(parsed.options.deviceArgs.begin(), locale.begin(), locale.end());
         if (parsed.options.dataDir.empty()) parsed.options.dataDir = mf::DefaultDesktopDataDir();
         mf::GameApp app(parsed.options);
         return mf::RunDesktop(app, desktop);
@@ -149,7 +140,5 @@ int main(int argc, char** argv) {
             "mergeforge: --screenshot needs a display (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER)");
         return 1;
     }
-    mf::Log::Line("mergeforge: no display; running the built-in headless demo (--headless for the protocol)");
-    std::istringstream demo(kDemoScript);
-    return mf::RunHeadlessScript(parsed.options, demo, std::cout, extend);
+    return mf::RunReadableDemo(parsed.options, std::cout);
 }

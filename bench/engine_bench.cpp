@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 
 using mf::bench::g_allocations;
 
@@ -65,4 +66,8 @@ BENCHMARK(BM_FrameOfThousandComponents)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(
+        argc, argv, {Goal::NoAllocations("BM_FrameOfThousandComponents/1000", "allocs_per_frame")});
+}

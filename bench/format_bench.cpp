@@ -14,6 +14,7 @@
 #include "game/core/Utilities.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 
 using mf::bench::g_allocations;
 
@@ -151,4 +152,14 @@ BENCHMARK(BM_NiceCurrencyFormatString)->Name("NiceCurrencyFormat_string");
 BENCHMARK(BM_TickLabels)->Name("tick_of_21_labels");
 BENCHMARK(BM_FloatToTime)->Name("FloatToTime_#0:00");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(
+        argc, argv,
+        {Goal::NoAllocations("NiceCurrencyFormat_buffer/all_magnitudes", "allocs_per_call"),
+         Goal::NoAllocations("NiceCurrencyFormat_buffer/early_game", "allocs_per_call"),
+         Goal::NoAllocations("NiceCurrencyFormat_assign_to_label", "allocs_per_call"),
+         Goal::NoAllocations("tick_of_21_labels", "allocs_per_call"),
+         Goal::TimeRatioAtMost("NiceCurrencyFormat_buffer/all_magnitudes", "to_chars/all_magnitudes", 1.2),
+         Goal::TimeRatioAtMost("NiceCurrencyFormat_buffer/early_game", "to_chars/early_game", 1.2)});
+}

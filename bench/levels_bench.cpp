@@ -14,6 +14,7 @@
 #include "game/scene/LevelsScene.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 
 using mf::bench::g_allocations;
 
@@ -69,4 +70,10 @@ void BM_TwentyProductionsAndTheirFrames(benchmark::State& state) {
 BENCHMARK(BM_TwentyProductionsAndTheirFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(
+        argc, argv,
+        {Goal::NoAllocations("BM_AddPoints", "allocs_per_call"),
+         Goal::NoAllocations("BM_TwentyProductionsAndTheirFrames", "allocs_per_round")});
+}

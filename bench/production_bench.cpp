@@ -5,44 +5,17 @@
 
 #include <memory>
 
-#include "engine/Audio.h"
-#include "engine/Log.h"
 #include "game/board/MinionsManager.h"
-#include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/GameWorld.h"
+#include "bench/Goals.h"
 
+using mf::bench::FullBoard;
 using mf::bench::g_allocations;
+using mf::bench::kFrame;
 
 namespace {
-
-// An audio output that keeps nothing, so the bench measures the game and not a recorder.
-class SilentAudio : public mf::AudioOutput {
-  public:
-    void LoadClips(const mf::ClipBank&) override {}
-    void PlayOneShot(int, float) override {}
-    void SetMusic(int, bool) override {}
-    void SetMusicVolume(float) override {}
-    void SetMusicPitch(float) override {}
-    void SetSoundVolume(float) override {}
-};
-
-constexpr float kFrame = 1.0f / 40.0f;
-
-// An app with a full board of pieces of mixed tiers, run long enough for every pool to settle.
-std::unique_ptr<mf::GameApp> FullBoard() {
-    mf::Log::SetEcho(false);
-    auto app = std::make_unique<mf::GameApp>(mf::AppOptions{});
-    app->SetAudio(std::make_unique<SilentAudio>());
-    app->Start();
-    app->Frame(kFrame);
-    nlohmann::json spawns = nlohmann::json::array();
-    for (int cell = 0; cell < 20; ++cell) spawns.push_back({{"tier", cell * 17 % 300}, {"cell", cell}});
-    mf::CheatOp(*app, {{"spawn", spawns}});
-    for (int i = 0; i < 400; ++i) app->Frame(kFrame);
-    return app;
-}
 
 void BM_ProductionTick(benchmark::State& state) {
     auto app = FullBoard();
@@ -68,4 +41,9 @@ BENCHMARK(BM_TwoSecondsOfPlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(argc, argv,
+                                   {Goal::NoAllocations("BM_ProductionTick", "allocs_per_tick"),
+                                    Goal::NoAllocations("BM_TwoSecondsOfPlay", "allocs_per_2s")});
+}

@@ -34,7 +34,6 @@ class Animator : public Component {
     double ClipEndsAt() const { return clipEndsAt_; }
 
     const char* TypeName() const override { return "Animator"; }
-    bool UsesFrameHooks() const override { return false; }
     static constexpr std::size_t kHistory = 8;
 
   private:

@@ -28,32 +28,26 @@ void Execute(GameObject* target, Call&& call) {
     }
 }
 
-bool HitSelf(const GameObject& o) {
-    for (auto& c : o.components())
-        if (c->isActiveAndEnabled() && c->IsRaycastTarget()) return true;
-    return false;
-}
-
-bool Blocks(const GameObject& o) {
-    for (auto& c : o.components())
-        if (!c->BlocksRaycasts()) return false;
-    return true;
-}
-
-bool Clips(const GameObject& o) {
-    for (auto& c : o.components())
-        if (c->ClipsChildren()) return true;
-    return false;
-}
-
-GameObject* RaycastIn(GameObject& node, Vec2 p) {
-    if (!node.activeInHierarchy() || node.destroyPending() || !Blocks(node)) return nullptr;
-    Rect r = node.WorldRect();
-    if (Clips(node) && !r.Contains(p)) return nullptr;
+// `r` and `scale` are the node's world rectangle and scale, passed down so each node costs one step.
+GameObject* RaycastIn(GameObject& node, const Rect& r, Vec2 scale, Vec2 p) {
+    if (!node.activeInHierarchy() || node.destroyPending()) return nullptr;
+    // One pass over the components for the three questions a hit test asks of a node.
+    bool clips = false;
+    bool target = false;
+    for (auto& c : node.components()) {
+        if (!c->BlocksRaycasts()) return nullptr;
+        clips = clips || c->ClipsChildren();
+        target = target || (c->isActiveAndEnabled() && c->IsRaycastTarget());
+    }
+    if (clips && !r.Contains(p)) return nullptr;
     // Later siblings are drawn on top, so they are tried first.
-    for (int i = node.childCount() - 1; i >= 0; --i)
-        if (GameObject* hit = RaycastIn(*node.child(i), p)) return hit;
-    if (HitSelf(node) && r.Contains(p)) return &node;
+    for (int i = node.childCount() - 1; i >= 0; --i) {
+        GameObject& child = *node.child(i);
+        if (!child.activeInHierarchy()) continue;
+        if (GameObject* hit = RaycastIn(child, child.WorldRectIn(r, scale), scale * child.rect.scale, p))
+            return hit;
+    }
+    if (target && r.Contains(p)) return &node;
     return nullptr;
 }
 
@@ -61,7 +55,8 @@ GameObject* RaycastIn(GameObject& node, Vec2 p) {
 
 GameObject* EventSystem::Raycast(Vec2 position) const {
     if (!scene_) return nullptr;
-    return RaycastIn(scene_->Root(), position);
+    GameObject& root = scene_->Root();
+    return RaycastIn(root, root.WorldRect(), root.WorldScale(), position);
 }
 
 PointerEventData* EventSystem::Find(int pointerId) {

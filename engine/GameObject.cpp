@@ -35,10 +35,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 void Component::Invoke(const char* name, float delay, std::function<void()> fn, bool realtime) {
     scene().AddInvoke(this, name, delay, -1, std::move(fn), realtime);
 }
@@ -199,8 +195,10 @@ Vec2 GameObject::WorldScale() const {
 
 Rect GameObject::WorldRect() const {
     if (!parent_) return {0, 0, scene_->canvasSize.x, scene_->canvasSize.y};
-    Rect pr = parent_->WorldRect();
-    Vec2 pscale = parent_->WorldScale();
+    return WorldRectIn(parent_->WorldRect(), parent_->WorldScale());
+}
+
+Rect GameObject::WorldRectIn(const Rect& pr, Vec2 pscale) const {
     Vec2 psize{pscale.x != 0 ? pr.w / pscale.x : 0, pscale.y != 0 ? pr.h / pscale.y : 0};
     Vec2 anchorRef = rect.anchorMin + (rect.anchorMax - rect.anchorMin) * rect.pivot;
     Vec2 local = psize * anchorRef + rect.anchoredPosition;

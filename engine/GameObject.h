@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace mf {
 
 class Scene;
 class GameObject;
+class VisualHash;
 struct Time;
 struct Services;
 
@@ -55,7 +57,7 @@ class Component : public Object {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     // Calls fn after `delay` seconds of game time (real time when `realtime`). The name must be a
     // string with static storage (a literal): CancelInvoke and IsInvoking compare by it.
@@ -84,9 +86,18 @@ class Component : public Object {
 
     // The component's type name for the `tree` op.
     virtual const char* TypeName() const { return "Component"; }
-    // False for components without Start, Update or LateUpdate (pictures, texts, buttons): the
-    // scene then leaves them out of its per-frame passes.
+    // The frame hooks a component's class overrides, found from its type when it is added.
+    enum FrameHook : std::uint8_t { kStartHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    std::uint8_t frameHooks() const { return frameHooks_; }
+    // Only components whose class overrides Start, Update or LateUpdate take part in the frame
+    // passes, and only in the passes of the hooks they have, so pictures, texts, buttons and plain
+    // data components cost nothing per frame. A component with hooks may still say false here to
+    // stay out of the passes (rarely wanted).
     virtual bool UsesFrameHooks() const { return true; }
+    // Adds what this component shows on screen (a picture's sprite and colour, a text) under a
+    // group alpha to the frame's visual state, and says whether it draws anything; components
+    // that draw nothing add nothing.
+    virtual bool AddVisualState(VisualHash& /*hash*/, float /*alpha*/) const { return false; }
     // Hit testing: the object can be hit by a pointer because of this component.
     virtual bool IsRaycastTarget() const { return false; }
     // Hit testing: false hides the whole subtree from pointers.
@@ -103,9 +114,23 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyed_ = false;
+    std::uint8_t frameHooks_ = 0;
     std::size_t sceneIndex_ = 0;
-    std::size_t frameIndex_ = static_cast<std::size_t>(-1);
+    std::size_t updateIndex_ = static_cast<std::size_t>(-1);
+    std::size_t lateUpdateIndex_ = static_cast<std::size_t>(-1);
 };
+
+// The frame hooks class T overrides: a member pointer to a hook that T does not override still
+// names Component's own.
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), Hook>) hooks |= Component::kStartHook;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= Component::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= Component::kLateUpdateHook;
+    return hooks;
+}
 
 // A node of the scene tree: a name, an active flag, a rect transform, components and ordered
 // children (sibling index = drawing order). Parents own their children; a scene owns its root.
@@ -144,6 +169,9 @@ class GameObject : public Object {
 
     // World geometry in canvas units (y up): the rectangle on screen and the pivot's position.
     Rect WorldRect() const;
+    // The same rectangle inside a parent whose world rectangle and world scale are given, for walks
+    // down the tree that know them already.
+    Rect WorldRectIn(const Rect& parentRect, Vec2 parentScale) const;
     Vec2 WorldPosition() const;
     Vec2 WorldScale() const;
     void SetWorldPosition(Vec2 position);
@@ -153,6 +181,7 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->frameHooks_ = FrameHooksOf<T>();
         AttachComponent(std::move(owned));
         return raw;
     }
@@ -194,5 +223,9 @@ class GameObject : public Object {
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy_;
+}
 
 }  // namespace mf

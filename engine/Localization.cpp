@@ -68,10 +68,16 @@ void Localization::Load(const std::filesystem::path& contentDir, std::string_vie
         Log::Line("l10n: no English texts; terms show as they are");
     }
     if (code == kDefaultLanguage) return;
+    // A language the game ships no texts for is the usual case, not a fault.
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / (code + ".json"), ec)) {
+        Log::Info("l10n: no texts for ", code, "; falling back to ", kDefaultLanguage);
+        return;
+    }
     if (ReadTable(folder / (code + ".json"), chosen_)) {
         language_ = code;
     } else {
-        Log::Write("l10n: falling back to ", kDefaultLanguage, " for ", code);
+        Log::Info("l10n: falling back to ", kDefaultLanguage, " for ", code);
     }
 }
 

@@ -5,29 +5,48 @@
 
 namespace mf {
 
-// Diagnostic log: every line goes to standard error (unless muted) and into a buffer that the
-// headless driver drains with its `log` op and tests read back.
+// Diagnostic log. Every line goes into a buffer that the headless driver drains with its `log` op
+// (and tests read back) and into the log file when one is open. The terminal (standard error) is
+// kept quiet: it shows the lines that say something went wrong (Write, Line) and shows the game's
+// running commentary (Info: a crate spawned, a step of a flow) only when verbose.
 class Log {
   public:
-    // Writes one diagnostic line.
-    static void Line(std::string_view text);
-    // Writes one line built from several pieces, without a temporary string per piece.
+    // Writes one line about something that went wrong and was handled (bad input, a failure): it
+    // always reaches the terminal.
+    static void Line(std::string_view text) { Emit(text, false); }
+    // The same, built from several pieces without a temporary string per piece.
     template <class... Parts>
     static void Write(const Parts&... parts) {
-        std::string& s = Scratch();
-        s.clear();
-        (Append(s, parts), ...);
-        Line(s);
+        Emit(Build(parts...), false);
+    }
+    // Writes one line of the game's running commentary: on the terminal only when verbose.
+    template <class... Parts>
+    static void Info(const Parts&... parts) {
+        Emit(Build(parts...), true);
     }
     // Moves the buffered lines out, oldest first.
     static std::vector<std::string> Drain();
     // Lines buffered since the last drain (for tests).
     static const std::vector<std::string>& Buffered();
-    // Stops echoing to standard error (tests that expect noisy failures).
+    // Stops every line reaching the terminal (tests that expect noisy failures).
     static void SetEcho(bool echo);
+    // Shows the running commentary on the terminal too (--verbose).
+    static void SetVerbose(bool verbose);
+    // Appends every line to this file from now on (a file over 1 MiB is first moved to
+    // "<path>.1", so the log keeps about two sessions' worth); false when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
     static void Clear();
 
   private:
+    static void Emit(std::string_view text, bool info);
+    template <class... Parts>
+    static std::string_view Build(const Parts&... parts) {
+        std::string& s = Scratch();
+        s.clear();
+        (Append(s, parts), ...);
+        return s;
+    }
     static std::string& Scratch();
     static void Append(std::string& s, std::string_view v) { s.append(v); }
     static void Append(std::string& s, const char* v) { s.append(v); }

@@ -2,19 +2,9 @@
 
 namespace mf {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
-std::vector<std::uint32_t>& ObjectRegistry::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
-
 std::uint32_t ObjectRegistry::Acquire(Object* object) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
+    auto& slots = slots_;
+    auto& free = freeSlots_;
     if (!free.empty()) {
         std::uint32_t slot = free.back();
         free.pop_back();
@@ -26,11 +16,11 @@ std::uint32_t ObjectRegistry::Acquire(Object* object) {
 }
 
 void ObjectRegistry::Release(std::uint32_t slot) {
-    auto& s = Slots()[slot];
+    auto& s = slots_[slot];
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
-    FreeSlots().push_back(slot);
+    freeSlots_.push_back(slot);
 }
 
 }  // namespace mf

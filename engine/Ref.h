@@ -16,15 +16,17 @@ class ObjectRegistry {
     };
     static std::uint32_t Acquire(Object* object);
     static void Release(std::uint32_t slot);
+    // Inline: every handle read asks it.
     static bool Alive(std::uint32_t slot, std::uint32_t generation) {
-        return slot < Slots().size() && Slots()[slot].generation == generation &&
-               Slots()[slot].object != nullptr;
+        return slot < slots_.size() && slots_[slot].generation == generation &&
+               slots_[slot].object != nullptr;
     }
-    static std::uint32_t Generation(std::uint32_t slot) { return Slots()[slot].generation; }
+    static std::uint32_t Generation(std::uint32_t slot) { return slots_[slot].generation; }
 
   private:
-    static std::vector<Slot>& Slots();
-    static std::vector<std::uint32_t>& FreeSlots();
+    // Constant-initialised (an empty vector), so objects made during static initialisation are safe.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<std::uint32_t> freeSlots_;
 };
 
 // Base of everything a handle can point at (game objects and components).

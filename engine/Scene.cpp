@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "engine/VisualHash.h"
 
 namespace mf {
 namespace {
@@ -20,7 +22,9 @@ Scene::Scene(Services services) : services_(services) {
     root_->activeInHierarchy_ = true;
     events_.SetScene(this);
     components_.reserve(1024);
-    frameComponents_.reserve(512);
+    pendingStarts_.reserve(256);
+    updaters_.reserve(256);
+    lateUpdaters_.reserve(64);
     invokes_.reserve(256);
     routines_.reserve(256);
 }
@@ -136,9 +140,18 @@ void Scene::UnindexButton(Button* button) {
 void Scene::RegisterComponent(Component* component) {
     component->sceneIndex_ = components_.size();
     components_.push_back(component);
-    if (component->UsesFrameHooks()) {
-        component->frameIndex_ = frameComponents_.size();
-        frameComponents_.push_back(component);
+    if (component->frameHooks_ == 0 || !component->UsesFrameHooks()) {
+        component->frameHooks_ = 0;
+        return;
+    }
+    pendingStarts_.push_back(component);
+    if (component->frameHooks_ & Component::kUpdateHook) {
+        component->updateIndex_ = updaters_.size();
+        updaters_.push_back(component);
+    }
+    if (component->frameHooks_ & Component::kLateUpdateHook) {
+        component->lateUpdateIndex_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(component);
     }
 }
 
@@ -181,31 +194,125 @@ void Scene::Frame(float unscaledSeconds) {
     time_.timeSinceLevelLoad += time_.deltaTime;
     ++time_.frameCount;
 
-    std::size_t n = frameComponents_.size();
+    RunStarts();
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
-    }
-    n = frameComponents_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
     RunInvokes();
     RunRoutines();
     tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
-    n = frameComponents_.size();
+    n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = frameComponents_[i];
+        Component* c = lateUpdaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     for (std::size_t i = 0; i < layouts_.size(); ++i)
         if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->Layout();
     FinishDestroys();
     if (needsCompact_) Compact();
+}
+
+namespace {
+// A subtree whose group alpha is this low draws nothing at all (as the renderer draws it).
+constexpr float kInvisibleAlpha = 0.002f;
+
+// Adds what the object and its subtree draw, at their places on screen, to `out`; false (adding
+// nothing) when they draw nothing, so a fully faded pop-up that still moves changes nothing.
+bool AddVisualState(const GameObject& object, const Rect& world, Vec2 scale, float alpha, VisualHash& out) {
+    for (const auto& c : object.components())
+        if (c->enabled())
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
+                alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= kInvisibleAlpha) return false;
+    VisualHash h;
+    bool draws = false;
+    for (const auto& c : object.components())
+        if (c->enabled()) {
+            draws = c->AddVisualState(h, alpha) || draws;
+            if (c->ClipsChildren()) h.Add(world.x), h.Add(world.y), h.Add(world.w), h.Add(world.h);
+        }
+    if (draws) h.Add(world.x), h.Add(world.y), h.Add(world.w), h.Add(world.h);
+    // A turn moves everything under it about the object's pivot.
+    if (object.rect.rotation != 0) {
+        h.Add(object.rect.rotation);
+        h.Add(world.x + world.w * object.rect.pivot.x), h.Add(world.y + world.h * object.rect.pivot.y);
+    }
+    for (int i = 0; i < object.childCount(); ++i) {
+        const GameObject& child = *object.child(i);
+        if (!child.activeSelf()) continue;
+        VisualHash sub;
+        if (AddVisualState(child, child.WorldRectIn(world, scale), scale * child.rect.scale, alpha, sub)) {
+            h.Add(sub.value());
+            draws = true;
+        }
+    }
+    if (draws) out.Add(h.value());
+    return draws;
+}
+}  // namespace
+
+std::uint64_t Scene::VisualState() const {
+    VisualHash h;
+    h.Add(canvasSize.x), h.Add(canvasSize.y);
+    AddVisualState(*root_, root_->WorldRect(), root_->WorldScale(), 1.0f, h);
+    return h.value();
+}
+
+double Scene::IdleSeconds() const {
+    if (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty() || tweens_.ActiveCount() > 0 ||
+        events_.TouchCount() > 0)
+        return 0;
+    // Components on hidden objects wait for their Start until shown; only a ready one is due.
+    for (const Component* c : pendingStarts_)
+        if (c && !c->started_ && c->isActiveAndEnabled()) return 0;
+    double idle = std::numeric_limits<double>::infinity();
+    // Game time runs at timeScale; a frozen game (scale 0) waits for real-time work only.
+    auto untilGame = [&](double due) {
+        double left = std::max(0.0, due - time_.time);
+        return time_.timeScale > 0 ? left / time_.timeScale : std::numeric_limits<double>::infinity();
+    };
+    auto untilReal = [&](double due) { return std::max(0.0, due - time_.unscaledTime); };
+    for (const auto& inv : invokes_)
+        if (inv.alive) idle = std::min(idle, inv.realtime ? untilReal(inv.due) : untilGame(inv.due));
+    for (const auto& r : routines_) {
+        if (!r.alive || !r.handle || r.handle.promise().done) continue;
+        const auto& p = r.handle.promise();
+        switch (p.wait) {
+            case WaitKind::GameTime:
+                idle = std::min(idle, untilGame(p.until));
+                break;
+            case WaitKind::RealTime:
+                idle = std::min(idle, untilReal(p.until));
+                break;
+            case WaitKind::Child:
+                break;  // its child's own wait counts
+            case WaitKind::NextFrame:
+            case WaitKind::Until:
+                return 0;
+        }
+    }
+    return idle;
+}
+
+void Scene::RunStarts() {
+    // Components added while Starts run wait for the next frame; ones not yet active keep waiting.
+    std::size_t n = pendingStarts_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = pendingStarts_[i];
+        if (!c || c->started_) continue;
+        if (c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            pendingStarts_[kept++] = c;
+        }
+    }
+    // A Start may have added components (and so entries past n) or destroyed waiting ones.
+    for (std::size_t i = n; i < pendingStarts_.size(); ++i) pendingStarts_[kept++] = pendingStarts_[i];
+    pendingStarts_.resize(kept);
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -353,15 +460,22 @@ void Scene::UnregisterLayout(GridLayoutGroup* layout) {
 
 void Scene::ForgetComponent(Component* c) {
     c->destroyed_ = true;
-    if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c)
+    if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) {
         components_[c->sceneIndex_] = nullptr;
-    if (c->frameIndex_ < frameComponents_.size() && frameComponents_[c->frameIndex_] == c)
-        frameComponents_[c->frameIndex_] = nullptr;
+        ++componentHoles_;
+    }
+    if (c->updateIndex_ < updaters_.size() && updaters_[c->updateIndex_] == c)
+        updaters_[c->updateIndex_] = nullptr;
+    if (c->lateUpdateIndex_ < lateUpdaters_.size() && lateUpdaters_[c->lateUpdateIndex_] == c)
+        lateUpdaters_[c->lateUpdateIndex_] = nullptr;
+    if (!c->started_ && c->frameHooks_ != 0)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
     for (auto& inv : invokes_)
         if (inv.owner == c) inv.alive = false;
     for (auto& r : routines_)
         if (r.owner == c) r.alive = false;
     needsCompact_ = true;
+    componentsForgotten_ = true;
 }
 
 namespace {
@@ -421,20 +535,9 @@ void Scene::FinishDestroys() {
 
 void Scene::Compact() {
     needsCompact_ = false;
-    std::size_t w = 0;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!components_[i]) continue;
-        components_[i]->sceneIndex_ = w;
-        components_[w++] = components_[i];
-    }
-    components_.resize(w);
-    w = 0;
-    for (std::size_t i = 0; i < frameComponents_.size(); ++i) {
-        if (!frameComponents_[i]) continue;
-        frameComponents_[i]->frameIndex_ = w;
-        frameComponents_[w++] = frameComponents_[i];
-    }
-    frameComponents_.resize(w);
+    // Invokes and routines end every few frames; components go far more rarely, and their lists
+    // are long (every widget), so they are compacted only when one went.
+    if (componentsForgotten_) CompactComponents();
     invokes_.erase(
         std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) { return !i.alive; }),
         invokes_.end());
@@ -446,6 +549,36 @@ void Scene::Compact() {
     routines_.erase(
         std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.alive; }),
         routines_.end());
+}
+
+void Scene::CompactComponents() {
+    componentsForgotten_ = false;
+    std::size_t w = 0;
+    // The list of every component is long (every widget) and its holes cost only a skip, so it
+    // waits until an eighth of it is holes; the frame lists are short and closed at once.
+    if (componentHoles_ > components_.size() / 8) {
+        componentHoles_ = 0;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (!components_[i]) continue;
+            components_[i]->sceneIndex_ = w;
+            components_[w++] = components_[i];
+        }
+        components_.resize(w);
+    }
+    w = 0;
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        if (!updaters_[i]) continue;
+        updaters_[i]->updateIndex_ = w;
+        updaters_[w++] = updaters_[i];
+    }
+    updaters_.resize(w);
+    w = 0;
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        if (!lateUpdaters_[i]) continue;
+        lateUpdaters_[i]->lateUpdateIndex_ = w;
+        lateUpdaters_[w++] = lateUpdaters_[i];
+    }
+    lateUpdaters_.resize(w);
 }
 
 }  // namespace mf

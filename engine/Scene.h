@@ -21,6 +21,7 @@ class GridLayoutGroup;
 // A scene: the object tree, the frame loop and everything that runs on it (delayed and repeating
 // calls, routines, tweens, input). One frame runs: Start of new components, Update, due invokes,
 // due routines, tweens, LateUpdate, layout, and last the destroys asked for during the frame.
+// Each pass visits only the components whose class has that hook.
 class Scene {
   public:
     explicit Scene(Services services = {});
@@ -49,6 +50,16 @@ class Scene {
 
     // Runs one frame of `unscaledSeconds` real time.
     void Frame(float unscaledSeconds);
+    // What a frame would draw now, folded into one number: every active object's rect and the
+    // visible state of its enabled components (pictures, texts, group alpha, clipping). Equal
+    // numbers mean nothing on screen changed, whoever changed what, so a window may skip drawing.
+    std::uint64_t VisualState() const;
+    // How long, in real seconds, the scene could go without a frame before anything it knows of
+    // is due: the next delayed or repeating call or timed routine. 0 while a frame is needed at
+    // once (tweens running, components waiting to start, routines waiting a frame or a condition,
+    // a pointer down, destroys pending); infinity when nothing is scheduled. Update hooks are not
+    // known: a caller that sleeps caps the sleep.
+    double IdleSeconds() const;
     // Tells every component the app went to the background (true) or came back (false).
     void ApplicationPause(bool paused);
     // Tells every component the app is quitting.
@@ -105,6 +116,7 @@ class Scene {
     void RegisterComponent(Component* component);
     void OnObjectActivated(GameObject& object);
     void OnObjectDeactivated(GameObject& object);
+    void RunStarts();
     void RunInvokes();
     void RunRoutines();
     bool RoutineReady(Routine::promise_type& p) const;
@@ -113,6 +125,7 @@ class Scene {
     void DestroyNow(GameObject* object);
     void ForgetComponent(Component* component);
     void Compact();
+    void CompactComponents();
 
     Services services_;
     Time time_;
@@ -120,8 +133,11 @@ class Scene {
     Tweens tweens_;
     std::unique_ptr<GameObject> root_;
     std::vector<Component*> components_;
-    // The components with frame hooks, in creation order: the ones the frame passes visit.
-    std::vector<Component*> frameComponents_;
+    // The frame passes, each in creation order: components with hooks waiting for their Start,
+    // and the components whose class has Update or LateUpdate.
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Invocation> invokes_;
     std::vector<RoutineEntry> routines_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
@@ -130,6 +146,8 @@ class Scene {
     std::map<std::string, std::vector<Button*>, std::less<>> buttonsByAction_;
     unsigned long nextRoutineId_ = 1;
     bool needsCompact_ = false;
+    bool componentsForgotten_ = false;
+    std::size_t componentHoles_ = 0;
     bool tearingDown_ = false;
 };
 

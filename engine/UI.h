@@ -5,6 +5,7 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Sprites.h"
+#include "engine/VisualHash.h"
 
 namespace mf {
 
@@ -20,8 +21,14 @@ class Image : public Component {
     bool preserveAspect = false;
 
     const char* TypeName() const override { return "Image"; }
-    bool UsesFrameHooks() const override { return false; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
+    bool AddVisualState(VisualHash& h, float alpha) const override {
+        if (color.a * alpha <= 0.002f) return false;
+        h.Add(static_cast<std::uint64_t>(sprite));
+        h.Add(color.r), h.Add(color.g), h.Add(color.b), h.Add(color.a * alpha);
+        h.Add(static_cast<int>(fillMethod)), h.Add(fillAmount), h.Add(preserveAspect);
+        return true;
+    }
 };
 
 // A text. Colour tags `<color=#RRGGBB>...</color>` inside the text colour parts of it.
@@ -38,8 +45,14 @@ class Label : public Component {
     // Sets the text, reusing the label's storage.
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
     const char* TypeName() const override { return "Label"; }
-    bool UsesFrameHooks() const override { return false; }
     bool IsRaycastTarget() const override { return raycastTarget && enabled(); }
+    bool AddVisualState(VisualHash& h, float alpha) const override {
+        if (color.a * alpha <= 0.002f || text.empty()) return false;
+        h.Add(std::string_view(text));
+        h.Add(color.r), h.Add(color.g), h.Add(color.b), h.Add(color.a * alpha);
+        h.Add(fontSize), h.Add(static_cast<int>(align)), h.Add(bold);
+        return true;
+    }
 };
 
 // Alpha and hit testing for a whole subtree.
@@ -49,7 +62,6 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;
     bool interactable = true;
     const char* TypeName() const override { return "CanvasGroup"; }
-    bool UsesFrameHooks() const override { return false; }
     bool BlocksRaycasts() const override { return blocksRaycasts || !enabled(); }
 };
 
@@ -57,7 +69,6 @@ class CanvasGroup : public Component {
 class Mask : public Component {
   public:
     const char* TypeName() const override { return "Mask"; }
-    bool UsesFrameHooks() const override { return false; }
     bool ClipsChildren() const override { return enabled(); }
 };
 
@@ -87,7 +98,6 @@ class Button : public Component,
     void OnPointerUp(PointerEventData& e) override;
     void OnDisable() override;
     const char* TypeName() const override { return "Button"; }
-    bool UsesFrameHooks() const override { return false; }
 
   private:
     Scene* indexedIn_ = nullptr;  // the scene whose button index lists this button
@@ -105,7 +115,6 @@ class Toggle : public Component, public IPointerClickHandler {
     void SetIsOn(bool on, bool notify = true);
     void OnPointerClick(PointerEventData& e) override;
     const char* TypeName() const override { return "Toggle"; }
-    bool UsesFrameHooks() const override { return false; }
 };
 
 // A vertically scrolling view: its `content` child moves with drags and the wheel, clipped to
@@ -129,7 +138,6 @@ class ScrollView : public Component,
     void OnScroll(PointerEventData& e, float amount) override;
     bool ClipsChildren() const override { return enabled(); }
     const char* TypeName() const override { return "ScrollView"; }
-    bool UsesFrameHooks() const override { return false; }
 
   private:
     void ScrollBy(Vec2 delta);
@@ -150,7 +158,6 @@ class GridLayoutGroup : public Component {
     void Awake() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "GridLayoutGroup"; }
-    bool UsesFrameHooks() const override { return false; }
 };
 
 }  // namespace mf

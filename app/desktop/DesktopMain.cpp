@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/desktop/Renderer.h"
@@ -19,6 +22,8 @@ namespace mf {
 namespace {
 
 constexpr int kFramesPerSecond = 40;
+// The longest the loop sleeps at rest: under the clock's longest counted frame (a third of a second).
+constexpr double kMaxIdleSeconds = 0.25;
 
 // SDL's touch fingers as the event system's pointer ids 1 and up (0 is the mouse).
 class FingerPointers {
@@ -61,6 +66,38 @@ struct Session {
     }
 };
 
+// Shows the frame. A software renderer draws into the window's own surface, which keeps its
+// pixels, so only the areas redrawn need to reach the screen.
+void Present(Session& s) {
+    const std::vector<SDL_Rect>& areas = s.view->redrawnAreas();
+    if (!s.view->outputKeepsPixels() || areas.empty()) {
+        SDL_RenderPresent(s.renderer);
+        return;
+    }
+    SDL_RenderFlush(s.renderer);
+    // The areas are in output pixels; the window surface may be larger on a high-density screen.
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    if (ow != ww || oh != wh ||
+        SDL_UpdateWindowSurfaceRects(s.window, areas.data(), static_cast<int>(areas.size())) != 0)
+        SDL_RenderPresent(s.renderer);
+}
+
+// Whether the renderer's OpenGL is a software rasterizer (no graphics card, a virtual display).
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(text, soft)) return true;
+    return false;
+}
+
 bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -85,14 +122,23 @@ class EventPump {
   public:
     EventPump(GameApp& app, SDL_Window* window) : app_(app), window_(window) {}
 
-    // Handles every pending event; false once the app is to quit.
-    bool Pump() {
+    // Handles every pending event; false once the app is to quit. `any` tells whether one came.
+    bool Pump(bool& any) {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev))
+        any = false;
+        while (SDL_PollEvent(&ev)) {
+            any = true;
             if (!Handle(ev)) return false;
+        }
         return true;
     }
     bool background() const { return background_; }
+    // The window was shown, uncovered or resized since the last call: its pixels must all be drawn.
+    bool TakeExposed() {
+        bool e = exposed_;
+        exposed_ = false;
+        return e;
+    }
 
   private:
     CanvasFit Fit() const {
@@ -176,6 +222,11 @@ class EventPump {
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        exposed_ = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         SetBackground(true);
@@ -183,6 +234,7 @@ class EventPump {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
                         SetBackground(false);
+                        exposed_ = true;
                         break;
                     default:
                         break;
@@ -198,6 +250,7 @@ class EventPump {
     SDL_Window* window_;
     FingerPointers fingers_;
     bool background_ = false;
+    bool exposed_ = false;
 };
 
 }  // namespace
@@ -218,6 +271,28 @@ bool DesktopAvailable() {
     return true;
 }
 
+std::vector<std::string> SystemLocaleArgs() {
+    std::vector<std::string> args;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return args;
+    auto letters = [](const char* text, std::size_t count) {
+        if (!text || std::strlen(text) != count) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!std::isalpha(static_cast<unsigned char>(text[i]))) return false;
+        return true;
+    };
+    // The first entry is the one the system prefers; "C" and "POSIX" name no language.
+    if (letters(locales[0].language, 2)) {
+        args = {"--lang", locales[0].language};
+        if (letters(locales[0].country, 2)) {
+            args.push_back("--region");
+            args.push_back(locales[0].country);
+        }
+    }
+    SDL_free(locales);
+    return args;
+}
+
 std::string DefaultDesktopDataDir() {
     char* path = SDL_GetPrefPath("mergeforge", "mergeforge");
     if (!path) {
@@ -235,6 +310,9 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer draws into the window's own surface, shown through shared memory
+    // rather than through another (OpenGL) renderer, so only redrawn areas need to be sent.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Write("desktop: SDL video did not start: ", SDL_GetError());
         SDL_Quit();
@@ -252,8 +330,15 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
     }
     if (!opts.software) {
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-        if (!s.renderer)
+        if (!s.renderer) {
             Log::Write("desktop: no accelerated renderer (", SDL_GetError(), "); using software");
+        } else if (IsSoftwareOpenGl(s.renderer)) {
+            // OpenGL drawn by the processor costs far more per frame than SDL's own blitters,
+            // which can also show just what changed.
+            Log::Info("desktop: OpenGL is a software rasterizer here; drawing with SDL's software renderer");
+            SDL_DestroyRenderer(s.renderer);
+            s.renderer = nullptr;
+        }
     }
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
@@ -261,7 +346,7 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
         return 1;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(s.renderer, &info) == 0) Log::Write("desktop: renderer ", info.name);
+    if (SDL_GetRendererInfo(s.renderer, &info) == 0) Log::Info("desktop: renderer ", info.name);
 
     // The window plays real sound; a device that cannot open falls back to silence by itself.
     if (!app.running()) app.SetAudio(SdlAudio::Create());
@@ -274,8 +359,12 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
     Uint64 last = SDL_GetPerformanceCounter() - budget;
     Uint64 due = last + budget;  // when the next frame starts
     int frame = 0;
+    // What the window shows: a frame that would draw the same and came with no input is skipped.
+    std::uint64_t shown = 0;
+    bool anyShown = false;
     while (true) {
-        if (!pump.Pump()) {
+        bool input = false;
+        if (!pump.Pump(input)) {
             app.Quit();
             return 0;
         }
@@ -285,26 +374,56 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
             due = last;
+            anyShown = false;
+            s.view->Invalidate();
             continue;
         }
         Uint64 now = SDL_GetPerformanceCounter();
         app.Frame(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq)));
         last = now;
         if (!app.running()) return 0;
-        s.view->Draw(app.scene());
         ++frame;
-        if (opts.frames > 0 && frame >= opts.frames) {
+        bool lastFrame = opts.frames > 0 && frame >= opts.frames;
+        std::uint64_t state = app.scene().VisualState();
+        bool draw = input || !anyShown || state != shown || lastFrame;
+        if (pump.TakeExposed()) s.view->Invalidate();
+        if (lastFrame) {
+            // The picture a screenshot reads is drawn whole.
+            s.view->Draw(app.scene());
+        } else if (draw) {
+            // Only what changed is drawn again; a frame that changed nothing visible shows nothing new.
+            draw = s.view->DrawChanges(app.scene());
+        }
+        if (draw) {
+            shown = state;
+            anyShown = true;
+        }
+        if (lastFrame) {
             int status = 0;
             // The pixels are read before presenting: after a present the back buffer is undefined.
             if (!opts.screenshotPath.empty() && !SaveScreenshot(s.renderer, opts.screenshotPath)) status = 1;
             app.Quit();
             return status;
         }
-        SDL_RenderPresent(s.renderer);
+        if (draw) Present(s);
         due += budget;
         Uint64 after = SDL_GetPerformanceCounter();
         // A late frame starts the schedule afresh instead of running a burst of catch-up frames.
         if (after > due + budget) due = after;
+        // At rest (nothing on screen changed) the loop sleeps until the scene's next timer is due,
+        // or input comes. The sleep stays under the longest frame the clock counts in full, so no
+        // game time is lost, and bounds how late an Update hook's change can show. Unattended
+        // runs (--frames) keep the steady pace, so a screenshot shows the same moment every time.
+        if (!draw && opts.frames == 0) {
+            double idle = std::min(app.scene().IdleSeconds(), kMaxIdleSeconds);
+            Uint64 wake = now + static_cast<Uint64>(idle * static_cast<double>(freq));
+            if (wake > due) {
+                if (wake > after)
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>((wake - after) * 1000 / freq));
+                due = SDL_GetPerformanceCounter();
+                continue;
+            }
+        }
         if (due > after) SDL_Delay(static_cast<Uint32>((due - after) * 1000 / freq));
     }
 }

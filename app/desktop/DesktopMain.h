@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace mf {
 
@@ -20,6 +21,10 @@ bool DesktopAvailable();
 
 // The app's data folder for the window: SDL's preference path for mergeforge, or empty.
 std::string DefaultDesktopDataDir();
+
+// The system's preferred language and region as device options ("--lang", "de", "--region", "DE"),
+// for a window started without them; empty when the system names no usable locale.
+std::vector<std::string> SystemLocaleArgs();
 
 // Opens the window, starts the app (after letting the window put in its platform backends), and
 // runs it at 40 frames per second until it is closed; returns the process exit status.

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "engine/VisualHash.h"
 
 namespace mf {
 namespace {
@@ -166,6 +168,9 @@ std::size_t Renderer::TextKeyHash::operator()(const TextKeyView& k) const {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, SpriteRegistry& sprites) : renderer_(renderer), sprites_(sprites) {
+    SDL_RendererInfo info{};
+    outputKeepsPixels_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         const Uint32 pixel = 0xffffffffu;
@@ -196,6 +201,9 @@ Renderer::~Renderer() {
     for (auto& s : spriteTextures_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     if (white_) SDL_DestroyTexture(white_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    for (auto& [key, entry] : scaled_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& f : fonts_) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
@@ -211,12 +219,116 @@ void Renderer::Draw(Scene& scene) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Nothing draws into the letterbox bars.
-    DrawNode(scene.Root(), 1.0f, Transform{}, fit_.CanvasPixels());
+    items_.clear();
+    drawn_.clear();
+    Collect(scene.Root(), 1.0f, Transform{}, fit_.CanvasPixels());
+    DrawItems(SDL_Rect{0, 0, w, h});
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
 }
 
-void Renderer::DrawNode(GameObject& object, float alpha, const Transform& parentXf, const SDL_Rect& clip) {
+void Renderer::DrawItems(const SDL_Rect& area) {
+    for (const Item& item : items_) {
+        SDL_Rect clip;
+        if (!SDL_HasIntersection(&item.bounds, &area) || !SDL_IntersectRect(&item.clip, &area, &clip))
+            continue;
+        SetClip(clip);
+        if (item.image) DrawImage(*item.object, *item.image, item.rect, item.alpha, item.xf);
+        if (item.label) DrawLabel(*item.object, *item.label, item.rect, item.alpha, item.xf);
+    }
+}
+
+bool Renderer::DrawChanges(Scene& scene) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    fit_ = CanvasFit::Compute(scene.canvasSize, w, h);
+    bool full = invalid_;
+    invalid_ = false;
+    if (outputKeepsPixels_) {
+        full = !drawnOnce_ || w != canvasW_ || h != canvasH_;
+        canvasW_ = w;
+        canvasH_ = h;
+        drawnOnce_ = true;
+    } else if (!canvas_ || w != canvasW_ || h != canvasH_) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_RenderTargetSupported(renderer_)
+                      ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                      : nullptr;
+        canvasW_ = w;
+        canvasH_ = h;
+        full = true;
+        if (!canvas_) {
+            // Without a canvas to keep, every frame is drawn whole.
+            Draw(scene);
+            redrawnPixels_ = static_cast<long long>(w) * h;
+            return true;
+        }
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
+
+    items_.clear();
+    drawn_.clear();
+    Collect(scene.Root(), 1.0f, Transform{}, fit_.CanvasPixels());
+    damage_.clear();
+    if (!full) {
+        lastIndex_.clear();
+        for (std::size_t i = 0; i < lastDrawn_.size(); ++i) lastIndex_.emplace(lastDrawn_[i].key, i);
+        lastSeen_.assign(lastDrawn_.size(), 0);
+        std::size_t lastPosition = 0;
+        bool any = false;
+        for (const Drawn& d : drawn_) {
+            auto it = lastIndex_.find(d.key);
+            if (it == lastIndex_.end()) {
+                AddDamage(d.bounds);
+                continue;
+            }
+            const Drawn& before = lastDrawn_[it->second];
+            lastSeen_[it->second] = 1;
+            if (before.look != d.look || !SDL_RectEquals(&before.bounds, &d.bounds)) {
+                AddDamage(before.bounds);
+                AddDamage(d.bounds);
+            }
+            // Two things that swapped places in the drawing order may cover each other the
+            // other way now: that is rare (a drag lifts a piece), and then all is drawn.
+            if (any && it->second < lastPosition) full = true;
+            lastPosition = it->second;
+            any = true;
+        }
+        for (std::size_t i = 0; i < lastDrawn_.size(); ++i)
+            if (!lastSeen_[i]) AddDamage(lastDrawn_[i].bounds);
+    }
+    lastDrawn_.swap(drawn_);
+    if (full) {
+        damage_.clear();
+        damage_.push_back({0, 0, w, h});
+    }
+    MergeDamage();
+    redrawnPixels_ = 0;
+    if (damage_.empty()) return false;
+
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_Rect canvasPixels = fit_.CanvasPixels();
+    for (const SDL_Rect& area : damage_) {
+        redrawnPixels_ += static_cast<long long>(area.w) * area.h;
+        SDL_RenderSetClipRect(renderer_, &area);
+        clipSet_ = false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&area, &canvasPixels, &inside)) DrawItems(inside);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    return true;
+}
+
+void Renderer::Collect(GameObject& object, float alpha, const Transform& parentXf, const SDL_Rect& clip) {
     if (!object.activeSelf()) return;
     const Image* image = nullptr;
     const Label* label = nullptr;
@@ -232,19 +344,50 @@ void Renderer::DrawNode(GameObject& object, float alpha, const Transform& parent
         }
         if (c->ClipsChildren()) clips = true;
     }
-    // A faded-out subtree draws nothing at all.
     if (alpha <= 0.002f) return;
-
     Rect r = object.WorldRect();
     Transform xf = parentXf;
     if (object.rect.rotation != 0) {
         Vec2 pivot{r.x + r.w * object.rect.pivot.x, r.y + r.h * object.rect.pivot.y};
         xf = parentXf.RotatedAbout(pivot, object.rect.rotation);
     }
-    if (image || label) {
-        SetClip(clip);
-        if (image) DrawImage(object, *image, r, alpha, xf);
-        if (label) DrawLabel(object, *label, r, alpha, xf);
+    VisualHash look;
+    bool draws = false;
+    // What the object covers: its picture fills its rectangle, its text only the text's own box
+    // (which may also run past the rectangle).
+    Rect reach{};
+    if (image && image->AddVisualState(look, alpha)) {
+        draws = true;
+        reach = r;
+    }
+    if (label && label->AddVisualState(look, alpha)) {
+        Rect dst;
+        bool exact = false;
+        if (LabelText(object, *label, r, dst, exact)) {
+            if (draws) {
+                float x0 = std::min(reach.x, dst.x), y0 = std::min(reach.y, dst.y);
+                float x1 = std::max(reach.x + reach.w, dst.x + dst.w);
+                float y1 = std::max(reach.y + reach.h, dst.y + dst.h);
+                reach = {x0, y0, x1 - x0, y1 - y0};
+            } else {
+                reach = dst;
+            }
+            draws = true;
+        }
+    }
+    if (draws) {
+        look.Add(r.x), look.Add(r.y), look.Add(r.w), look.Add(r.h);
+        look.Add(xf.degrees), look.Add(xf.t.x), look.Add(xf.t.y);
+        look.Add(clip.x), look.Add(clip.y), look.Add(clip.w), look.Add(clip.h);
+        SDL_Rect bounds = PixelBounds(reach, xf);
+        // Filtering and rounding may touch a pixel past the exact edge.
+        bounds = {bounds.x - 2, bounds.y - 2, bounds.w + 4, bounds.h + 4};
+        SDL_Rect seen;
+        if (SDL_IntersectRect(&bounds, &clip, &seen)) {
+            drawn_.push_back({(static_cast<std::uint64_t>(object.Slot()) << 32) | object.Generation(),
+                              look.value(), seen});
+            items_.push_back({&object, image, label, r, alpha, xf, clip, seen});
+        }
     }
     int count = object.childCount();
     if (count == 0) return;
@@ -253,7 +396,36 @@ void Renderer::DrawNode(GameObject& object, float alpha, const Transform& parent
         SDL_Rect bounds = PixelBounds(r, xf);
         if (!SDL_IntersectRect(&clip, &bounds, &childClip)) return;
     }
-    for (int i = 0; i < count; ++i) DrawNode(*object.child(i), alpha, xf, childClip);
+    for (int i = 0; i < count; ++i) Collect(*object.child(i), alpha, xf, childClip);
+}
+
+void Renderer::AddDamage(const SDL_Rect& r) {
+    if (r.w > 0 && r.h > 0) damage_.push_back(r);
+}
+
+void Renderer::MergeDamage() {
+    // Overlapping or touching areas become one, so no pixel is drawn twice in a frame.
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < damage_.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < damage_.size(); ++j) {
+                SDL_Rect a = damage_[i], b = damage_[j];
+                SDL_Rect grown{a.x - 1, a.y - 1, a.w + 2, a.h + 2};
+                if (!SDL_HasIntersection(&grown, &b)) continue;
+                SDL_UnionRect(&a, &b, &damage_[i]);
+                damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
+    // Each area walks the whole tree once; past a few dozen, one area around them all is cheaper.
+    constexpr std::size_t kMaxAreas = 24;
+    if (damage_.size() > kMaxAreas) {
+        SDL_Rect all = damage_[0];
+        for (const SDL_Rect& r : damage_) SDL_UnionRect(&all, &r, &all);
+        damage_.assign(1, all);
+    }
 }
 
 void Renderer::SetClip(const SDL_Rect& clip) {
@@ -334,6 +506,25 @@ void Renderer::DrawImage(const GameObject&, const Image& image, Rect r, float al
             }
             break;
     }
+    if (texture && outputKeepsPixels_ && xf.degrees == 0) {
+        // Drawn 1:1 from a copy scaled to the whole picture's pixel size, so a redraw clipped to
+        // an area matches the pixels around it exactly.
+        SDL_FPoint c = fit_.ToPixel(r.Center());
+        float fw = r.w * fit_.scale, fh = r.h * fit_.scale;
+        SDL_Rect dst{static_cast<int>(std::lround(c.x - fw * 0.5f)),
+                     static_cast<int>(std::lround(c.y - fh * 0.5f)), static_cast<int>(std::lround(fw)),
+                     static_cast<int>(std::lround(fh))};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        SDL_Texture* exact =
+            dst.w == src.w && dst.h == src.h ? texture : ScaledSprite(image.sprite, src, dst.w, dst.h);
+        if (exact) {
+            SDL_SetTextureColorMod(exact, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(exact, tint.a);
+            SDL_Rect whole{0, 0, dst.w, dst.h};
+            SDL_RenderCopy(renderer_, exact, exact == texture ? &src : &whole, &dst);
+            return;
+        }
+    }
     if (texture) {
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
@@ -406,19 +597,17 @@ void Renderer::DrawRadial(SDL_Texture* texture, const SDL_Rect& src, int texW, i
     SDL_RenderGeometry(renderer_, texture, vertices, n, indices, ni);
 }
 
-void Renderer::DrawLabel(const GameObject& object, const Label& label, Rect r, float alpha,
-                         const Transform& xf) {
-    if (!ttfReady_ || fontPath_[0].empty() || label.text.empty()) return;
-    float a = label.color.a * alpha;
-    if (a <= 0.002f) return;
+const Renderer::TextEntry* Renderer::LabelText(const GameObject& object, const Label& label, Rect r,
+                                               Rect& dst, bool& exact) {
+    if (!ttfReady_ || fontPath_[0].empty() || label.text.empty()) return nullptr;
     Vec2 ws = object.WorldScale();
     ws = {std::fabs(ws.x), std::fabs(ws.y)};
-    if (ws.x < 1e-4f || ws.y < 1e-4f) return;
+    if (ws.x < 1e-4f || ws.y < 1e-4f) return nullptr;
     // Text renders at the label's own size; a scaled object (a punch, a pop-in) stretches the
     // rendered texture, so tweens do not render text again every frame.
     float wanted = label.fontSize * fit_.scale;
     int pixelSize = std::min(kMaxFontPixels, static_cast<int>(std::lround(wanted)));
-    if (pixelSize < 2) return;
+    if (pixelSize < 2) return nullptr;
     float upscale = wanted / static_cast<float>(pixelSize);
     int wrapWidth = static_cast<int>(std::floor(r.w / ws.x * fit_.scale / upscale));
     if (wrapWidth < 1) wrapWidth = 0;
@@ -426,10 +615,10 @@ void Renderer::DrawLabel(const GameObject& object, const Label& label, Rect r, f
                         (static_cast<std::uint32_t>(To8(label.color.g)) << 8) | To8(label.color.b);
     const TextEntry* e =
         Text(label.text, pixelSize, rgb, wrapWidth, label.bold, static_cast<int>(label.align));
-    if (!e || !e->texture) return;
+    if (!e || !e->texture) return nullptr;
     float bw = e->width * upscale / fit_.scale * ws.x;
     float bh = e->height * upscale / fit_.scale * ws.y;
-    Rect dst{r.x, r.y + (r.h - bh) * 0.5f, bw, bh};
+    dst = {r.x, r.y + (r.h - bh) * 0.5f, bw, bh};
     switch (label.align) {
         case Label::Align::Left:
             break;
@@ -440,9 +629,20 @@ void Renderer::DrawLabel(const GameObject& object, const Label& label, Rect r, f
             dst.x = r.x + r.w - bw;
             break;
     }
+    exact = ws.x == 1 && ws.y == 1 && upscale == 1;
+    return e;
+}
+
+void Renderer::DrawLabel(const GameObject& object, const Label& label, Rect r, float alpha,
+                         const Transform& xf) {
+    float a = label.color.a * alpha;
+    if (a <= 0.002f) return;
+    Rect dst;
+    bool exact = false;
+    const TextEntry* e = LabelText(object, label, r, dst, exact);
+    if (!e) return;
     SDL_SetTextureColorMod(e->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(e->texture, To8(a));
-    bool exact = ws.x == 1 && ws.y == 1 && upscale == 1;
     DrawQuad(e->texture, SDL_Rect{0, 0, e->width, e->height}, dst, xf, exact);
 }
 
@@ -475,6 +675,65 @@ SDL_Texture* Renderer::SpriteTexture(int id, int& width, int& height) {
     width = s.width;
     height = s.height;
     return s.texture;
+}
+
+std::size_t Renderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.id);
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+SDL_Texture* Renderer::ScaledSprite(int id, const SDL_Rect& src, int w, int h) {
+    ScaledKey key{id, src.x, src.y, src.w, src.h, w, h};
+    ++scaledClock_;
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUse = scaledClock_;
+        return it->second.texture;
+    }
+    // Sizes come and go with scale tweens; the least recently drawn copies make room.
+    constexpr std::size_t kMaxScaled = 384;
+    if (scaled_.size() >= kMaxScaled) {
+        auto oldest = scaled_.begin();
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        scaled_.erase(oldest);
+    }
+    const SpritePixels* px = sprites_.Pixels(id);
+    SDL_Texture* texture = nullptr;
+    if (px && w <= 4096 && h <= 4096 && src.x >= 0 && src.y >= 0 && src.x + src.w <= px->width &&
+        src.y + src.h <= px->height) {
+        // Bilinear, sampling at pixel centres, as the renderer's linear scaling does.
+        std::vector<std::uint8_t>& out = scaledPixels_;
+        out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+        auto at = [&](int x, int y, int c) {
+            return static_cast<float>(px->rgba[(static_cast<std::size_t>(y) * px->width + x) * 4 + c]);
+        };
+        for (int y = 0; y < h; ++y) {
+            float v = std::clamp((y + 0.5f) * src.h / h - 0.5f, 0.0f, src.h - 1.0f);
+            int y0 = static_cast<int>(v), y1 = std::min(y0 + 1, src.h - 1);
+            float fy = v - y0;
+            for (int x = 0; x < w; ++x) {
+                float u = std::clamp((x + 0.5f) * src.w / w - 0.5f, 0.0f, src.w - 1.0f);
+                int x0 = static_cast<int>(u), x1 = std::min(x0 + 1, src.w - 1);
+                float fx = u - x0;
+                for (int c = 0; c < 4; ++c) {
+                    float top = at(src.x + x0, src.y + y0, c) * (1 - fx) + at(src.x + x1, src.y + y0, c) * fx;
+                    float bottom =
+                        at(src.x + x0, src.y + y1, c) * (1 - fx) + at(src.x + x1, src.y + y1, c) * fx;
+                    out[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                        static_cast<std::uint8_t>(std::lround(top * (1 - fy) + bottom * fy));
+                }
+            }
+        }
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (texture) {
+            SDL_UpdateTexture(texture, nullptr, out.data(), w * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    scaled_[key] = {texture, scaledClock_};
+    return texture;
 }
 
 const Renderer::TextEntry* Renderer::Text(std::string_view text, int pixelSize, std::uint32_t rgb,

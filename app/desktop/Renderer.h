@@ -69,6 +69,21 @@ class Renderer {
 
     // Clears the output, draws the scene into the fitted canvas; the caller presents.
     void Draw(Scene& scene);
+    // Redraws only what changed on screen since the last call, into a canvas kept between frames,
+    // then copies the canvas to the output; the caller presents. A change is a drawn picture or
+    // text whose look, place, colour or turn changed, or that came or went: its old and new
+    // places are redrawn, everything in them in drawing order. The first call, a new output size
+    // and a change of drawing order redraw it all. False when nothing changed (nothing to show).
+    bool DrawChanges(Scene& scene);
+    // The next DrawChanges redraws everything (the window was uncovered, shown or resized).
+    void Invalidate() { invalid_ = true; }
+    // Pixels redrawn by the last DrawChanges, and the areas (output pixels) they lie in.
+    long long redrawnPixels() const { return redrawnPixels_; }
+    const std::vector<SDL_Rect>& redrawnAreas() const { return damage_; }
+    // Whether the output keeps its pixels from one present to the next (SDL's software renderer
+    // drawing into the window's own surface): DrawChanges then draws straight into it, and the
+    // window may show just the redrawn areas.
+    bool outputKeepsPixels() const { return outputKeepsPixels_; }
     // The canvas fit of the last Draw, in output pixels.
     const CanvasFit& fit() const { return fit_; }
     // Rendered texts currently cached.
@@ -142,7 +157,33 @@ class Renderer {
         int width;
     };
 
-    void DrawNode(GameObject& object, float alpha, const Transform& xf, const SDL_Rect& clip);
+    // One picture or text drawn on screen, as DrawChanges compares frames: which object, a hash of
+    // how it looks, and the pixels it may touch.
+    struct Drawn {
+        std::uint64_t key;
+        std::uint64_t look;
+        SDL_Rect bounds;
+    };
+    // One object that draws, in drawing order, with what drawing it needs (valid for one frame).
+    struct Item {
+        const GameObject* object;
+        const Image* image;
+        const Label* label;
+        Rect rect;
+        float alpha;
+        Transform xf;
+        SDL_Rect clip;
+        SDL_Rect bounds;
+    };
+
+    // Lists what the tree draws (items_) and how each looks (drawn_), depth-first in sibling order.
+    void Collect(GameObject& object, float alpha, const Transform& xf, const SDL_Rect& clip);
+    // Draws the listed items that reach `area`, clipped to it.
+    void DrawItems(const SDL_Rect& area);
+    void AddDamage(const SDL_Rect& r);
+    void MergeDamage();
+    // Where a label's text is drawn (its rendered texture, placed in the label's rectangle).
+    const TextEntry* LabelText(const GameObject& object, const Label& label, Rect r, Rect& dst, bool& exact);
     void DrawImage(const GameObject& object, const Image& image, Rect r, float alpha, const Transform& xf);
     void DrawLabel(const GameObject& object, const Label& label, Rect r, float alpha, const Transform& xf);
     // Draws `src` of a texture onto the canvas rectangle `r` (y up) under the transform.
@@ -153,6 +194,10 @@ class Renderer {
     SDL_Rect PixelBounds(Rect r, const Transform& xf) const;
 
     SDL_Texture* SpriteTexture(int id, int& width, int& height);
+    // The sprite's `src` part scaled once to w x h pixels, for outputs that keep their pixels: a
+    // picture drawn 1:1 from it looks the same whether it is drawn whole or clipped to an area,
+    // which a scaled blit clipped to an area does not guarantee.
+    SDL_Texture* ScaledSprite(int id, const SDL_Rect& src, int w, int h);
     const TextEntry* Text(std::string_view text, int pixelSize, std::uint32_t rgb, int wrapWidth, bool bold,
                           int align);
     void BuildText(TextEntry& entry);
@@ -175,6 +220,20 @@ class Renderer {
         bool tried = false;
     };
     std::vector<SpriteTex> spriteTextures_;
+    struct ScaledKey {
+        int id, x, y, w, h, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledEntry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
+    std::uint64_t scaledClock_ = 0;
+    std::vector<std::uint8_t> scaledPixels_;
 
     std::list<TextEntry> textLru_;  // most recently drawn first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEqual> textIndex_;
@@ -185,6 +244,21 @@ class Renderer {
     std::vector<FontSlot> fonts_;
     std::uint64_t fontClock_ = 0;
     bool ttfReady_ = false;
+
+    // The canvas DrawChanges keeps, and what it held at the last call.
+    SDL_Texture* canvas_ = nullptr;
+    bool outputKeepsPixels_ = false;
+    bool drawnOnce_ = false;
+    bool invalid_ = false;
+    int canvasW_ = 0;
+    int canvasH_ = 0;
+    std::vector<Item> items_;
+    std::vector<Drawn> drawn_;
+    std::vector<Drawn> lastDrawn_;
+    std::unordered_map<std::uint64_t, std::size_t> lastIndex_;
+    std::vector<char> lastSeen_;
+    std::vector<SDL_Rect> damage_;
+    long long redrawnPixels_ = 0;
 
     // Scratch buffers reused by text layout.
     std::string plain_;

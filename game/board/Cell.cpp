@@ -100,8 +100,8 @@ void Cell::OnDrop(PointerEventData& /*e*/) {
         }
         bool magnet = MagnetMerge::Instance && MagnetMerge::Instance->isActivated;
         if (magnet && (d->DraggingByMagnet || p->DraggingByMagnet)) {
-            if (d->DraggingByMagnet) Log::Line("m1.DraggingByMagnet");
-            if (p->DraggingByMagnet) Log::Line("m2.DraggingByMagnet");
+            if (d->DraggingByMagnet) Log::Info("m1.DraggingByMagnet");
+            if (p->DraggingByMagnet) Log::Info("m2.DraggingByMagnet");
             return;
         }
         if (mm) mm->OnMinionMerged(p);

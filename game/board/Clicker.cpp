@@ -26,7 +26,7 @@ void Clicker::StopTimer() {
 
 void Clicker::StartTimerIfFreeCellAvailable() {
     if (_isActivated || !Map::Instance || !Map::Instance->IsFreeCellAvailable()) return;
-    Log::Line("StartTimerIfFreeCellAvailable");
+    Log::Info("StartTimerIfFreeCellAvailable");
     StartTimer();
 }
 

@@ -50,7 +50,7 @@ int CratesManager::DropTier() {
 bool CratesManager::SpawnCrate(int minionIndex, bool boughtFromShop) {
     Map* map = Map::Instance;
     if (!map || !map->IsFreeCellAvailable()) return false;
-    Log::Line("spawn crate");
+    Log::Info("spawn crate");
 
     Cell* cell = nullptr;
     switch (CurrentStep()) {
@@ -106,7 +106,7 @@ Crate* CratesManager::DropCrateOn(Cell* cell, float restY) {
 }
 
 Routine CratesManager::SpawnSecondBoxIfAvailable() {
-    Log::Line("SpawnSecondBoxIfAvailable");
+    Log::Info("SpawnSecondBoxIfAvailable");
     co_await WaitForSeconds{0.1f};
     Map* map = Map::Instance;
     if (!map || !map->IsFreeCellAvailable() || !TutorialManager::TutorialFinished()) co_return;

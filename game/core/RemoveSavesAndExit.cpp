@@ -30,7 +30,7 @@ void RemoveSavesAndExit::OnApplicationQuit() {
     std::filesystem::path rarity = std::filesystem::path(services().dataDir) / kRarityFileName;
     if (!std::filesystem::exists(rarity, ec)) return;
     if (std::filesystem::remove(rarity, ec)) {
-        Log::Line("saves removed from rarity levels");
+        Log::Info("saves removed from rarity levels");
     } else {
         Log::Write("RemoveSavesAndExit: the rarity file cannot be deleted: ", ec.message());
     }

@@ -141,11 +141,11 @@ void Save::CheckIfLoadFromFileAvailable() {
     KeyValueStore* store = Store();
     bool haveVaultry = store && store->GetInt(SaveKeys::VaultrySaveExist) != 0;
     if (haveFile && !haveVaultry) {
-        Log::Line("user have saves in file, but no have vaultry saves yet");
+        Log::Info("user have saves in file, but no have vaultry saves yet");
         // A file that cannot be read leaves the start to the key-value store, usually a new game.
         if (!LoadFromFile()) LoadFromVaultry();
     } else if (haveFile) {
-        Log::Line("user have saves in file and have vaultry saves");
+        Log::Info("user have saves in file and have vaultry saves");
         LoadFromVaultry();
     } else {
         LoadFromVaultry();

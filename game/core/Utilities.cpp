@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "engine/Log.h"
 
@@ -15,6 +17,8 @@ namespace mf {
 namespace {
 
 constexpr int kSuffixCount = 120;
+// "dt", 10^306: the largest suffix a finite double reaches, 102 steps of a thousand above none.
+constexpr int kLargestShownSuffix = 102;
 constexpr int kMaxRoundDecimals = 15;
 
 // The suffix list with the smallest double at or above 10^DecimalValue for each entry, so that
@@ -62,7 +66,7 @@ const SuffixTable& Table() {
 // One separator mark kept by value, so the conventions never point at a caller's string.
 struct Mark {
     std::array<char, NumberConventions::kMaxSeparatorBytes> bytes{};
-    std::size_t size = 0;
+    std::uint8_t size = 0;  // small on purpose: the compiler then sees every copy of it is short
 
     std::string_view View() const { return {bytes.data(), size}; }
     // The text may be this mark's own view (conventions set back from GetNumberConventions).
@@ -70,23 +74,17 @@ struct Mark {
         std::array<char, NumberConventions::kMaxSeparatorBytes> copy{};
         std::copy(text.begin(), text.end(), copy.begin());
         bytes = copy;
-        size = text.size();
+        size = static_cast<std::uint8_t>(std::min(text.size(), bytes.size()));
     }
 };
 
 struct Conventions {
-    Mark group;
-    Mark decimal;
-    Conventions() {
-        group.Assign(",");
-        decimal.Assign(".");
-    }
+    Mark group{{','}, 1};
+    Mark decimal{{'.'}, 1};
 };
 
-Conventions& CurrentConventions() {
-    static Conventions conventions;
-    return conventions;
-}
+// Read on every amount formatted; constant-initialised, so no guard is checked on the way.
+constinit Conventions g_conventions;
 
 // Appends into a fixed buffer and remembers whether anything did not fit.
 class Writer {
@@ -133,6 +131,49 @@ double RoundToDecimals(double value, int decimals) {
     return std::nearbyint(value * scale) / scale;
 }
 
+// The index in the suffix table of the largest power of ten that `value` reaches (value > 1000 and
+// finite): estimated from the binary exponent, then settled against the table's own thresholds,
+// so the choice is exactly the one a search of the table makes.
+std::size_t SuffixIndex(const SuffixTable& table, double value) {
+    auto exponent = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7ff) - 1023;
+    // floor(exponent * log10(2)) + 1 is at or just above the decimal exponent.
+    int digits = exponent * 78913 / 262144 + 1;
+    auto index = static_cast<std::size_t>(kSuffixCount - 1 - std::min(digits / 3, kLargestShownSuffix));
+    while (index > kSuffixCount - 1 - kLargestShownSuffix && table.thresholds[index - 1] <= value) --index;
+    while (table.thresholds[index] > value) ++index;
+    return index;
+}
+
+// Two-digit groups, so a number is written two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The mantissa in hundredths, rounded as std::to_chars(fixed, 2) rounds it: scaling by 100 costs at
+// most one rounding of about 1e-11 on these magnitudes, so only a product within 1e-9 of a half can
+// round the other way than the exact value does, and those few are left to std::to_chars.
+std::optional<std::uint32_t> Hundredths(double mantissa) {
+    double scaled = mantissa * 100.0;
+    double whole = std::floor(scaled);
+    double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-9) return std::nullopt;
+    return static_cast<std::uint32_t>(fraction > 0.5 ? whole + 1 : whole);
+}
+
+std::uint32_t HundredthsByToChars(double mantissa) {
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, mantissa, std::chars_format::fixed, 2).ptr;
+    std::uint32_t value = 0;
+    for (char* c = digits; c < end; ++c)
+        if (*c != '.') value = value * 10 + static_cast<std::uint32_t>(*c - '0');
+    return value;
+}
+
 std::size_t FormatAmount(double value, int round, char* out, std::size_t cap) {
     Writer writer(out, cap);
     // Infinity would be divided by the infinite power of the top "e" suffix; show it as the largest
@@ -148,23 +189,29 @@ std::size_t FormatAmount(double value, int round, char* out, std::size_t cap) {
         return writer.Finish();
     }
     const SuffixTable& table = Table();
-    // The thresholds fall from the top, so the first one the amount reaches is found by bisection.
-    auto reached = std::partition_point(table.thresholds.begin(), table.thresholds.end(),
-                                        [value](double threshold) { return threshold > value; });
-    auto index = static_cast<std::size_t>(reached - table.thresholds.begin());
+    std::size_t index = SuffixIndex(table, value);
     double mantissa = value / table.thresholds[index];
-
-    // The mantissa is below 1000.01, so at most four digits precede the decimals.
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, mantissa, std::chars_format::fixed, 2).ptr;
-    auto point = static_cast<std::size_t>(end - digits) - 3;
-    const Conventions& conventions = CurrentConventions();
-    for (std::size_t i = 0; i < point; ++i) {
-        if (i > 0 && (point - i) % 3 == 0) writer.Put(conventions.group.View());
-        writer.Put(digits[i]);
+    // The mantissa is below 1000.01, so the whole part has at most four digits.
+    std::optional<std::uint32_t> fast = Hundredths(mantissa);
+    std::uint32_t hundredths = fast ? *fast : HundredthsByToChars(mantissa);
+    std::uint32_t whole = hundredths / 100;
+    const Conventions& conventions = g_conventions;
+    if (whole >= 1000) {
+        writer.Put(static_cast<char>('0' + whole / 1000));
+        writer.Put(conventions.group.View());
+        whole %= 1000;
+        writer.Put(static_cast<char>('0' + whole / 100));
+        writer.Put(std::string_view(&kDigitPairs[2 * (whole % 100)], 2));
+    } else if (whole >= 100) {
+        writer.Put(static_cast<char>('0' + whole / 100));
+        writer.Put(std::string_view(&kDigitPairs[2 * (whole % 100)], 2));
+    } else if (whole >= 10) {
+        writer.Put(std::string_view(&kDigitPairs[2 * whole], 2));
+    } else {
+        writer.Put(static_cast<char>('0' + whole));
     }
     writer.Put(conventions.decimal.View());
-    writer.Put(std::string_view(digits + point + 1, 2));
+    writer.Put(std::string_view(&kDigitPairs[2 * (hundredths % 100)], 2));
     writer.Put(' ');
     writer.Put(table.pairs[index].SuffixName);
     return writer.Finish();
@@ -266,7 +313,7 @@ void PutWholeFloat(Writer& writer, float value, int minDigits) {
 }  // namespace
 
 void Utilities::SetNumberConventions(const NumberConventions& conventions) {
-    Conventions& current = CurrentConventions();
+    Conventions& current = g_conventions;
     if (conventions.groupSeparator.size() > NumberConventions::kMaxSeparatorBytes) {
         Log::Write("number conventions: group mark of ", conventions.groupSeparator.size(),
                    " bytes is too long, using \",\"");
@@ -284,8 +331,46 @@ void Utilities::SetNumberConventions(const NumberConventions& conventions) {
     }
 }
 
+NumberConventions Utilities::NumberConventionsFor(std::string_view language, std::string_view region) {
+    // UTF-8 of the no-break space, the narrow no-break space and the right single quotation mark.
+    constexpr std::string_view kNbsp = "\xC2\xA0", kNarrowNbsp = "\xE2\x80\xAF", kQuote = "\xE2\x80\x99";
+    constexpr NumberConventions kCommaPoint{",", "."}, kPointComma{".", ","}, kSpaceComma{kNbsp, ","},
+        kNarrowSpaceComma{kNarrowNbsp, ","}, kQuotePoint{kQuote, "."};
+    struct RegionRule {
+        std::string_view language, region;
+        NumberConventions marks;
+    };
+    // Regions that write numbers unlike the rest of their language.
+    static constexpr RegionRule kRegions[] = {
+        {"de", "CH", kQuotePoint}, {"de", "LI", kQuotePoint}, {"it", "CH", kQuotePoint},
+        {"de", "AT", kSpaceComma}, {"pt", "PT", kSpaceComma}, {"en", "ZA", kSpaceComma},
+        {"es", "MX", kCommaPoint}, {"es", "US", kCommaPoint}, {"es", "PR", kCommaPoint},
+        {"es", "DO", kCommaPoint}, {"es", "GT", kCommaPoint}, {"es", "HN", kCommaPoint},
+        {"es", "NI", kCommaPoint}, {"es", "PA", kCommaPoint}, {"es", "SV", kCommaPoint},
+    };
+    for (const RegionRule& r : kRegions)
+        if (r.language == language && r.region == region) return r.marks;
+    struct LanguageRule {
+        std::string_view language;
+        NumberConventions marks;
+    };
+    static constexpr LanguageRule kLanguages[] = {
+        {"de", kPointComma},       {"es", kPointComma}, {"it", kPointComma}, {"nl", kPointComma},
+        {"pt", kPointComma},       {"id", kPointComma}, {"tr", kPointComma}, {"da", kPointComma},
+        {"el", kPointComma},       {"ro", kPointComma}, {"hr", kPointComma}, {"sl", kPointComma},
+        {"sr", kPointComma},       {"vi", kPointComma}, {"ca", kPointComma}, {"is", kPointComma},
+        {"fr", kNarrowSpaceComma}, {"ru", kSpaceComma}, {"uk", kSpaceComma}, {"pl", kSpaceComma},
+        {"cs", kSpaceComma},       {"sk", kSpaceComma}, {"fi", kSpaceComma}, {"sv", kSpaceComma},
+        {"nb", kSpaceComma},       {"no", kSpaceComma}, {"hu", kSpaceComma}, {"bg", kSpaceComma},
+        {"lt", kSpaceComma},       {"lv", kSpaceComma}, {"et", kSpaceComma}, {"be", kSpaceComma},
+    };
+    for (const LanguageRule& l : kLanguages)
+        if (l.language == language) return l.marks;
+    return kCommaPoint;
+}
+
 NumberConventions Utilities::GetNumberConventions() {
-    const Conventions& current = CurrentConventions();
+    const Conventions& current = g_conventions;
     return {current.group.View(), current.decimal.View()};
 }
 
@@ -380,14 +465,16 @@ std::string Utilities::FloatToTime(float toConvert, std::string_view format) {
         float fraction = std::floor(std::fmod(t * k, k));
         // Past about 3e35 seconds t * k overflows and leaves no fraction to show.
         if (!std::isfinite(fraction)) fraction = 0.0f;
-        writer.Put('.');
+        // The seconds-only formats write a colon before the fraction ("05:25"), the minute
+        // formats a point ("1:05.25"), as the stopwatch texts of the design read.
+        writer.Put(found->minutes ? '.' : ':');
         PutWholeFloat(writer, fraction, found->fractionDigits);
     });
 }
 
 bool Utilities::isAppInstalled(std::string_view bundleID,
                                const std::function<bool(std::string_view)>& hasLaunchIntent) {
-    Log::Line(" ********LaunchOtherApp ");
+    Log::Info(" ********LaunchOtherApp ");
     if (!hasLaunchIntent) {
         Log::Line("exceptionno package manager to ask");
         return false;

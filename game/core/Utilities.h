@@ -13,7 +13,7 @@ namespace mf {
 
 // How the device writes numbers: the mark between groups of thousands and the decimal mark. Each is
 // UTF-8 of at most kMaxSeparatorBytes bytes (one code point such as U+202F fits); the group mark may be
-// empty, the decimal mark may not. The device-info layer fills this from the system locale at start.
+// empty, the decimal mark may not. The app sets it at start from the device's language and region.
 struct NumberConventions {
     static constexpr std::size_t kMaxSeparatorBytes = 4;
     std::string_view groupSeparator = ",";
@@ -46,6 +46,10 @@ class Utilities {
     static void SetNumberConventions(const NumberConventions& conventions);
     // The separators in force; the views stay valid until the next SetNumberConventions.
     static NumberConventions GetNumberConventions();
+    // How a device with that language (two lower-case letters) and region (upper-case) writes
+    // numbers: "de" gives "." and ",", "de" in "CH" an apostrophe and ".", "fr" a narrow no-break
+    // space and ","; a language the table does not know writes "," and ".".
+    static NumberConventions NumberConventionsFor(std::string_view language, std::string_view region);
 
     // The suffix list from the largest power (357, "eq") down to the empty suffix of power 0; built once
     // on first use.
@@ -84,7 +88,8 @@ class Utilities {
 
     // A count of seconds in one of the stopwatch formats: "#0:00" (65 s gives "1:05"), "#00:00", "0:00.0",
     // "0:00.00", "0:00.000", the same three with "#0", and the seconds-only "00.0", "00.00", "00.000",
-    // "#0.0", "#00.000". Any other format gives "error"; negative, NaN or infinite seconds show as zero.
+    // "#0.0", "#00.000", which put a colon before the fraction (5.25 s in "00.00" gives "05:25"). Any
+    // other format gives "error"; negative, NaN or infinite seconds show as zero.
     static std::string FloatToTime(float toConvert, std::string_view format);
 
     // Puts the entries of `list` in a random order (Fisher-Yates) drawn from `rng`, so a seeded game

@@ -57,7 +57,7 @@ class DemoCell : public Component, public IDropHandler {
         if (!piece || gameObject().childCount() > 0) return;
         piece->SetParent(&gameObject());
         piece->rect.anchoredPosition = {};
-        Log::Write("demo: piece dropped on ", gameObject().name);
+        Log::Info("demo: piece dropped on ", gameObject().name);
     }
     const char* TypeName() const override { return "DemoCell"; }
 };
@@ -115,7 +115,7 @@ void BuildDemoScene(Scene& scene) {
     b->Bind("Demo.OnClick_Hello", [bl, count = std::make_shared<int>(0)] {
         ++*count;
         bl->text = "Tapped " + std::to_string(*count);
-        Log::Write("demo: button tapped ", *count);
+        Log::Info("demo: button tapped ", *count);
     });
 }
 

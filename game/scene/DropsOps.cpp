@@ -156,13 +156,23 @@ bool ClosePanels(Scene& scene, BotTally& tally) {
     return false;
 }
 
+// Taps every crate that is the tappable occupant of its cell, in the board's cell order. The
+// crates are found through their buttons (a few), not by asking every occupant of every cell.
 bool OpenCrates(Scene& scene, BotTally& tally) {
     Map* map = Map::Instance;
     if (!map) return false;
+    std::vector<std::pair<int, GameObject*>> crates;
+    for (Button* b : scene.ButtonsBoundTo("Crate.OnClick_Unbox")) {
+        if (!b->IsClickable()) continue;
+        GameObject* o = &b->gameObject();
+        Cell* cell = o->parent() ? o->parent()->GetComponent<Cell>() : nullptr;
+        if (cell) crates.emplace_back(cell->CellIndex, o);
+    }
+    std::sort(crates.begin(), crates.end());
     bool any = false;
-    for (Cell* cell : map->Cells) {
-        GameObject* o = TappableOccupant(*cell);
-        if (!o || !o->GetComponent<Crate>()) continue;
+    for (auto [index, o] : crates) {
+        if (index < 0 || index >= static_cast<int>(map->Cells.size())) continue;
+        if (TappableOccupant(*map->Cells[static_cast<std::size_t>(index)]) != o) continue;
         std::string ignored;
         if (TapObject(scene, *o, ignored)) {
             ++tally.crates;

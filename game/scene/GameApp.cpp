@@ -8,6 +8,7 @@
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
 #include "game/board/UIManager.h"
+#include "game/core/Utilities.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
 
@@ -54,6 +55,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
             out.options.demo = true;
         } else if (a == "--dev-panel") {
             out.options.devPanel = true;
+        } else if (a == "--verbose") {
+            out.options.verbose = true;
         } else if (a == "--offline") {
             out.options.deviceArgs.push_back(a);
         } else if (IsOption(a, "--data-dir")) {
@@ -100,10 +103,23 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     return out;
 }
 
-GameApp::GameApp(AppOptions options) : options_(std::move(options)), random_(options_.seed) {}
+GameApp::GameApp(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
+    Log::SetVerbose(options_.verbose);
+    if (options_.dataDir.empty()) return;
+    // Every line of the session, the running commentary and the window's own set-up included, is
+    // kept next to the save; the SDKs open their files there too, so the folder is made first.
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        Log::Write("data folder '", options_.dataDir, "' cannot be made: ", ec.message());
+        return;
+    }
+    logFileOpen_ = Log::OpenFile((std::filesystem::path(options_.dataDir) / "mergeforge.log").string());
+}
 
 GameApp::~GameApp() {
     TearDownScene();
+    if (logFileOpen_) Log::CloseFile();
 }
 
 void GameApp::SetAudio(std::unique_ptr<AudioOutput> audio) {
@@ -115,17 +131,13 @@ void GameApp::Start() {
     DeviceOptions parsed = ParseDeviceOptions(options_.deviceArgs);
     for (auto& e : parsed.errors) Log::Write("device option: ", e);
     device_ = parsed.device;
+    // Amounts are written with the group and decimal marks of the device's language and region.
+    Utilities::SetNumberConventions(Utilities::NumberConventionsFor(device_.language, device_.region));
 
     if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
     localization_.Load(options_.contentDir, Localization::LanguageFor(device_.language));
 
     std::filesystem::path folder = options_.dataDir;
-    // The SDKs open their files at once, so the folder must exist before them.
-    if (!folder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) Log::Write("data folder '", options_.dataDir, "' cannot be made: ", ec.message());
-    }
     adAnalytics_ = std::make_unique<AdAnalyticsSdk>(folder, analyticsLog_);
     appEvents_ = std::make_unique<AppEventsSdk>(folder, analyticsLog_);
     ads_.SetFill(options_.adsFill);

@@ -34,6 +34,7 @@ struct AppOptions {
     std::string contentDir;  // content/ folder; empty: next to the sources
     bool demo = false;       // the platform demo scene instead of the game
     bool devPanel = false;   // shows the developer test panel on the main screen
+    bool verbose = false;    // the game's running commentary reaches the terminal too
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options
@@ -121,6 +122,7 @@ class GameApp {
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
+    bool logFileOpen_ = false;
 };
 
 }  // namespace mf

@@ -49,6 +49,8 @@ fail() {
     echo "FAIL: $*"
     echo "--- game output ---"
     cat "$tmp/game.log" 2>/dev/null
+    echo "--- log file ---"
+    cat "$tmp"/data/mergeforge.log 2>/dev/null
     exit 1
 }
 

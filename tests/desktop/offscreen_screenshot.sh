@@ -64,11 +64,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$bin" --screens
     >"$tmp/nodisplay.out" 2>"$tmp/nodisplay.err"
 check "--screenshot without a display fails" [ $? -eq 1 ]
 check "--screenshot without a display says why" grep -q "needs a display" "$tmp/nodisplay.err"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$bin" --demo --data-dir "$tmp/demo" \
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$bin" --data-dir "$tmp/demo" \
     >"$tmp/demo.out" 2>"$tmp/demo.err"
 check "the headless demo exits with 0" [ $? -eq 0 ]
-check "the headless demo answers every command with a JSON line" \
-    [ "$(grep -c '^{"ok":' "$tmp/demo.out")" -ge 6 ]
+check "the headless demo is written for a person, not as protocol JSON" \
+    [ "$(grep -c '"ok":' "$tmp/demo.out")" -eq 0 ]
+check "the headless demo tells the coins and the best weapon" grep -q "best weapon" "$tmp/demo.out"
 "$bin" --frames 0 >/dev/null 2>&1
 check "a bad option value is refused with status 2" [ $? -eq 2 ]
 "$bin" --no-such-option >/dev/null 2>&1

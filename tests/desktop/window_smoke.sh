@@ -58,7 +58,7 @@ xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1 mousemove $((sx - 
     mousemove "$tx" "$ty" sleep 0.1 mouseup 1
 
 wait_for no yes || fail "after the drag: cell 5 is $src, cell 0 is $dst (the piece should be on cell 0)"
-grep -q "piece dropped on DemoCell_0" "$tmp/game.log" || fail "the game did not log the drop on cell 0"
+grep -q "piece dropped on DemoCell_0" "$tmp/data/mergeforge.log" || fail "the game did not log the drop on cell 0"
 
 # A resized window letterboxes the canvas; a click on the button still lands on it.
 xdotool windowsize "$wid" 900 800
@@ -72,7 +72,7 @@ read -r bx by < <(canvas_xy 360 160)
 tapped=no
 for _ in $(seq 1 10); do
     xdotool mousemove "$bx" "$by" sleep 0.1 click 1
-    if grep -q "demo: button tapped" "$tmp/game.log"; then tapped=yes; break; fi
+    if grep -q "demo: button tapped" "$tmp/data/mergeforge.log"; then tapped=yes; break; fi
     sleep 0.3
 done
 [ "$tapped" = yes ] || fail "a click on the button at $bx,$by in the resized window was not a tap"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -342,6 +344,69 @@ TEST(Scene, ButtonIndexFollowsBindingsAndObjectsAndCountsInDrawingOrder) {
     scene.Destroy(second);
     scene.Frame(kFrame);
     EXPECT_EQ(scene.ButtonsBoundTo("Row.OnClick_Buy"), (std::vector<Button*>{early}));
+}
+
+TEST(Scene, VisualStateChangesWithWhatIsDrawnAndOnlyWithThat) {
+    Scene scene;
+    GameObject* panel = Box(scene, "Panel", {100, 100});
+    auto* label = scene.CreateObject("Text", panel)->AddComponent<Label>();
+    label->text = "1.50 K";
+    GameObject* ghost = Box(scene, "Ghost", {300, 300});
+    ghost->GetComponent<Image>()->color.a = 0;
+    std::uint64_t rest = scene.VisualState();
+    scene.Frame(kFrame);
+    EXPECT_EQ(scene.VisualState(), rest);
+
+    // Every way feature code changes the screen shows, whoever made the change.
+    const std::function<void()> changes[] = {
+        [&] { label->SetText("1.51 K"); },
+        [&] { panel->GetComponent<Image>()->color.r = 0.5f; },
+        [&] { panel->GetComponent<Image>()->fillAmount = 0.5f; },
+        [&] { panel->rect.anchoredPosition.x += 1; },
+        [&] {
+            label->gameObject().rect.scale = {1.1f, 1.1f};
+        },
+        [&] { label->gameObject().SetActive(false); },
+        [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.5f; },
+    };
+    for (const auto& change : changes) {
+        std::uint64_t before = scene.VisualState();
+        change();
+        EXPECT_NE(scene.VisualState(), before);
+    }
+    // A running tween changes it frame by frame; an invisible object may move freely.
+    std::uint64_t before = scene.VisualState();
+    scene.tweens().MoveAnchoredY(panel, 200, 1.0f);
+    scene.Frame(kFrame);
+    EXPECT_NE(scene.VisualState(), before);
+    before = scene.VisualState();
+    ghost->rect.anchoredPosition.y += 40;
+    EXPECT_EQ(scene.VisualState(), before);
+}
+
+TEST(Scene, IdleSecondsIsTheTimeToTheNextTimerAndZeroWhileAnythingMoves) {
+    Scene scene;
+    struct Timer : Component {};
+    GameObject* o = scene.CreateObject("Timer");
+    auto* timer = o->AddComponent<Timer>();
+    // A hidden component waiting for its Start does not keep the scene busy.
+    std::vector<std::string> log;
+    GameObject* hidden = scene.CreateObject("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>()->log = &log;
+    EXPECT_EQ(scene.IdleSeconds(), std::numeric_limits<double>::infinity());
+    timer->InvokeRepeating("Produce", 2.0f, 2.0f, [] {});
+    scene.Frame(kFrame);
+    EXPECT_NEAR(scene.IdleSeconds(), 2.0 - kFrame, 1e-4);
+    scene.time().timeScale = 2;
+    EXPECT_NEAR(scene.IdleSeconds(), (2.0 - kFrame) / 2, 1e-4);
+    scene.time().timeScale = 1;
+    scene.tweens().Scale(o, {2, 2}, 0.5f);
+    EXPECT_EQ(scene.IdleSeconds(), 0);
+    RunSeconds(scene, 0.6);
+    EXPECT_GT(scene.IdleSeconds(), 0);
+    scene.events().PointerDown(0, {10, 10});
+    EXPECT_EQ(scene.IdleSeconds(), 0);
 }
 
 TEST(GridLayout, PlacesChildrenBySiblingOrderOnlyWhileEnabled) {

@@ -244,7 +244,14 @@ TEST(ShopPanel, ListsTheOpenRowsAndThreeLockedOnesThenSumsUpTheRest) {
         EXPECT_EQ(world.Row(tier)->gameObject().activeSelf(), tier <= 11) << "tier " << tier;
     ASSERT_TRUE(shop->LockedSummaryGO->activeSelf());
     int rows = static_cast<int>(shop->MinionItemsLst.size());
-    EXPECT_EQ(shop->LockedSummaryText->text, "+" + std::to_string(rows - 11) + " more weapons to discover");
+    // Appended piece by piece: a text put in front of a temporary trips g++ 12's -Wrestrict at -O3.
+    auto summary = [](int more) {
+        std::string text = "+";
+        text += std::to_string(more);
+        text += " more weapons to discover";
+        return text;
+    };
+    EXPECT_EQ(shop->LockedSummaryText->text, summary(rows - 11));
     // One under another, the summary in the twelfth slot and the list just as long.
     for (int tier = 1; tier <= 11; ++tier)
         EXPECT_FLOAT_EQ(-world.Row(tier)->gameObject().rect.anchoredPosition.y,
@@ -257,7 +264,7 @@ TEST(ShopPanel, ListsTheOpenRowsAndThreeLockedOnesThenSumsUpTheRest) {
     world.OpenShopWithBest(10);
     EXPECT_TRUE(world.Row(12)->gameObject().activeSelf());
     EXPECT_FALSE(world.Row(13)->gameObject().activeSelf());
-    EXPECT_EQ(shop->LockedSummaryText->text, "+" + std::to_string(rows - 12) + " more weapons to discover");
+    EXPECT_EQ(shop->LockedSummaryText->text, summary(rows - 12));
 
     // With every row open there is nothing to sum up.
     world.shop.shop->OnClick_Back();

@@ -163,6 +163,65 @@ TEST_F(UtilitiesTest, AmountsFollowTheDeviceSeparators) {
     EXPECT_EQ(Utilities::NiceCurrencyFormat(999999, 2), "1000.00 K");
 }
 
+TEST_F(UtilitiesTest, TheDeviceLanguageAndRegionChooseTheMarks) {
+    struct Case {
+        const char *language, *region, *text;
+    };
+    const Case cases[] = {
+        {"en", "US", "1,000.00 K"},      {"de", "DE", "1.000,00 K"},      {"de", "AT", "1\u00A0000,00 K"},
+        {"de", "CH", "1\u2019000.00 K"}, {"fr", "FR", "1\u202F000,00 K"}, {"es", "ES", "1.000,00 K"},
+        {"es", "MX", "1,000.00 K"},      {"pt", "BR", "1.000,00 K"},      {"ru", "", "1\u00A0000,00 K"},
+        {"ja", "JP", "1,000.00 K"},      {"xx", "YY", "1,000.00 K"},
+    };
+    for (const Case& c : cases) {
+        Utilities::SetNumberConventions(Utilities::NumberConventionsFor(c.language, c.region));
+        EXPECT_EQ(Utilities::NiceCurrencyFormat(999999, 2), c.text) << c.language << "-" << c.region;
+    }
+}
+
+// The text the amount formatter wrote when std::to_chars made its two decimals: the fast path
+// must write the same.
+std::string ToCharsText(double value) {
+    value = std::fabs(value) < 1e16 ? std::nearbyint(value * 100) / 100 : value;
+    if (value == kInf) value = DBL_MAX;
+    if (!(value >= 1)) return "0";
+    if (value <= 1000) return std::to_string(static_cast<long long>(std::nearbyint(value)));
+    auto suffixes = Utilities::Suffixes();
+    std::size_t index = 0;
+    // Past 10^308 no double reaches the power.
+    while (suffixes[index].DecimalValue > 308 || PowerOfTen(suffixes[index].DecimalValue) > value) ++index;
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, value / PowerOfTen(suffixes[index].DecimalValue),
+                             std::chars_format::fixed, 2)
+                   .ptr;
+    std::string text(digits, end);
+    if (text.size() > 6) text.insert(text.size() - 6, ",");
+    return text + " " + std::string(suffixes[index].SuffixName);
+}
+
+TEST_F(UtilitiesTest, AmountsAreWrittenAsToCharsWritesThemIncludingNearHalves) {
+    std::vector<double> values;
+    std::uint64_t state = 88172645463325252ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        double mantissa = 1.0 + 9.0 * static_cast<double>(next() >> 11) / 9007199254740992.0;
+        values.push_back(mantissa * PowerOfTen(static_cast<int>(next() % 308)));
+    }
+    // Halves of a hundredth in the mantissa, where scaling by 100 can round either way.
+    for (long long whole = 1000; whole < 1000000; whole += 997) {
+        values.push_back(static_cast<double>(whole) * 10 + 5);
+        values.push_back(static_cast<double>(whole) + 0.005);
+        values.push_back(static_cast<double>(whole) * 1e12 + 5e9);
+    }
+    for (double v : values)
+        ASSERT_EQ(Utilities::NiceCurrencyFormat(v, 2), ToCharsText(v)) << std::hexfloat << v;
+}
+
 TEST_F(UtilitiesTest, UnusableSeparatorsAreLoggedAndReplacedByTheDefaults) {
     Utilities::SetNumberConventions({"12345", ""});
     EXPECT_EQ(Utilities::NiceCurrencyFormat(999999, 2), "1,000.00 K");
@@ -231,10 +290,10 @@ TEST_F(UtilitiesTest, StopwatchFormatsShowMinutesSecondsAndFractions) {
         {65.125f, "0:00.0", "1:05.1"},     {65.125f, "0:00.00", "1:05.12"},
         {65.125f, "0:00.000", "1:05.125"}, {65.125f, "#0:00.0", "1:05.1"},
         {65.125f, "#0:00.00", "1:05.12"},  {65.125f, "#0:00.000", "1:05.125"},
-        {65.125f, "00.0", "05.1"},         {65.125f, "00.00", "05.12"},
-        {65.125f, "00.000", "05.125"},     {65.125f, "#0.0", "5.1"},
-        {65.125f, "#00.000", "05.125"},    {65.125f, "#0:00", "1:05"},
-        {65.125f, "#00:00", "01:05"},      {5.25f, "00.00", "05.25"},
+        {65.125f, "00.0", "05:1"},         {65.125f, "00.00", "05:12"},
+        {65.125f, "00.000", "05:125"},     {65.125f, "#0.0", "5:1"},
+        {65.125f, "#00.000", "05:125"},    {65.125f, "#0:00", "1:05"},
+        {65.125f, "#00:00", "01:05"},      {5.25f, "00.00", "05:25"},
         {125, "#00:00", "02:05"},          {65, "#0:00", "1:05"},
         {3725, "#00:00", "62:05"},         {0, "#0:00", "0:00"},
         {59.99f, "#0:00", "0:59"},         {60, "#0:00", "1:00"},

@@ -1,0 +1,65 @@
+// The window's renderer, drawn off screen with SDL's software renderer.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/desktop/Renderer.h"
+#include "engine/Log.h"
+#include "game/scene/GameApp.h"
+#include "game/scene/ProtocolOps.h"
+
+namespace mf {
+namespace {
+
+struct Surface {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Surface() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    long Differences(const Surface& other) const {
+        long n = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w * 4; ++x)
+                n += static_cast<const Uint8*>(surface->pixels)[y * surface->pitch + x] !=
+                     static_cast<const Uint8*>(other.surface->pixels)[y * other.surface->pitch + x];
+        return n;
+    }
+};
+
+TEST(Renderer, RedrawingOnlyTheChangesShowsWhatAWholeDrawShows) {
+    Log::SetEcho(false);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        GameApp app(AppOptions{});
+        app.Start();
+        nlohmann::json spawns = nlohmann::json::array();
+        for (int cell = 0; cell < 20; ++cell) spawns.push_back({{"tier", cell % 10}, {"cell", cell}});
+        CheatOp(app, {{"spawn", spawns}});
+        for (int i = 0; i < 120; ++i) app.Frame(1.0f / 40);
+        Surface kept, whole;
+        Renderer changes(kept.renderer, app.sprites()), full(whole.renderer, app.sprites());
+        long partialFrames = 0;
+        // Three production ticks: pop-ups rise and fade over pieces, counters change.
+        for (int frame = 0; frame < 240; ++frame) {
+            app.Frame(1.0f / 40);
+            changes.DrawChanges(app.scene());
+            SDL_RenderFlush(kept.renderer);
+            full.Draw(app.scene());
+            SDL_RenderFlush(whole.renderer);
+            ASSERT_EQ(kept.Differences(whole), 0) << "frame " << frame;
+            if (changes.redrawnPixels() < 540L * 960 / 2) ++partialFrames;
+        }
+        EXPECT_GT(partialFrames, 200);
+    }
+    SDL_Quit();
+    Log::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace mf
