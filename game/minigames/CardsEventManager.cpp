@@ -388,6 +388,7 @@ bool CardsEventManager::CountDown(float& left, double end, Label* text, int& sho
 }
 
 void CardsEventManager::Update() {
+    if (!secondChanceActivated && !strongerMinionActivated) return;
     if (secondChanceActivated &&
         !CountDown(secondChanceTimer, doubleDropEnd_, doubleDropTimerText, shownDoubleDrop_)) {
         secondChanceActivated = false;

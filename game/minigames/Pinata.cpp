@@ -63,11 +63,12 @@ void Pinata::AllowToStartEffect() {
 }
 
 void Pinata::Update() {
+    // Most frames have nothing to do: no pinata waiting, no head box, no video, no speed-up.
+    if (!allowToStartEffect && !isActivated && !headPlaced_ && !headVideoPending_) return;
     AdNetwork* ads = services().ads;
     bool adOnScreen = ads && ads->Showing();
     // The pinata waits for a clear screen: no panel, no video.
-    if (allowToStartEffect && !adOnScreen &&
-        (!UIManager::Instance || UIManager::Instance->AllPanelsClosed())) {
+    if (allowToStartEffect && !adOnScreen && (!UIManager::Instance || UIManager::Instance->AllPanelsClosed())) {
         allowToStartEffect = false;
         if (SimpleVersion::IsEnabled())
             DropPinataHead();
