@@ -68,7 +68,8 @@ void Pinata::Update() {
     AdNetwork* ads = services().ads;
     bool adOnScreen = ads && ads->Showing();
     // The pinata waits for a clear screen: no panel, no video.
-    if (allowToStartEffect && !adOnScreen && (!UIManager::Instance || UIManager::Instance->AllPanelsClosed())) {
+    if (allowToStartEffect && !adOnScreen &&
+        (!UIManager::Instance || UIManager::Instance->AllPanelsClosed())) {
         allowToStartEffect = false;
         if (SimpleVersion::IsEnabled())
             DropPinataHead();
