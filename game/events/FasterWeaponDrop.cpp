@@ -5,6 +5,7 @@
 #include "game/board/Clicker.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/RoundBoosterHandler.h"
+#include "game/minigames/Pinata.h"
 
 namespace mf {
 
@@ -25,7 +26,8 @@ void FasterWeaponDrop::EndEffect() {
     // The disco bomb and the round-booster frenzy play the music fast too; it stays so while they run.
     bool disco = DiscoBombManager::Instance && DiscoBombManager::Instance->EffectEnabled;
     bool frenzy = RoundBoosterHandler::Instance && RoundBoosterHandler::Instance->FrenzyActivated;
-    if (!disco && !frenzy) SetMusicPitch(1);
+    bool pinata = Pinata::Instance && Pinata::Instance->isActivated;
+    if (!disco && !frenzy && !pinata) SetMusicPitch(1);
 }
 
 void FasterWeaponDrop::SetMusicPitch(float pitch) {

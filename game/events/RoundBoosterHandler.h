@@ -21,6 +21,11 @@ class RoundBoosterHandler : public Component {
     void StopMagnet() {}
     void StopSpeedUp() {}
 
+    // The cards event's longer boosters (the round-booster work fills them).
+    void StartMagnetFromCardEvent() {}
+    void StartCoinsX2FromCardEvent() {}
+    void StartCoinsX10FromCardEvent() {}
+
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

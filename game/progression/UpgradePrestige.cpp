@@ -150,7 +150,7 @@ void UpgradePrestige::OnClick_ClosePanel() {
 }
 
 void UpgradePrestige::OnClick_Prestige() {
-    if (CardsEventManager::Instance && CardsEventManager::Instance->isPrestigeFree) {
+    if (CardsEventManager::Instance && CardsEventManager::Instance->UseFreePrestige()) {
         OnVideoWatched();
         return;
     }

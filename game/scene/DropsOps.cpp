@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/MinigamesOps.h"
 #include "game/scene/PrestigeOps.h"
 #include "game/scene/ProtocolInput.h"
 #include "game/scene/ScreenBonusesOps.h"
@@ -328,6 +329,7 @@ json BotOp(GameApp& app, const json& command) {
             if (ran % 400 == 200 && PlayTickets(scene, kBotPointer)) ++tally.tickets;
             AcceptVideos(scene, tally);
             tally.videos += TakeScreenBonuses(scene, kBotPointer);
+            PlayMinigames(scene, kBotPointer);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);

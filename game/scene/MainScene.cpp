@@ -34,12 +34,14 @@
 #include "game/config/SimpleVersion.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/RoundBoosterHandler.h"
+#include "game/minigames/CardsEventManager.h"
 #include "game/progression/StarsPrestige.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/scene/AdsScene.h"
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/LevelsScene.h"
+#include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ScreenBonusesScene.h"
@@ -573,7 +575,12 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildTicketsScene(scene, *canvas, LoadTicketsContent(content.contentDir));
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
-    BuildPrestigeScene(scene, *canvas, content.contentDir);
+    PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
+    BuildMinigamesScene(scene, *canvas);
+    // The cards' free prestige shows on the prestige panel's video button.
+    if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
+        if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
+            cards->prestigeVideoText = caption->GetComponent<Label>();
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();

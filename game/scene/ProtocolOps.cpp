@@ -22,6 +22,7 @@
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
 #include "game/scene/GameApp.h"
+#include "game/scene/MinigamesOps.h"
 #include "game/scene/PrestigeOps.h"
 #include "game/scene/ProtocolInput.h"
 #include "game/scene/ScreenBonusesOps.h"
@@ -141,6 +142,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["lockedCells"] = LockedCellsState();
     s["goldenFinger"] = GoldenFingerState();
     s["prestige"] = PrestigeState();
+    AddMinigamesState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -219,6 +221,8 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
+    if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
+        return Error(pinata);
 
     struct Spawn {
         int tier, cell;

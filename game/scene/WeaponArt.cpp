@@ -163,6 +163,24 @@ SpritePixels WeaponArt::Weapon(int tier) {
     return c.px;
 }
 
+SpritePixels WeaponArt::DefeatedWeapon(int tier) {
+    SpritePixels px = Weapon(tier);
+    for (std::size_t i = 0; i + 3 < px.rgba.size(); i += 4) {
+        std::uint8_t* p = &px.rgba[i];
+        auto grey = static_cast<std::uint8_t>((p[0] * 30 + p[1] * 59 + p[2] * 11) / 100 * 3 / 5);
+        p[0] = p[1] = p[2] = grey;
+    }
+    Canvas c;
+    c.px = std::move(px);
+    const Color red{0.9f, 0.15f, 0.15f, 0.9f};
+    for (int i = 0; i < kSize; ++i)
+        for (int w = -4; w <= 4; ++w) {
+            c.Put(i + w, 24 + i * 80 / kSize, red);
+            c.Put(i + w, 104 - i * 80 / kSize, red);
+        }
+    return c.px;
+}
+
 SpritePixels WeaponArt::Disc(Color fill, Color rim) {
     Canvas c;
     c.Circle(kSize / 2.0f, kSize / 2.0f, kSize / 2.0f - 1, rim);

@@ -15,6 +15,8 @@ class WeaponArt {
     // The weapon of a tier: a silhouette family and its variant from the tier's design (tier mod
     // 101), a colour band for its generation (tier / 101), and pips that count the tier within it.
     static SpritePixels Weapon(int tier);
+    // The weapon of a tier beaten in a fight: its picture faded to grey and struck through in red.
+    static SpritePixels DefeatedWeapon(int tier);
     // A filled disc with a darker rim (badges, circles).
     static SpritePixels Disc(Color fill, Color rim);
     // A rounded square with a border (cells, highlight).

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace mf {
+
+class Scene;
+class GameObject;
+class Pinata;
+class CardsEventManager;
+class ThrowingKnifesManager;
+class ThrowingKnifesBoxSpawner;
+
+// The objects BuildMinigamesScene made, for tests and tools.
+struct MinigamesObjects {
+    Pinata* pinata = nullptr;
+    CardsEventManager* cards = nullptr;
+    ThrowingKnifesManager* knives = nullptr;
+    ThrowingKnifesBoxSpawner* knifeBoxes = nullptr;
+};
+
+// Builds the three minigames and wires them into the scene: the pinata with its countdown, overlay,
+// cards, flourish and head box template; the cards event with its panel of six cards, its box
+// template and the double-drop and power-up indicators under the level bar; the throwing-knives duel
+// with its panel, win and loss panels and the fight box spawner. Each panel joins UIManager's panels
+// with its back action, each video button the video buttons, and each feature pays its videos. Call
+// it after the upgrades, the ad objects and the boosts are built.
+MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas);
+
+}  // namespace mf
