@@ -33,6 +33,8 @@ constexpr const char* kUsage =
     "  --demo                the platform demo scene instead of the game\n"
     "  --dev-panel           show the developer test panel (a button that spawns a weapon)\n"
     "  --full-version        the simple-version switch off (the full version's gold and tank prestiges)\n"
+    "  --tutorial N          a game with no stored tutorial step starts at step N (9: a finished game;\n"
+    "                        for tests and demos)\n"
     "  --verbose             print the game's running commentary too (the log file in the data\n"
     "                        folder and the log op keep every line either way)\n"
     "window only:\n"

@@ -87,6 +87,8 @@ int RunReadableDemo(const AppOptions& options, std::ostream& out) {
     // The platform demo scene has no board to tell about: this is always the game.
     AppOptions game = options;
     game.demo = false;
+    // The demo tells the game past the tutorial, unless a step is asked for.
+    if (game.tutorialStep < 0) game.tutorialStep = 9;
     GameApp app(game);
     app.Start();
     Advance(app, 0.5);

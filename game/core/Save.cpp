@@ -51,6 +51,16 @@ std::filesystem::path Save::SaveFilePath() const {
     return std::filesystem::path(folder) / kSaveFileName;
 }
 
+bool Save::StoredGameExists(KeyValueStore& store, const std::string& dataDir) {
+    if (store.GetInt(SaveKeys::VaultrySaveExist) != 0) return true;
+    if (store.HasKey(SaveKeys::TotalCoins) && !(store.TypeOf(SaveKeys::TotalCoins) == KeyValueStore::Type::Text &&
+                                                 store.GetString(SaveKeys::TotalCoins).empty()))
+        return true;
+    if (dataDir.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(dataDir) / kSaveFileName, ec);
+}
+
 void Save::Start() {
     CheckIfLoadFromFileAvailable();
 }

@@ -41,6 +41,10 @@ class Save : public SingletonBehaviour<Save> {
     // The old save file, in the app's data folder.
     static constexpr const char* kSaveFileName = "savedata.dat";
 
+    // A game has been played on this device: the store holds a save (or coins written by play),
+    // or the old save file waits in the data folder to be imported.
+    static bool StoredGameExists(KeyValueStore& store, const std::string& dataDir);
+
     // Features the import hands its values to; each is called only when set. They stand in for
     // the reward boxes, the shop and the achievements until those are built.
     struct ImportHooks {

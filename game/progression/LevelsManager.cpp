@@ -1,5 +1,7 @@
 #include "game/progression/LevelsManager.h"
 
+#include "game/shell/TutorialManager.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -20,6 +22,7 @@
 #include "game/progression/UpgradeUIItem.h"
 #include "game/shell/ArrowCollect.h"
 #include "game/shell/RewardEffect.h"
+#include "game/shell/TutorialManager.h"
 
 namespace mf::Levels {
 namespace {
@@ -68,7 +71,11 @@ void LevelsManager::OnDestroy() {
 }
 
 void LevelsManager::Start() {
-    EnableLevels();
+    // A new player meets the levels when the tutorial hands the game over.
+    if (TutorialManager::TutorialFinished())
+        EnableLevels();
+    else
+        DisableLevels();
     InitExpPoints(kDefaultFactor);
     Invoke("SetLevelForOldUser", 0.1f, [this] { SetLevelForOldUser(); });
     ShowLevelLabel();

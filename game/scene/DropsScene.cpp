@@ -30,28 +30,6 @@ using namespace widgets;
 
 using nlohmann::json;
 
-// What the start of a finished tutorial does, as far as the game has the features it hands over
-// to: the drop timer starts, and 2 s later the coin counter and the collection button show and
-// the simple board layout is checked again.
-// TODO: the tutorial issue moves this into the tutorial's own start.
-class FinishedTutorialStart : public Component {
-  public:
-    void Start() override {
-        if (!TutorialManager::TutorialFinished()) return;
-        if (Clicker::Instance) Clicker::Instance->StartTimer();
-        if (AdsManager::Instance) AdsManager::Instance->OnFinishTutorial();
-        Invoke("ShowTopWithDelay", 2.0f, [] {
-            if (UIManager* ui = UIManager::Instance) {
-                if (ui->TotalCoinsGO) ui->TotalCoinsGO->SetActive(true);
-                if (ui->MinionsCollectionButton) ui->MinionsCollectionButton->SetActive(true);
-            }
-            if (SimpleVersion::IsEnabled() && MapSettings::Instance)
-                MapSettings::Instance->CheckSimpleVersionSettingsWithDelay();
-        });
-    }
-    const char* TypeName() const override { return "FinishedTutorialStart"; }
-};
-
 // --- generated pictures -------------------------------------------------------------------------
 
 struct Rgba {
@@ -365,7 +343,6 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     settings->levelUpFinger = scene.FindByName("levelUpFinger");
     settings->eventsRT = scene.FindByName("eventsRT");
 
-    drops->AddComponent<FinishedTutorialStart>();
 }
 
 }  // namespace mf

@@ -61,6 +61,18 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
             out.options.verbose = true;
         } else if (a == "--offline") {
             out.options.deviceArgs.push_back(a);
+        } else if (IsOption(a, "--tutorial")) {
+            int step = -1;
+            if (!TakeValue(args, i, "--tutorial", v)) {
+                out.errors.push_back("--tutorial needs a step from 0 to 9");
+                continue;
+            }
+            auto r = std::from_chars(v.data(), v.data() + v.size(), step);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || step < 0 || step > 9) {
+                out.errors.push_back("--tutorial needs a step from 0 to 9, not '" + v + "'");
+            } else {
+                out.options.tutorialStep = step;
+            }
         } else if (IsOption(a, "--data-dir")) {
             if (!TakeValue(args, i, "--data-dir", out.options.dataDir))
                 out.errors.push_back("--data-dir needs a folder");
@@ -215,6 +227,9 @@ void GameApp::BuildScene() {
         BuildDemoScene(*scene_);
         return;
     }
+    // Tests and demos that play a finished game say so; a stored step (a restart) is kept.
+    if (options_.tutorialStep >= 0 && services_.store && !services_.store->HasKey("TutorialStep"))
+        services_.store->SetInt("TutorialStep", options_.tutorialStep);
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
     content.simpleVersion = !options_.fullVersion;

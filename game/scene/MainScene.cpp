@@ -47,6 +47,7 @@
 #include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/TicketsScene.h"
+#include "game/scene/TutorialScene.h"
 #include "game/scene/UpgradesScene.h"
 #include "game/scene/WeaponArt.h"
 #include "game/scene/WelcomeBackScene.h"
@@ -581,6 +582,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
+    BuildTutorialScene(scene, *canvas);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();

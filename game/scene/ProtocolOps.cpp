@@ -26,6 +26,7 @@
 #include "game/scene/PrestigeOps.h"
 #include "game/scene/ProtocolInput.h"
 #include "game/scene/ScreenBonusesOps.h"
+#include "game/scene/TutorialOps.h"
 #include "game/scene/TicketsOps.h"
 #include "game/scene/UpgradesOps.h"
 #include "game/shell/RewardEffect.h"
@@ -142,6 +143,8 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["lockedCells"] = LockedCellsState();
     s["goldenFinger"] = GoldenFingerState();
     s["prestige"] = PrestigeState();
+    s["tutorial"] = TutorialState();
+    s["simpleVersion"] = SimpleVersionState();
     AddMinigamesState(s);
     json panels = json::array();
     if (UIManager::Instance)
@@ -262,8 +265,7 @@ json CheatOp(GameApp& app, const json& command) {
         gm->TotalGems = *gems;
         gm->AddGems(0);
     }
-    if (step.value && TutorialManager::Instance)
-        TutorialManager::Instance->SetStep(static_cast<TutorialStep>(*step.value));
+    if (step.value) ApplyTutorialCheat(static_cast<int>(*step.value));
     // Through the level system's own setter, so its label follows.
     if (level.value) levels->SetCurrentLevel(static_cast<int>(*level.value));
     for (const Spawn& s : spawns)
