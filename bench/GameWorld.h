@@ -11,6 +11,7 @@
 #include "game/boosts/UnlockCellForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::bench {
 
@@ -29,7 +30,7 @@ inline constexpr float kFrame = 1.0f / 40.0f;
 // A fresh app with every feature of the main scene, one frame in.
 inline std::unique_ptr<GameApp> NewGame(std::uint64_t seed = 1) {
     Log::SetEcho(false);
-    AppOptions options;
+    AppOptions options = FinishedGame();
     options.seed = seed;
     auto app = std::make_unique<GameApp>(options);
     app->SetAudio(std::make_unique<SilentAudio>());

@@ -15,6 +15,7 @@
 #include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
+#include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
 
@@ -25,7 +26,7 @@ bool g_goalMissed = false;
 
 // The game with a full board, the banner on screen and a boost of two hours running.
 struct BoostGame {
-    mf::GameApp app{mf::AppOptions{}};
+    mf::GameApp app{mf::FinishedGame()};
     mf::AdBannerView* banner = nullptr;
 
     BoostGame() {

@@ -26,6 +26,7 @@
 #include "game/shell/FingerHelper.h"
 
 #include "bench/AllocationCounter.h"
+#include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
 
@@ -38,7 +39,7 @@ namespace Free = mf::Features::FreeCoinsWithTimer;
 
 // The game with every bonus running.
 struct BonusGame {
-    mf::GameApp app{mf::AppOptions{}};
+    mf::GameApp app{mf::FinishedGame()};
     std::vector<mf::Component*> updates;
     std::vector<mf::GemsRain::FallingGem*> gems;
 

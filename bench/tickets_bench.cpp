@@ -22,6 +22,7 @@
 #include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
+#include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
 
@@ -37,7 +38,7 @@ T* OnTickets() {
 
 // A board of pieces that never pair (the magnet finds nothing to merge), every ticket timer running.
 struct TicketsGame {
-    mf::GameApp app{mf::AppOptions{}};
+    mf::GameApp app{mf::FinishedGame()};
 
     TicketsGame() {
         mf::Log::SetEcho(false);

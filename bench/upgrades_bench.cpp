@@ -13,6 +13,7 @@
 #include "game/scene/GameApp.h"
 
 #include "bench/AllocationCounter.h"
+#include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
 
@@ -24,7 +25,7 @@ bool g_goalMissed = false;
 // The main scene with the three shortcuts at levels whose markers can show.
 std::unique_ptr<mf::GameApp> Game() {
     mf::Log::SetEcho(false);
-    auto app = std::make_unique<mf::GameApp>(mf::AppOptions{});
+    auto app = std::make_unique<mf::GameApp>(mf::FinishedGame());
     app->Start();
     for (int i = 0; i < 120; ++i) app->Frame(kFrame);
     return app;

@@ -5,6 +5,7 @@
 
 #include "app/headless/Demo.h"
 #include "engine/Log.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -13,7 +14,7 @@ TEST(ReadableDemo, TellsAPersonWhatHappensWithoutProtocolJsonOrTerminalChatter) 
     Log::SetEcho(true);
     std::ostringstream out;
     ::testing::internal::CaptureStderr();
-    int status = RunReadableDemo(AppOptions{}, out);
+    int status = RunReadableDemo(FinishedGame(), out);
     std::string terminal = ::testing::internal::GetCapturedStderr();
     std::string text = out.str();
     EXPECT_EQ(status, 0);

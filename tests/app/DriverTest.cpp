@@ -7,6 +7,7 @@
 
 #include "app/headless/HeadlessMain.h"
 #include "engine/Log.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -18,7 +19,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-std::string RunScript(const std::string& script, AppOptions options = {}) {
+std::string RunScript(const std::string& script, AppOptions options = FinishedGame()) {
     options.demo = true;
     std::istringstream in(script);
     std::ostringstream out;
@@ -72,7 +73,7 @@ TEST(Driver, TheSameScriptPrintsTheSameOutputTwice) {
                                "\n"
                                R"({"op":"tree"})"
                                "\n";
-    AppOptions options;
+    AppOptions options = FinishedGame();
     options.seed = 42;
     std::string first = RunScript(script, options);
     std::string second = RunScript(script, options);
@@ -91,7 +92,7 @@ TEST(Driver, JitteredFramesVaryAroundAFortiethOfASecondAndReplayByTheSeed) {
                                "\n"
                                R"({"op":"frames","count":1,"jitter":"lots"})"
                                "\n";
-    AppOptions options;
+    AppOptions options = FinishedGame();
     options.seed = 7;
     std::string first = RunScript(script, options);
     EXPECT_EQ(first, RunScript(script, options));

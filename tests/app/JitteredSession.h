@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/scene/GameApp.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::testing {
 
@@ -39,7 +40,7 @@ class JitteredSession {
   private:
     QuietLog quiet_;
     static AppOptions Options(std::uint64_t seed) {
-        AppOptions o;
+        AppOptions o = FinishedGame();
         o.seed = seed;
         return o;
     }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/scene/GameApp.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -17,7 +18,7 @@ using json = nlohmann::json;
 
 class ProtocolSession {
   public:
-    ProtocolSession() : app_((Quiet(), AppOptions{})), driver_((app_.Start(), app_)) {}
+    ProtocolSession() : app_((Quiet(), FinishedGame())), driver_((app_.Start(), app_)) {}
     ~ProtocolSession() { Log::SetEcho(true); }
     json Send(std::string_view line) { return json::parse(driver_.HandleLine(line)); }
     double coins() const { return GameManager::Instance->TotalCoins; }

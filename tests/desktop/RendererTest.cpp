@@ -12,6 +12,7 @@
 #include "game/boosts/UnlockCellForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -37,7 +38,7 @@ TEST(Renderer, RedrawingOnlyTheChangesShowsWhatAWholeDrawShows) {
     Log::SetEcho(false);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
-        GameApp app(AppOptions{});
+        GameApp app(FinishedGame());
         app.Start();
         app.Frame(1.0f / 40);
         // A full board: the locked cells open first.

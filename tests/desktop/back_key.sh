@@ -13,11 +13,11 @@ in_virtual_display "$0" "$@"
 
 # The centre of the SHOP button in canvas units (y from the bottom), 2 s after start.
 shop_rect=$(printf '{"op":"advance","seconds":2}\n{"op":"widget","name":"ShopButton"}\n{"op":"quit"}\n' |
-    SDL_AUDIODRIVER=dummy timeout 30 "$bin" --headless --data-dir "$tmp/probe" 2>/dev/null | sed -n 2p)
+    SDL_AUDIODRIVER=dummy timeout 30 "$bin" --tutorial 9 --headless --data-dir "$tmp/probe" 2>/dev/null | sed -n 2p)
 read -r sx sy < <(jq -r 'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2)"' <<<"$shop_rect")
 [ -n "${sy:-}" ] || fail "the game did not say where SHOP is: $shop_rect"
 
-start_game "$bin" --software --data-dir "$tmp/data"
+start_game "$bin" --tutorial 9 --software --data-dir "$tmp/data"
 
 shot=$tmp/screen.png
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }

@@ -17,10 +17,10 @@ jq '.FlyingItem.frequency = 1 | .FlyingItem.speed = 0.01 | .FlyingItem.waypoints
     "$src/content/screen_bonuses.json" >"$tmp/content/screen_bonuses.json"
 # A saved game past tier 1 (the weapon-tier upgrade at level 2), saved just now.
 printf '%s\n' '{"op":"cheat","upgrade":{"key":"UpgradeBetterBoxesLevel","level":2}}' '{"op":"advance","seconds":4}' \
-    '{"op":"quit"}' | SDL_AUDIODRIVER=dummy timeout 30 "$bin" --headless --data-dir "$tmp/data" \
+    '{"op":"quit"}' | SDL_AUDIODRIVER=dummy timeout 30 "$bin" --tutorial 9 --headless --data-dir "$tmp/data" \
     --now "$(date +%Y-%m-%dT%H:%M:%S)" --tz "$(date +%:z)" >/dev/null 2>&1
 
-start_game "$bin" --software --data-dir "$tmp/data" --content-dir "$tmp/content"
+start_game "$bin" --tutorial 9 --software --data-dir "$tmp/data" --content-dir "$tmp/content"
 
 shot=$tmp/screen.png
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }

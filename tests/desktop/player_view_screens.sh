@@ -15,7 +15,7 @@ require convert timeout
 run() {  # run NAME SCRIPT: plays the script headless on a phone; fails when a command fails
     local name=$1 script=$2
     printf '%s\n{"op":"quit"}\n' "$script" |
-        SDL_AUDIODRIVER=dummy timeout 60 "$bin" --headless --device phone --seed 3 --data-dir "$tmp/$name" \
+        SDL_AUDIODRIVER=dummy timeout 60 "$bin" --tutorial 9 --headless --device phone --seed 3 --data-dir "$tmp/$name" \
             >"$tmp/$name.out" 2>"$tmp/$name.err"
     if grep -q '"ok":false' "$tmp/$name.out"; then
         echo "FAIL: $name: a command failed"

@@ -17,7 +17,7 @@ in_virtual_display "$0" "$@"
 # welcome-back panel in front of the buttons).
 speed=Canvas/bottomElementsRT/UpgradeShortcuts/fasterWeapons/fasterBoxesLevelButton
 probe=$(
-    cat <<EOF | SDL_AUDIODRIVER=dummy timeout 30 "$bin" --headless --data-dir "$tmp/data" --now 2031-01-01T12:00:00 2>/dev/null
+    cat <<EOF | SDL_AUDIODRIVER=dummy timeout 30 "$bin" --tutorial 9 --headless --data-dir "$tmp/data" --now 2031-01-01T12:00:00 2>/dev/null
 {"op":"advance","seconds":3}
 {"op":"cheat","coins":1000000,"spawn":{"tier":5,"cell":5},"upgrade":[{"key":"UpgradeFasterBoxesLevel","level":3},{"key":"UpgradeBetterBoxesLevel","level":4},{"key":"UpgradeProfitLevel","level":4}]}
 {"op":"advance","seconds":2}
@@ -38,7 +38,7 @@ read -r piece_x piece_y < <(centre 8)
 read -r empty_x empty_y < <(centre 9)
 [ -n "${empty_y:-}" ] || fail "the game did not say where its controls are: $probe"
 
-start_game "$bin" --software --data-dir "$tmp/data"
+start_game "$bin" --tutorial 9 --software --data-dir "$tmp/data"
 
 shot=$tmp/screen.png
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }

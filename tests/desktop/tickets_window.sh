@@ -17,7 +17,7 @@ in_virtual_display "$0" "$@"
 # The headless runs use the wall clock's time and zone, so the window finds no time away.
 clock=(--now "$(date +%Y-%m-%dT%H:%M:%S)" --tz "$(date +%:z)")
 headless() {  # headless FOLDER: plays standard input headless on that folder
-    SDL_AUDIODRIVER=dummy timeout 60 "$bin" --headless --data-dir "$1" "${clock[@]}" 2>/dev/null
+    SDL_AUDIODRIVER=dummy timeout 60 "$bin" --tutorial 9 --headless --data-dir "$1" "${clock[@]}" 2>/dev/null
 }
 
 # The board: two tier-3 pieces merged into tier 4 (the entry shows from then on), a pair of tier-1
@@ -56,7 +56,7 @@ centre() {  # centre N: the screen point of the rect in the probe's N-th reply
     canvas_xy $xy
 }
 
-start_game "$bin" --software --data-dir "$tmp/data"
+start_game "$bin" --tutorial 9 --software --data-dir "$tmp/data"
 read -r entry_x entry_y < <(centre 2)
 read -r claim_x claim_y < <(centre 4)
 read -r magnet_x magnet_y < <(centre 5)

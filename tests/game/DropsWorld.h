@@ -21,6 +21,7 @@
 #include "game/scene/ProtocolOps.h"
 #include "game/shell/TutorialManager.h"
 #include "tests/game/OpenLockedCells.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::test {
 
@@ -108,7 +109,7 @@ class DropsWorld {
 
   private:
     static AppOptions Options(std::uint64_t seed, std::vector<std::string> deviceArgs) {
-        AppOptions o;
+        AppOptions o = FinishedGame();
         o.seed = seed;
         o.deviceArgs = std::move(deviceArgs);
         return o;

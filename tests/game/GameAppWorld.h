@@ -15,6 +15,7 @@
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "tests/game/OpenLockedCells.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::testing {
 
@@ -23,7 +24,8 @@ class GameAppWorld {
     static constexpr float kFrame = 1.0f / 40.0f;
 
     // With `openLockedCells` the board starts with all its cells open.
-    explicit GameAppWorld(AppOptions options = {}, bool openLockedCells = true) : app_(std::move(options)) {
+    explicit GameAppWorld(AppOptions options = FinishedGame(), bool openLockedCells = true)
+        : app_(FinishedGame(std::move(options))) {
         Log::SetEcho(false);
         Log::Clear();
         app_.Start();

@@ -15,6 +15,7 @@
 #include "game/progression/Shop.h"
 #include "game/shell/TutorialManager.h"
 #include "tests/game/GameAppWorld.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -267,7 +268,7 @@ TEST(Interstitials, AClickedOneReportsClickedAndNoWatchedAndThePlacementStaysUnt
 }
 
 TEST(Interstitials, NoneLoadedReportsNotAvailableRestartsThePauseAndLoadsRetryEveryThreeSeconds) {
-    AppOptions options;
+    AppOptions options = FinishedGame();
     GameAppWorld w(options);
     w.ads().SetFill(AdKind::Interstitial, false);
     w.Cheat({{"level", 3}});

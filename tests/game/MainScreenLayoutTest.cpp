@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/scene/SceneWidgets.h"
 #include "tests/game/GameAppWorld.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -79,7 +80,7 @@ std::vector<Area> MainScreen(Scene& scene) {
 // risen controls clear the banner, and every control meant for a finger is at least 70 units.
 TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
     for (const char* device : {"phone", "tablet"}) {
-        AppOptions options;
+        AppOptions options = FinishedGame();
         options.deviceArgs = {"--device", device};
         options.devPanel = true;
         GameAppWorld w(options);

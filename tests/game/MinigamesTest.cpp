@@ -26,6 +26,7 @@
 #include "game/progression/UpgradeUIItem.h"
 #include "game/shell/ArrowCollect.h"
 #include "tests/game/GameAppWorld.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -33,14 +34,14 @@ namespace {
 using testing::GameAppWorld;
 
 AppOptions NoAds() {
-    AppOptions o;
+    AppOptions o = FinishedGame();
     o.adsFill = false;
     return o;
 }
 
 class MinigamesWorld : public GameAppWorld {
   public:
-    explicit MinigamesWorld(AppOptions options = {}) : GameAppWorld(std::move(options)) { Seconds(1); }
+    explicit MinigamesWorld(AppOptions options = FinishedGame()) : GameAppWorld(std::move(options)) { Seconds(1); }
 
     Pinata& pinata() { return *Pinata::Instance; }
     CardsEventManager& cards() { return *CardsEventManager::Instance; }

@@ -53,7 +53,7 @@ class GameProcess {
             close(out[1]);
             std::string dir = dataDir.string();
             std::string seedText = std::to_string(seed);
-            execl(MF_BINARY, MF_BINARY, "--headless", "--data-dir", dir.c_str(), "--seed", seedText.c_str(),
+            execl(MF_BINARY, MF_BINARY, "--headless", "--tutorial", "9", "--data-dir", dir.c_str(), "--seed", seedText.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -21,6 +21,7 @@
 #include "game/scene/GameApp.h"
 #include "tests/game/SaveWorld.h"
 #include "tests/support/NrbfWriter.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::test {
 namespace {
@@ -577,7 +578,7 @@ TEST_F(SaveImportTest, ResetButtonStopsSavingQuitsAndTheQuitWipesTheGame) {
 }
 
 TEST_F(SaveImportTest, ResetButtonInTheAppQuitsAfterTheFrameAndTheNextStartIsANewGame) {
-    AppOptions options;
+    AppOptions options = FinishedGame();
     options.dataDir = folder_.path().string();
     {
         GameApp app(options);

@@ -66,6 +66,9 @@ class SaveWorld {
 
     // Builds the main scene and runs its first frame, so every manager has started and loaded.
     void Start() {
+        // A game past the tutorial, as FinishedGame() gives the app's tests; a restart keeps the
+        // stored step, and a test of the tutorial's start clears `finishedGame`.
+        if (finishedGame && !store_->HasKey("TutorialStep")) store_->SetInt("TutorialStep", 9);
         scene_ = std::make_unique<Scene>(services_);
         BuildMainScene(*scene_, LoadMainSceneContent(MF_SOURCE_DIR "/content"));
         Frames(1);
@@ -97,6 +100,8 @@ class SaveWorld {
 
     Scene& scene() { return *scene_; }
     KeyValueStore& store() { return *store_; }
+    // Start() plays a game past the tutorial.
+    bool finishedGame = true;
     TestClock& clock() { return clock_; }
     GameManager& gm() { return *GameManager::Instance; }
     MinionsManager& mm() { return *MinionsManager::Instance; }

@@ -12,6 +12,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoWatchedEffect.h"
 #include "tests/game/GameAppWorld.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::testing {
 
@@ -55,7 +56,7 @@ class ScreenBonusesWorld : public GameAppWorld {
 
   private:
     static AppOptions Options(std::vector<std::string> deviceArgs) {
-        AppOptions o;
+        AppOptions o = FinishedGame();
         o.deviceArgs = std::move(deviceArgs);
         return o;
     }

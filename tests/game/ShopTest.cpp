@@ -15,6 +15,7 @@
 #include "game/scene/ShopScene.h"
 #include "game/shell/TutorialManager.h"
 #include "tests/game/ShopLevelsWorld.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -387,7 +388,7 @@ TEST(ShopProtocol, ButtonsAnswerToTheirActionNamesAndStateShowsLevelAndPanels) {
         "{\"op\":\"state\"}\n");
     std::ostringstream out;
     Log::SetEcho(false);
-    ASSERT_EQ(RunHeadlessScript(AppOptions{}, in, out), 0);
+    ASSERT_EQ(RunHeadlessScript(FinishedGame(), in, out), 0);
     std::vector<nlohmann::json> replies;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) replies.push_back(nlohmann::json::parse(line));

@@ -13,6 +13,7 @@
 #include "game/scene/ProtocolOps.h"
 #include "tests/game/SaveWorld.h"
 #include "tests/support/Unwritable.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::test {
 namespace {
@@ -50,7 +51,7 @@ class FolderGame {
 
   private:
     static AppOptions Options(const fs::path& folder) {
-        AppOptions o;
+        AppOptions o = FinishedGame();
         o.dataDir = folder.string();
         return o;
     }

@@ -29,6 +29,7 @@
 #include "game/events/Tickets.h"
 #include "game/progression/UpgradeBase.h"
 #include "tests/game/GameAppWorld.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -41,7 +42,9 @@ constexpr std::int64_t kHour = 60 * kTicksPerMinute;
 // The game with the tickets entry on screen (the best tier passed 3).
 class TicketsWorld : public GameAppWorld {
   public:
-    TicketsWorld() { ShowEntry(); }
+    explicit TicketsWorld(AppOptions options = FinishedGame()) : GameAppWorld(std::move(options)) {
+        ShowEntry();
+    }
 
     Tickets& tickets() { return *Tickets::Instance; }
     template <class T>
@@ -571,8 +574,10 @@ TEST(Tickets, TheMagnetIsLengthenedByPurchasesAndByItsEventBox) {
 // --- The extend offer and the events bar ---------------------------------------------------------
 
 TEST(Tickets, TheExtendOfferLengthensTheMagnetByTenMinutesForAVideo) {
-    TicketsWorld w;
-    SimpleVersion::Instance->Enabled = false;
+    // The full version keeps the offer; the simple version switches it off at the hand-over.
+    AppOptions full = FinishedGame();
+    full.fullVersion = true;
+    TicketsWorld w(full);
     auto& offer = w.Get<ExtendBonusForVideo>();
     ASSERT_TRUE(offer.FeatureEnabled);
     w.Seconds(21);

@@ -16,6 +16,7 @@
 #include "game/scene/ProtocolOps.h"
 #include "game/shell/ArrowCollect.h"
 #include "tests/game/OpenLockedCells.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf {
 namespace {
@@ -81,7 +82,7 @@ class WelcomeBackWorld {
 
   private:
     static AppOptions Options(bool adsFill) {
-        AppOptions o;
+        AppOptions o = FinishedGame();
         o.adsFill = adsFill;
         return o;
     }

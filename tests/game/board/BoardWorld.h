@@ -14,6 +14,7 @@
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "tests/game/OpenLockedCells.h"
+#include "tests/support/FinishedGame.h"
 
 namespace mf::test {
 
@@ -74,7 +75,7 @@ class BoardWorld {
 
   private:
     static AppOptions Options(std::uint64_t seed) {
-        AppOptions o;
+        AppOptions o = FinishedGame();
         o.seed = seed;
         return o;
     }
