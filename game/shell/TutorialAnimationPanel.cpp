@@ -28,7 +28,10 @@ void TutorialAnimationPanel::HideParts() {
     Show(Fusion1, false);
     Show(Fusion2, false);
     Show(TextGO, false);
-    if (NextButton) NextButton->gameObject().SetActive(false);
+    if (NextButton) {
+        NextButton->gameObject().SetActive(false);
+        NextButton->interactable = true;
+    }
 }
 
 void TutorialAnimationPanel::Play() {
@@ -102,6 +105,7 @@ void TutorialAnimationPanel::OnClick_Next() {
     // Once: a second press during the close does nothing.
     if (!NextShown()) return;
     closing_ = true;
+    NextButton->interactable = false;
     PlayCue(Sounds::ClosePanel);
     Trigger(AnimationPanel, "Close");
     Invoke("ClosePanel", kCloseSeconds, [this] {
