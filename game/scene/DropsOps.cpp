@@ -129,6 +129,9 @@ struct PanelClose {
     bool (*ready)();
 };
 const PanelClose kPanelCloses[] = {
+    // A new player: the welcome and the animation panel go on by their Next.
+    {"TutorialManager.OnClick_Next", nullptr},
+    {"TutorialAnimationPanel.OnClick_Next", nullptr},
     {"MinionsManager.OnClick_NewMinionDiscovered", DiscoveryPanelWaitsForTap},
     {"Features.VideoWatchedEffect.OnClick_Close", nullptr},
     {"AdsCounter.OnClick_CloseSuccessPanel", nullptr},

@@ -224,6 +224,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
+    if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
 
@@ -266,6 +267,7 @@ json CheatOp(GameApp& app, const json& command) {
         gm->AddGems(0);
     }
     if (step.value) ApplyTutorialCheat(static_cast<int>(*step.value));
+    ApplyForgetTutorialStep(command);
     // Through the level system's own setter, so its label follows.
     if (level.value) levels->SetCurrentLevel(static_cast<int>(*level.value));
     for (const Spawn& s : spawns)

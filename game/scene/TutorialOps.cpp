@@ -1,5 +1,7 @@
 #include "game/scene/TutorialOps.h"
 
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
 #include "game/config/SimpleVersion.h"
 #include "game/shell/TutorialAnimationPanel.h"
 #include "game/shell/TutorialManager.h"
@@ -37,6 +39,18 @@ void ApplyTutorialCheat(int step) {
         return;
     }
     t->SetStep(target);
+}
+
+std::string CheckTutorialCheat(const json& command) {
+    auto it = command.find("forgetTutorialStep");
+    if (it != command.end() && !it->is_boolean()) return "\"forgetTutorialStep\" is true or false";
+    return {};
+}
+
+void ApplyForgetTutorialStep(const json& command) {
+    auto it = command.find("forgetTutorialStep");
+    if (it == command.end() || !it->get<bool>() || !TutorialManager::Instance) return;
+    if (KeyValueStore* store = TutorialManager::Instance->services().store) store->DeleteKey("TutorialStep");
 }
 
 }  // namespace mf
