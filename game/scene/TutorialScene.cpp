@@ -202,6 +202,8 @@ void BuildTutorialScene(Scene& scene, GameObject& canvas) {
     BuildAnimationPanel(scene, canvas, film, art);
     tutorial->animationPanel = film;
     tutorial->TopUI = scene.FindByName("TopBar");
+    // The coin storm's bar counts only for a finished game.
+    if (GameObject* storm = scene.FindByName("StormBar")) tutorial->HiddenUntilHandOver.push_back(storm);
     tutorial->unlockCellForVideo = Features::UnlockCellForVideo::Instance;
     tutorial->mapSettings = MapSettings::Instance;
 

@@ -1,6 +1,8 @@
 #include "game/shell/TutorialAnimationPanel.h"
 
 #include "engine/Animator.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "game/board/SoundManager.h"
 #include "game/shell/TutorialManager.h"
@@ -14,6 +16,18 @@ void PlayCue(Sounds cue) {
 
 void Show(GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
+}
+
+// A flash bursts out and fades.
+void Flash(GameObject* o) {
+    if (!o) return;
+    o->SetActive(true);
+    if (auto* image = o->GetComponent<Image>()) image->color.a = 1;
+    o->rect.scale = {0.4f, 0.4f};
+    Tweens& tweens = o->scene().tweens();
+    tweens.Kill(o);
+    tweens.Scale(o, {1.2f, 1.2f}, TutorialAnimationPanel::kFlashSeconds).SetEase(Ease::OutQuad);
+    tweens.Fade(o, 0, TutorialAnimationPanel::kFlashSeconds).SetDelay(TutorialAnimationPanel::kFlashSeconds / 2);
 }
 
 void Trigger(GameObject* o, std::string_view trigger) {
@@ -75,7 +89,7 @@ Routine TutorialAnimationPanel::Timeline() {
     co_await WaitForSeconds{0.25f};
     Show(Minions[0], false);
     Show(Minions[1], false);
-    Show(Fusion1, true);
+    Flash(Fusion1);
     co_await WaitForSeconds{0.25f};
     Show(Minions[2], true);
     PlayCue(Sounds::GotNewMinion);
@@ -92,7 +106,7 @@ Routine TutorialAnimationPanel::Timeline() {
     co_await WaitForSeconds{0.25f};
     Show(Minions[2], false);
     Show(Minions[3], false);
-    Show(Fusion2, true);
+    Flash(Fusion2);
     co_await WaitForSeconds{0.25f};
     Show(Minions[4], true);
     Show(TextGO, true);

@@ -17,6 +17,8 @@ class TutorialAnimationPanel : public Component {
     static constexpr float kCloseSeconds = 0.5f;
     // The film's length from Play until Next shows.
     static constexpr float kTimelineSeconds = 6;
+    // A merge flash bursts out in this time and fades in as long again, from its middle.
+    static constexpr float kFlashSeconds = 0.6f;
 
     // Scene parts; any may be missing.
     GameObject* AnimationPanel = nullptr;

@@ -138,6 +138,8 @@ void TutorialManager::Start() {
         if (ui->TotalCoinsGO) ui->TotalCoinsGO->SetActive(false);
         if (ui->MinionsCollectionButton) ui->MinionsCollectionButton->SetActive(false);
     }
+    for (GameObject* o : HiddenUntilHandOver)
+        if (o) o->SetActive(false);
     if (SimpleVersion* simple = SimpleVersion::Instance; simple && simple->Enabled) simple->HideForTutorial();
 }
 
@@ -371,6 +373,8 @@ void TutorialManager::FinishNow() {
 
 void TutorialManager::ShowTopGroups() {
     if (TopUI) TopUI->SetActive(true);
+    for (GameObject* o : HiddenUntilHandOver)
+        if (o) o->SetActive(true);
     if (UIManager* ui = UIManager::Instance) {
         if (ui->TotalCoinsGO) ui->TotalCoinsGO->SetActive(true);
         if (ui->MinionsCollectionButton) ui->MinionsCollectionButton->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -78,6 +79,8 @@ class TutorialManager : public SingletonBehaviour<TutorialManager> {
     Features::UnlockCellForVideo* unlockCellForVideo = nullptr;
     MapSettings* mapSettings = nullptr;
     TutorialAnimationPanel* animationPanel = nullptr;
+    // Main-screen parts that wait for the hand-over too (bars that count for a finished game).
+    std::vector<GameObject*> HiddenUntilHandOver;
 
     // Changes the step and stores it under "TutorialStep".
     void SetStep(TutorialStep step);

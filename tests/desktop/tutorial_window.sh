@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A first-time player in the game window, with the mouse on a virtual X server, touching only the
+# tutorial's Next buttons and the pieces: the welcome's Next puts two pieces on the board, a drag
+# merges them, the discovery panel closes by itself, the animation panel's Next hands the game over.
+# Screenshots show the top bar hidden on the welcome and shown after the hand-over; a headless run on
+# the same folder then reads the finished tutorial. Where each button is comes from the game itself
+# (the `widget` op's rect). With MF_SHOTS_DIR set the screenshots are kept there.
+# Usage: tutorial_window.sh path/to/mergeforge    (exit 77: skipped, a tool is missing)
+set -u
+bin=${1:?usage: tutorial_window.sh path/to/mergeforge}
+
+source "$(dirname "$0")/common.bash"
+require xvfb-run Xvfb xdotool import convert timeout jq
+in_virtual_display "$0" "$@"
+
+clock=(--now "$(date +%Y-%m-%dT%H:%M:%S)" --tz "$(date +%:z)")
+headless() {  # headless FOLDER: plays standard input headless on that folder, as a new player
+    SDL_AUDIODRIVER=dummy timeout 60 "$bin" --headless --data-dir "$1" "${clock[@]}" 2>/dev/null
+}
+
+# Where the welcome's Next, the two pieces' cells and the animation panel's Next are, played
+# headless on a folder of its own.
+headless "$tmp/probe" >"$tmp/probe.out" <<'EOF2'
+{"op":"advance","seconds":1.5}
+{"op":"widget","path":"Canvas/Tutorial/WelcomeMessage/NextButton"}
+{"op":"click","action":"TutorialManager.OnClick_Next"}
+{"op":"advance","seconds":2}
+{"op":"widget","path":"Canvas/Map/Cell_1"}
+{"op":"widget","path":"Canvas/Map/Cell_2"}
+{"op":"widget","path":"Canvas/AnimationPanel/Box/NextButton"}
+{"op":"quit"}
+EOF2
+centre() {  # centre N [DY]: the screen point of the rect in the probe's N-th reply, DY canvas units up
+    local xy
+    xy=$(sed -n "${1}p" "$tmp/probe.out" | jq -r --argjson dy "${2:-0}" \
+        'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2 + $dy)"')
+    [ -n "$xy" ] || fail "the game did not say where object $1 is: $(sed -n "${1}p" "$tmp/probe.out")"
+    canvas_xy $xy
+}
+
+start_game "$bin" --software --data-dir "$tmp/data" "${clock[@]}"
+read -r next_x next_y < <(centre 2)
+# A resting piece sits 20 units above its cell's centre.
+read -r from_x from_y < <(centre 5 20)
+read -r to_x to_y < <(centre 6 20)
+read -r film_x film_y < <(centre 7)
+read -r top_x top_y < <(canvas_xy 8 1272)
+
+shot=$tmp/screen.png
+keep() {  # keep NAME: keeps the last screenshot under MF_SHOTS_DIR when it is set
+    if [ -n "${MF_SHOTS_DIR:-}" ]; then mkdir -p "$MF_SHOTS_DIR" && cp "$shot" "$MF_SHOTS_DIR/$1.png"; fi
+}
+snap() { import -window root "$shot" 2>/dev/null; keep "$1"; }
+pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
+background=1D2B3A
+tap() {  # tap X Y SECONDS: a click, then a pause for the game to answer
+    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
+    xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep "$3"
+}
+
+sleep 1.5
+snap 1_welcome
+check "the top bar waits for the hand-over" [ "$(pixel "$top_x" "$top_y")" = "$background" ]
+tap "$next_x" "$next_y" 2
+snap 2_pieces
+# The drag: press on the first piece, move over to its twin in small steps, let go.
+xdotool mousemove "$from_x" "$from_y" sleep 0.1 mousedown 1 sleep 0.1
+for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove "$((from_x + (to_x - from_x) * i / 8))" "$((from_y + (to_y - from_y) * i / 8))" sleep 0.05
+done
+xdotool mouseup 1
+sleep 1
+snap 3_merged
+# The discovery panel closes by itself; the animation panel plays and shows its Next.
+sleep 15
+snap 4_animation
+tap "$film_x" "$film_y" 2
+snap 5_handed_over
+check "the top bar shows after the hand-over" [ "$(pixel "$top_x" "$top_y")" != "$background" ]
+xdotool key --window "$wid" Escape
+wait_for_exit "Escape on the main screen did not quit"
+
+state=$(printf '{"op":"advance","seconds":3}\n{"op":"state"}\n{"op":"quit"}\n' | headless "$tmp/data" | sed -n 2p)
+check "the tutorial is finished" test "$(jq '.state.tutorial.step' <<<"$state")" = 9
+check "the simple version's groups were shown" test "$(jq '.state.simpleVersion.activated' <<<"$state")" = true
+check "the player's merge made the tier-2 piece" \
+    test "$(jq '[.state.cells[].item | select(. != null and .kind == "piece") | .tier] | max' <<<"$state")" = 1
+[ "$failures" -eq 0 ] || fail "$failures checks failed (state: ${state:0:400})"
+echo "ok: a new player was guided from the welcome to the hand-over in the window"
