@@ -8,7 +8,8 @@ namespace mf {
 void SimpleVersion::Activate() {
     for (GameObject* group : Groups())
         if (group) group->SetActive(true);
-    Invoke("DisableExtendBonusForVideo", kDisableExtendBonusSeconds, [this] { DisableExtendBonusForVideo(); });
+    Invoke("DisableExtendBonusForVideo", kDisableExtendBonusSeconds,
+           [this] { DisableExtendBonusForVideo(); });
     if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance) levels->EnableLevels();
     // The locked-cell offer has made its decision at its own creation, before the save rebuilt the
     // board (it must: a stored piece may sit on a locked cell); a second run here would count an

@@ -42,8 +42,8 @@ class SimpleVersion : public Component {
 
     // The eleven groups in the order Activate shows them.
     std::array<GameObject*, 11> Groups() const {
-        return {level, topCoins, coinsBoostX2, collection, upgrade, upgradeDetails,
-                settings, speed, speedDetails, profit, profitDetails};
+        return {level,    topCoins, coinsBoostX2, collection, upgrade,      upgradeDetails,
+                settings, speed,    speedDetails, profit,     profitDetails};
     }
 
     // Shows the eleven groups, turns the player levels on and, 3 s later, switches the

@@ -53,8 +53,9 @@ std::filesystem::path Save::SaveFilePath() const {
 
 bool Save::StoredGameExists(KeyValueStore& store, const std::string& dataDir) {
     if (store.GetInt(SaveKeys::VaultrySaveExist) != 0) return true;
-    if (store.HasKey(SaveKeys::TotalCoins) && !(store.TypeOf(SaveKeys::TotalCoins) == KeyValueStore::Type::Text &&
-                                                 store.GetString(SaveKeys::TotalCoins).empty()))
+    if (store.HasKey(SaveKeys::TotalCoins) &&
+        !(store.TypeOf(SaveKeys::TotalCoins) == KeyValueStore::Type::Text &&
+          store.GetString(SaveKeys::TotalCoins).empty()))
         return true;
     if (dataDir.empty()) return false;
     std::error_code ec;

@@ -342,7 +342,6 @@ void BuildDropsScene(Scene& scene, GameObject& canvas, std::string_view contentD
     }
     settings->levelUpFinger = scene.FindByName("levelUpFinger");
     settings->eventsRT = scene.FindByName("eventsRT");
-
 }
 
 }  // namespace mf

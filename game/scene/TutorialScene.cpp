@@ -44,9 +44,8 @@ Art RegisterArt(SpriteRegistry& reg) {
     a.button = reg.Add("TutorialNext", [] {
         return WeaponArt::RoundedSquare(Color::Hex(0x27ae60), Color::Hex(0x1e8449), 6);
     });
-    a.box = reg.Add("TutorialBox", [] {
-        return WeaponArt::RoundedSquare(Color::Hex(0x2c3e50), Color::Hex(0x1a252f), 6);
-    });
+    a.box = reg.Add("TutorialBox",
+                    [] { return WeaponArt::RoundedSquare(Color::Hex(0x2c3e50), Color::Hex(0x1a252f), 6); });
     a.flash = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
     return a;
 }
@@ -70,8 +69,8 @@ Button* MakeNext(Scene& scene, GameObject* parent, Vec2 position, const Art& art
 }
 
 // One step message: a speech box over the top of the screen with its text.
-GameObject* MakeMessage(Scene& scene, GameObject* root, const char* name, const char* title,
-                        const char* text, const Art& art, float height) {
+GameObject* MakeMessage(Scene& scene, GameObject* root, const char* name, const char* title, const char* text,
+                        const Art& art, float height) {
     GameObject* box = Make(scene, name, root, {0.5f, 1}, {0, -20 - height / 2}, {680, height});
     AddImage(box, art.speech, kWhite, true);
     AddSpeechClip(box);
@@ -81,7 +80,8 @@ GameObject* MakeMessage(Scene& scene, GameObject* root, const char* name, const 
             ->bold = true;
         AddLabel(Make(scene, "Text", box, {0.5f, 1}, {0, -110}, {640, 60}), Localized(scene, text), 30, ink);
     } else {
-        AddLabel(Make(scene, "Text", box, {0.5f, 0.5f}, {}, {640, height - 20}), Localized(scene, text), 32, ink)
+        AddLabel(Make(scene, "Text", box, {0.5f, 0.5f}, {}, {640, height - 20}), Localized(scene, text), 32,
+                 ink)
             ->bold = true;
     }
     box->SetActive(false);
@@ -90,7 +90,10 @@ GameObject* MakeMessage(Scene& scene, GameObject* root, const char* name, const 
 
 void AddMoveClip(GameObject* o, const char* trigger, Vec2 by) {
     o->AddComponent<Animator>()->AddClip(trigger, kSlideSeconds, [by](GameObject& g) {
-        g.scene().tweens().MoveAnchored(&g, g.rect.anchoredPosition + by, kSlideSeconds).SetEase(Ease::InOutQuad);
+        g.scene()
+            .tweens()
+            .MoveAnchored(&g, g.rect.anchoredPosition + by, kSlideSeconds)
+            .SetEase(Ease::InOutQuad);
     });
 }
 
@@ -119,7 +122,8 @@ void BuildAnimationPanel(Scene& scene, GameObject& canvas, TutorialAnimationPane
 
     // Pieces 1 and 2 (tier 1) meet in the middle of the top row and flash into piece 3 (tier 2),
     // which slides down to the left, meets piece 4 and flashes into piece 5 (tier 3).
-    const std::vector<SpriteId>* weapons = MinionsManager::Instance ? &MinionsManager::Instance->Sprites : nullptr;
+    const std::vector<SpriteId>* weapons =
+        MinionsManager::Instance ? &MinionsManager::Instance->Sprites : nullptr;
     auto weapon = [&](std::size_t tier) -> SpriteId {
         return weapons && tier < weapons->size() ? (*weapons)[tier] : 0;
     };
@@ -184,7 +188,8 @@ void BuildTutorialScene(Scene& scene, GameObject& canvas) {
                                        "Merge weapons to build your arsenal.", art, 260);
     tutorial->NextButton = MakeNext(scene, tutorial->stepsGO[0], {200, -80}, art,
                                     "TutorialManager.OnClick_Next", [tutorial] { tutorial->OnClick_Next(); });
-    tutorial->stepsGO[2] = MakeMessage(scene, root, "AgainMessage", nullptr, "Tap the crate again!", art, 130);
+    tutorial->stepsGO[2] =
+        MakeMessage(scene, root, "AgainMessage", nullptr, "Tap the crate again!", art, 130);
     tutorial->stepsGO[3] =
         MakeMessage(scene, root, "MergeMessage", nullptr, "Drag a weapon onto its twin!", art, 130);
     tutorial->stepsGO[4] =
@@ -208,8 +213,8 @@ void BuildTutorialScene(Scene& scene, GameObject& canvas) {
     tutorial->mapSettings = MapSettings::Instance;
 
     if (SimpleVersion* simple = SimpleVersion::Instance) {
-        simple->level = Levels::LevelsManager::Instance ? Levels::LevelsManager::Instance->levelsOnMainScreen
-                                                        : nullptr;
+        simple->level =
+            Levels::LevelsManager::Instance ? Levels::LevelsManager::Instance->levelsOnMainScreen : nullptr;
         simple->topCoins = UIManager::Instance ? UIManager::Instance->TotalCoinsGO : nullptr;
         simple->coinsBoostX2 = scene.FindByName("DoubleCoinsProductionButton");
         simple->collection = UIManager::Instance ? UIManager::Instance->MinionsCollectionButton : nullptr;

@@ -27,7 +27,8 @@ void Flash(GameObject* o) {
     Tweens& tweens = o->scene().tweens();
     tweens.Kill(o);
     tweens.Scale(o, {1.2f, 1.2f}, TutorialAnimationPanel::kFlashSeconds).SetEase(Ease::OutQuad);
-    tweens.Fade(o, 0, TutorialAnimationPanel::kFlashSeconds).SetDelay(TutorialAnimationPanel::kFlashSeconds / 2);
+    tweens.Fade(o, 0, TutorialAnimationPanel::kFlashSeconds)
+        .SetDelay(TutorialAnimationPanel::kFlashSeconds / 2);
 }
 
 void Trigger(GameObject* o, std::string_view trigger) {

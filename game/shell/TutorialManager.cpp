@@ -45,7 +45,8 @@ void TutorialManager::AwakeSingleton() {
         // Every save written before the step was stored, and every imported old save file, belongs
         // to a player who has played: the tutorial would put its pieces over theirs.
         if (Save::StoredGameExists(*store, services().dataDir)) {
-            Log::Line("TutorialManager: a saved game without a tutorial step; the tutorial counts as finished");
+            Log::Line(
+                "TutorialManager: a saved game without a tutorial step; the tutorial counts as finished");
             SetStep(TutorialStep::Finished);
             return;
         }
@@ -74,7 +75,8 @@ int TutorialManager::MessageShown() const {
 }
 
 bool TutorialManager::NextShown() const {
-    return _isTutorialActive && currentStep == TutorialStep::Welcome && NextButton && NextButton->IsClickable();
+    return _isTutorialActive && currentStep == TutorialStep::Welcome && NextButton &&
+           NextButton->IsClickable();
 }
 
 void TutorialManager::Start() {
@@ -395,7 +397,8 @@ void TutorialManager::HandOverSimpleVersion() {
 }
 
 void TutorialManager::SendStepEvent(const char* stepName) {
-    if (AnalyticsSdk* ads = services().adAnalytics) ads->Track("tutorial", {{"step_name", std::string(stepName)}});
+    if (AnalyticsSdk* ads = services().adAnalytics)
+        ads->Track("tutorial", {{"step_name", std::string(stepName)}});
 }
 
 void TutorialManager::OnDropCrateWithTaps() {

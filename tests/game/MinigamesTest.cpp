@@ -41,7 +41,9 @@ AppOptions NoAds() {
 
 class MinigamesWorld : public GameAppWorld {
   public:
-    explicit MinigamesWorld(AppOptions options = FinishedGame()) : GameAppWorld(std::move(options)) { Seconds(1); }
+    explicit MinigamesWorld(AppOptions options = FinishedGame()) : GameAppWorld(std::move(options)) {
+        Seconds(1);
+    }
 
     Pinata& pinata() { return *Pinata::Instance; }
     CardsEventManager& cards() { return *CardsEventManager::Instance; }

@@ -53,8 +53,8 @@ class GameProcess {
             close(out[1]);
             std::string dir = dataDir.string();
             std::string seedText = std::to_string(seed);
-            execl(MF_BINARY, MF_BINARY, "--headless", "--tutorial", "9", "--data-dir", dir.c_str(), "--seed", seedText.c_str(),
-                  static_cast<char*>(nullptr));
+            execl(MF_BINARY, MF_BINARY, "--headless", "--tutorial", "9", "--data-dir", dir.c_str(), "--seed",
+                  seedText.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);

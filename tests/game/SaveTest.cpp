@@ -20,8 +20,8 @@
 #include "game/progression/Shop.h"
 #include "game/scene/GameApp.h"
 #include "tests/game/SaveWorld.h"
-#include "tests/support/NrbfWriter.h"
 #include "tests/support/FinishedGame.h"
+#include "tests/support/NrbfWriter.h"
 
 namespace mf::test {
 namespace {

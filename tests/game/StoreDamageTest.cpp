@@ -12,8 +12,8 @@
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "tests/game/SaveWorld.h"
-#include "tests/support/Unwritable.h"
 #include "tests/support/FinishedGame.h"
+#include "tests/support/Unwritable.h"
 
 namespace mf::test {
 namespace {

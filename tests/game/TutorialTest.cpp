@@ -37,7 +37,8 @@ class TutorialWorld {
   public:
     static constexpr float kFrame = 1.0f / 40.0f;
 
-    explicit TutorialWorld(int storedStep = -1, AppOptions options = {}) : app_(Options(storedStep, options)) {
+    explicit TutorialWorld(int storedStep = -1, AppOptions options = {})
+        : app_(Options(storedStep, options)) {
         Log::SetEcho(false);
         Log::Clear();
         app_.Start();
@@ -141,10 +142,10 @@ TEST(Tutorial, AnIdlePlayerIsMovedOnByTheTimersAndTheAnimationHandsTheGameOver) 
     EXPECT_EQ(w.TutorialEvents(), std::vector<std::string>{"01_welcome"});
     EXPECT_EQ(w.store().GetInt("TutorialStep"), 0) << "a new player is stored at once";
     // Hidden until the hand-over: the top bar, the coin counter and the groups.
-    for (GameObject* g : HandedOverGroups())
-        if (g) {
-            EXPECT_FALSE(g->activeInHierarchy()) << g->name;
-        }
+    for (GameObject* g : HandedOverGroups()) {
+        if (!g) continue;
+        EXPECT_FALSE(g->activeInHierarchy()) << g->name;
+    }
     EXPECT_EQ(w.State()["simpleVersion"], (json{{"enabled", true}, {"activated", false}}));
     EXPECT_EQ(w.State()["dropTimer"]["running"], false);
 
@@ -156,7 +157,8 @@ TEST(Tutorial, AnIdlePlayerIsMovedOnByTheTimersAndTheAnimationHandsTheGameOver) 
     EXPECT_EQ(w.Tutorial()["message"], 3);
     EXPECT_EQ(w.TutorialEvents(), std::vector<std::string>{"02_click_next"});
     w.Frames(1);
-    EXPECT_EQ(w.Tiers(), WithPieces({{1, 0}, {2, 0}}, cells)) << "two tier-0 pieces on the second and third cells";
+    EXPECT_EQ(w.Tiers(), WithPieces({{1, 0}, {2, 0}}, cells))
+        << "two tier-0 pieces on the second and third cells";
     // The finger shows the drag 0.5 s into the step.
     w.Seconds(0.5);
     EXPECT_EQ(w.Tutorial()["finger"], true);
@@ -212,10 +214,10 @@ TEST(Tutorial, AnIdlePlayerIsMovedOnByTheTimersAndTheAnimationHandsTheGameOver) 
     EXPECT_EQ(t["active"], false);
     EXPECT_EQ(t["panel"], false);
     EXPECT_EQ(w.store().GetInt("TutorialStep"), 9);
-    for (GameObject* g : HandedOverGroups())
-        if (g) {
-            EXPECT_TRUE(g->activeInHierarchy()) << g->name;
-        }
+    for (GameObject* g : HandedOverGroups()) {
+        if (!g) continue;
+        EXPECT_TRUE(g->activeInHierarchy()) << g->name;
+    }
     EXPECT_EQ(w.State()["simpleVersion"]["activated"], true);
     EXPECT_EQ(w.State()["dropTimer"]["running"], true);
 }
@@ -263,8 +265,9 @@ TEST(Tutorial, TheAutomaticMergeTakesOnlyASameTierPairAndStartsOnce) {
     EXPECT_TRUE(big->CanDrag);
     EXPECT_FALSE(big->DraggingByMagnet);
     // Two more tier-0 pieces in the same step are not merged for the player again.
-    ASSERT_EQ(w.Cheat({{"spawn", json::array({{{"tier", 0}, {"cell", 5}}, {{"tier", 0}, {"cell", 6}}})}})["ok"],
-              true);
+    ASSERT_EQ(
+        w.Cheat({{"spawn", json::array({{{"tier", 0}, {"cell", 5}}, {{"tier", 0}, {"cell", 6}}})}})["ok"],
+        true);
     w.Seconds(5);
     EXPECT_EQ(w.Tiers(), WithPieces({{0, 3}, {2, 1}, {5, 0}, {6, 0}}, cells));
 }
@@ -274,8 +277,9 @@ TEST(Tutorial, ThePiecesGoOnlyOnEmptyCellsAndAFullBoardIsGuarded) {
         TutorialWorld w;
         w.Start();
         const std::size_t cells = Map::Instance->Cells.size();
-        ASSERT_EQ(w.Cheat({{"spawn", json::array({{{"tier", 4}, {"cell", 1}}, {{"tier", 5}, {"cell", 2}}})}})["ok"],
-                  true);
+        ASSERT_EQ(
+            w.Cheat({{"spawn", json::array({{{"tier", 4}, {"cell", 1}}, {{"tier", 5}, {"cell", 2}}})}})["ok"],
+            true);
         w.Frames(1);
         ASSERT_TRUE(w.Click("TutorialManager.OnClick_Next"));
         w.Frames(2);
@@ -337,7 +341,8 @@ TEST(Tutorial, AnImportedOldSaveFileIsAFinishedGame) {
     w.Start();
     w.Frames(40 * 12);
     EXPECT_TRUE(TutorialManager::TutorialFinished());
-    EXPECT_FALSE(w.store().GetInt("TutorialStep") != 9);
+    EXPECT_EQ(w.store().GetInt("TutorialStep"), 9);
+    EXPECT_TRUE(w.LoggedContaining("a saved game without a tutorial step"));
     std::vector<int> tiers = w.Tiers();
     EXPECT_EQ(tiers[1], 0);
     EXPECT_EQ(tiers[2], 3);
@@ -349,15 +354,15 @@ TEST(Tutorial, ARestartResumesEveryStep) {
         int stored;
         // Tiers on cells 1 and 2 before the start (-1: none).
         int piece1, piece2;
-        int stepAfter;     // 3 s after the start
+        int stepAfter;  // 3 s after the start
         bool active;
-        json message;      // the message shown then
-        bool panel;        // the animation panel shows then
+        json message;  // the message shown then
+        bool panel;    // the animation panel shows then
     };
     const Case cases[] = {
         {0, -1, -1, 0, true, 0, false},
         {1, 0, 0, 3, true, 3, false},
-        {2, 0, 0, 3, true, 3, false},   // never entered by the flow: resumes as step 1
+        {2, 0, 0, 3, true, 3, false},  // never entered by the flow: resumes as step 1
         {3, 0, 0, 3, true, 3, false},
         {3, 1, -1, 4, true, nullptr, true},  // the merge was done: the animation after 2 s
         {4, 1, -1, 4, true, nullptr, true},
@@ -397,10 +402,10 @@ TEST(Tutorial, ARestartResumesEveryStep) {
             EXPECT_EQ(w.store().GetInt("TutorialStep"), 9);
             EXPECT_EQ(w.State()["simpleVersion"]["activated"], true);
             EXPECT_EQ(w.State()["dropTimer"]["running"], true);
-            for (GameObject* g : HandedOverGroups())
-                if (g) {
-            EXPECT_TRUE(g->activeInHierarchy()) << g->name;
-        }
+            for (GameObject* g : HandedOverGroups()) {
+                if (!g) continue;
+                EXPECT_TRUE(g->activeInHierarchy()) << g->name;
+            }
         }
         if (c.stepAfter == 4) {
             // The drops start with the finish, even when no merge happened in this run.
@@ -434,16 +439,17 @@ TEST(Tutorial, TheHandOverShowsEveryGroupAndTheLockedCellsAndEndsTheExtendOffer)
     ASSERT_FALSE(locked.empty());
     for (const json& l : locked) {
         Cell* cell = Map::Instance->Cells[l["cell"].get<std::size_t>()];
-        EXPECT_FALSE(cell->gameObject().activeSelf()) << "a new player meets the locked cells at the hand-over";
+        EXPECT_FALSE(cell->gameObject().activeSelf())
+            << "a new player meets the locked cells at the hand-over";
     }
     w.Seconds(1);
     // The developer panel finishes the live tutorial: the hand-over runs.
     ASSERT_EQ(w.Cheat({{"tutorial", 9}})["ok"], true);
     EXPECT_EQ(w.TutorialEvents(), (std::vector<std::string>{"01_welcome", "04_animation_watched"}));
-    for (GameObject* g : HandedOverGroups())
-        if (g) {
-            EXPECT_TRUE(g->activeInHierarchy()) << g->name;
-        }
+    for (GameObject* g : HandedOverGroups()) {
+        if (!g) continue;
+        EXPECT_TRUE(g->activeInHierarchy()) << g->name;
+    }
     for (const json& l : locked) {
         Cell* cell = Map::Instance->Cells[l["cell"].get<std::size_t>()];
         EXPECT_TRUE(cell->gameObject().activeSelf()) << l.dump();
