@@ -1,7 +1,10 @@
 #include "game/scene/MinigamesScene.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -587,13 +590,42 @@ void RegisterDefeatedPictures(Scene& scene) {
             reg.Add("DeadWeapon_" + std::to_string(t), [t] { return WeaponArt::DefeatedWeapon(t); }));
 }
 
+// The designer's numbers from <contentDir>/minigames.json.
+void ReadContent(const std::filesystem::path& contentDir, Pinata& pinata) {
+    if (contentDir.empty()) return;
+    std::filesystem::path file = contentDir / "minigames.json";
+    std::ifstream in(file);
+    if (!in) {
+        Log::Write("minigames content: ", file.string(), " cannot be read; the built-in values are used");
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Line("minigames content: minigames.json is not a JSON object; the built-in values are used");
+        return;
+    }
+    auto section = j.find("Pinata");
+    if (section == j.end()) return;
+    auto timer = section->is_object() ? section->find("timer") : section->end();
+    if (!section->is_object() || timer == section->end()) return;
+    if (timer->is_number() && timer->get<double>() >= 1 && timer->get<double>() <= 86400) {
+        if (pinata.countdown) pinata.countdown->timer = timer->get<float>();
+    } else {
+        Log::Line(
+            "minigames content: \"Pinata.timer\" is not a number of seconds from 1 to 86400; the "
+            "built-in value is kept");
+    }
+}
+
 }  // namespace
 
-MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas) {
+MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas,
+                                     const std::filesystem::path& contentDir) {
     MinigamesObjects out;
     Art art = RegisterArt(scene);
     RegisterDefeatedPictures(scene);
     out.pinata = BuildPinata(scene, canvas, art);
+    ReadContent(contentDir, *out.pinata);
     out.cards = BuildCards(scene, canvas, art);
     out.knives = BuildKnives(scene, canvas, art);
     out.knifeBoxes = ThrowingKnifesBoxSpawner::Instance;

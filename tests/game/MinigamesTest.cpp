@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +218,34 @@ TEST(Pinata, TheCountdownWaitsWhileAPinataIsPendingAndWithoutAFreeCellTheHeadWai
     BoardBox::Remove(Map::Instance->Cells[3]->Item());
     w.Seconds(5.1);
     EXPECT_EQ(w.CellWith("PinataHeadBox"), Map::Instance->Cells[3]);
+}
+
+TEST(Pinata, TheContentSetsTheSecondsBetweenPinatasAndABadFileOrValueKeepsThreeHundred) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "mf_minigames_content_test";
+    const struct {
+        const char* file;
+        float timer;
+        const char* logged;
+    } cases[] = {
+        {R"({"Pinata": {"timer": 60}})", 60, nullptr},
+        {R"({"Pinata": {"timer": "soon"}})", 300, "minigames content: \"Pinata.timer\" is not a number"},
+        {R"({"Pinata": {"timer": -5}})", 300, "minigames content: \"Pinata.timer\" is not a number"},
+        {R"({"Pinata": )", 300, "minigames content: minigames.json is not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(fs::path(MF_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+        std::ofstream(dir / "minigames.json") << c.file;
+        AppOptions options;
+        options.contentDir = dir.string();
+        MinigamesWorld w(options);
+        EXPECT_FLOAT_EQ(w.pinata().countdown->timer, c.timer) << c.file;
+        if (c.logged) {
+            EXPECT_TRUE(w.Logged(c.logged)) << c.file;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 // --- the cards event ------------------------------------------------------------------------------
