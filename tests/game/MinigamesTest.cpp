@@ -501,6 +501,50 @@ TEST(ThrowingKnives, ThePowerUpRaisesThePlayersHealthByAFifth) {
     EXPECT_EQ(w.knives().playerHealth, 42);
 }
 
+TEST(ThrowingKnives, ChainedFightsKeepOneBobbingLoopPerFighterAndShortListsLeaveThrowsWithoutAKnife) {
+    MinigamesWorld w;
+    // A full board: no crate drops, whose tweens would be counted too.
+    w.FillBoardBut(-1);
+    w.Seconds(9);
+    Tweens& tweens = w.app().scene().tweens();
+    w.knives().OpenPanel();
+    w.Seconds(2);
+    const int running = tweens.ActiveCount();
+    for (int fight = 0; fight < 3; ++fight) {
+        w.knives().OpenPanel();
+        w.Seconds(2);
+    }
+    EXPECT_EQ(tweens.ActiveCount(), running);
+
+    // Three knives a side and three landing spots: the other throws fly without a knife to show.
+    w.knives().ClosePanel();
+    w.knives().playerKnifes.resize(3);
+    w.knives().enemyKnifes.resize(3);
+    w.knives().playerKnifesPos.resize(3);
+    w.knives().enemiesKnifesPos.resize(3);
+    w.knives().OpenPanel();
+    w.knives().playerDmg = 0;
+    w.knives().enemyDmg = 0;
+    for (int t = 0; t < 15; ++t) {
+        w.knives().Tap();
+        w.Seconds(0.3);
+    }
+    EXPECT_EQ(w.knives().tapsCounter, 0);
+    EXPECT_EQ(w.knives().FightResult(), ThrowingKnifesManager::Result::Lost);
+}
+
+TEST(Pinata, APictureListShorterThanTheTapsKeepsItsLastPictureAndNoConfettiListMeansNoConfetti) {
+    MinigamesWorld w(NoAds());
+    w.pinata().pinataSprites.resize(3);
+    w.pinata().confettiAnimators.clear();
+    w.OpenPinata();
+    w.TapPinata(6);
+    EXPECT_EQ(w.pinata().pinataImage->sprite, w.pinata().pinataSprites.back());
+    w.TapPinata(1);
+    w.Seconds(2.6);
+    EXPECT_TRUE(w.pinata().CardsRevealed());
+}
+
 TEST(ThrowingKnives, ASecondBoxWaitsForTheFirstAndTakesNoCellMeanwhile) {
     MinigamesWorld w;
     w.Discover(3, 0, 1);
