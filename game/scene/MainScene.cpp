@@ -577,7 +577,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
-    BuildMinigamesScene(scene, *canvas);
+    BuildMinigamesScene(scene, *canvas, content.contentDir);
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
