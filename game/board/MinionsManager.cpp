@@ -304,7 +304,7 @@ void MinionsManager::OnMinionMerged(Minion* m) {
 
 void MinionsManager::NewMinionDiscovered(Minion* m) {
     LastUnlockedMinion = m->Index + 1;
-    // TODO: the tutorial's fourth step marker is hidden here once the tutorial's flow exists.
+    if (TutorialManager::Instance) TutorialManager::Instance->HideStepMessage(TutorialManager::kMergeMessage);
     StartCoroutine(StartDiscoveredEffect());
 }
 

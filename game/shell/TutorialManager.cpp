@@ -422,6 +422,7 @@ void TutorialManager::OnClick_Shop() {
     ShowMessage(kCoinsMessage, true);
     SetStep(TutorialStep::UseYourCoins);
     PlaySpeech(kCoinsMessage);
+    if (AdsManager::Instance) AdsManager::Instance->ShowBannerWithDelay(15);
 }
 
 void TutorialManager::OnMinionBuy() {

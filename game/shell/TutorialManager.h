@@ -94,6 +94,8 @@ class TutorialManager : public SingletonBehaviour<TutorialManager> {
     // The welcome's Next can be pressed now.
     bool NextShown() const;
 
+    // Hides one step message (the roster hides the merge message when the merged piece is new).
+    void HideStepMessage(int index) { ShowMessage(index, false); }
     // The welcome message's Next (pressed, or by itself after 10 s): the two pieces and step 3.
     void OnClick_Next();
     // Enters step 3: the message, the finger, the pieces draggable.
