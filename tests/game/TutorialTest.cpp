@@ -22,6 +22,7 @@
 #include "game/events/ExtendBonusForVideo.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
+#include "game/shell/FingerHelper.h"
 #include "game/shell/TutorialAnimationPanel.h"
 #include "game/shell/TutorialManager.h"
 #include "tests/game/SaveWorld.h"
@@ -465,6 +466,38 @@ TEST(Tutorial, TheHandOverShowsEveryGroupAndTheLockedCellsAndEndsTheExtendOffer)
     ASSERT_EQ(w.Cheat({{"tutorial", 9}})["ok"], true);
     TutorialManager::Instance->AnimationWasWatched();
     EXPECT_TRUE(w.TutorialEvents().empty());
+}
+
+// The idle hint at the drop bar: only for a finished tutorial, after more than 5 s of free time,
+// never over a panel (the count is kept), and a reset starts it over.
+TEST(Tutorial, TheHintFingerWaitsForTheHandOverFiveFreeSecondsAndClosedPanels) {
+    TutorialWorld w;
+    w.Start();
+    FingerHelper* hint = FingerHelper::Instance;
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->FingerGO, nullptr);
+    w.Seconds(9);
+    EXPECT_FALSE(hint->FingerGO->activeSelf()) << "not during the tutorial";
+    EXPECT_EQ(hint->FingerTimer(), 0);
+    ASSERT_EQ(w.Cheat({{"tutorial", 9}})["ok"], true);
+    // 200 frames of 1/40 s add up to a hair over 5 in floats: the finger shows on frame 200 or 201.
+    w.Frames(199);
+    EXPECT_FALSE(hint->FingerGO->activeSelf());
+    w.Frames(2);
+    EXPECT_TRUE(hint->FingerGO->activeSelf()) << "past 5 s";
+    ASSERT_TRUE(w.Click("Shop.OnClick_Shop"));
+    w.Frames(1);
+    EXPECT_FALSE(hint->FingerGO->activeSelf()) << "not over a panel";
+    const float kept = hint->FingerTimer();
+    w.Seconds(2);
+    EXPECT_EQ(hint->FingerTimer(), kept);
+    ASSERT_TRUE(w.Click("Shop.OnClick_Back"));
+    w.Seconds(1);
+    EXPECT_TRUE(hint->FingerGO->activeSelf()) << "the count was kept";
+    hint->ResetFingerTimer();
+    EXPECT_FALSE(hint->FingerGO->activeSelf());
+    w.Seconds(4);
+    EXPECT_FALSE(hint->FingerGO->activeSelf());
 }
 
 TEST(Tutorial, TheFullVersionKeepsItsGroupsAsTheSceneHasThem) {

@@ -176,7 +176,7 @@ TEST(StoredBoard, ACellThatIsTakenGetsNothing) {
     EXPECT_EQ(w.Tiers()[3], 0);
 }
 
-TEST(Tutorial, NewGameStartsFinishedAndTheCheatSetsAnyStep) {
+TEST(Tutorial, AFinishedGameStartsAtStepNineAndTheCheatSetsAnyStep) {
     BoardWorld w;
     EXPECT_EQ(w.State()["TutorialStep"], 9);
     ASSERT_TRUE(CheatOp(w.app(), {{"tutorial", 1}})["ok"].get<bool>());
