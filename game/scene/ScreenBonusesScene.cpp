@@ -154,14 +154,15 @@ void BuildGemsRain(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out) 
     if (UpgradesManager* upgrades = UpgradesManager::Instance)
         rain->moreStorms = dynamic_cast<MoreStorms*>(upgrades->At(UpgradesManager::kMoreStorms));
 
-    // The countdown under the level bar, on the right: an indicator, not a control.
-    GameObject* bar = MakeInSlot(scene, canvas, "StormBar", slots::UnderLevelBarRight);
+    // The countdown under the level bar, on the left: an indicator, not a control. (The right end
+    // of the row holds the cards event's running bonuses.)
+    GameObject* bar = MakeInSlot(scene, canvas, "StormBar", slots::UnderLevelBarLeft);
     AddImage(bar, Color::Hex(0x1d2533, 0.9f), false);
-    rain->timerText = AddLabel(Make(scene, "timerText", bar, {0.5f, 1}, {0, -20}, {212, 30}), "", 16, kWhite);
+    rain->timerText = AddLabel(Make(scene, "timerText", bar, {0.5f, 1}, {0, -20}, {196, 30}), "", 16, kWhite);
     rain->timerText->bold = true;
-    GameObject* track = Make(scene, "SliderBack", bar, {0.5f, 0}, {0, 16}, {196, 16});
+    GameObject* track = Make(scene, "SliderBack", bar, {0.5f, 0}, {0, 16}, {184, 16});
     AddImage(track, Color::Hex(0x0f1620), false);
-    GameObject* fill = Make(scene, "sliderImg", track, {0.5f, 0.5f}, {0, 0}, {192, 12});
+    GameObject* fill = Make(scene, "sliderImg", track, {0.5f, 0.5f}, {0, 0}, {180, 12});
     rain->sliderImg = AddImage(fill, Color::Hex(0x3ce0e0, 0.9f), false);
     rain->sliderImg->fillMethod = Image::FillMethod::Horizontal;
     rain->sliderImg->fillAmount = 0;

@@ -69,7 +69,8 @@ std::vector<Area> MainScreen(Scene& scene) {
     // The free slots, for the controls to come; the rows of indicators need no touch size.
     for (const widgets::Slot* slot : slots::kAll) {
         if (slot->rises || slot->overlay || slot == &slots::DevButton) continue;
-        out.push_back({std::string(slot->name), slot->rect, false, slot != &slots::UnderLevelBarRight});
+        bool indicator = slot == &slots::UnderLevelBarRight || slot == &slots::UnderLevelBarLeft;
+        out.push_back({std::string(slot->name), slot->rect, false, !indicator});
     }
     return out;
 }
