@@ -78,10 +78,11 @@ inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {1, 1}};
 inline constexpr Slot Notice{"Notice", {100, 605, 520, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 inline constexpr Slot FlightBand{"FlightBand", {0, 300, 720, 760}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 
-inline constexpr const Slot* kAll[] = {
-    &BoostButton,  &DropTimer,          &ShopButton,   &UpgradeShortcuts, &UpgradesButton, &LevelRowRight,
-    &DevButton,    &UnderLevelBarRight, &LeftColumn,   &RightColumn1,     &RightColumn2,   &RightColumn3,
-    &RightColumn4, &RightColumn5,       &RightColumn6, &Notice,           &FlightBand,     &UnderLevelBarLeft};
+inline constexpr const Slot* kAll[] = {&BoostButton,    &DropTimer,        &ShopButton,   &UpgradeShortcuts,
+                                       &UpgradesButton, &LevelRowRight,    &DevButton,    &UnderLevelBarRight,
+                                       &LeftColumn,     &RightColumn1,     &RightColumn2, &RightColumn3,
+                                       &RightColumn4,   &RightColumn5,     &RightColumn6, &Notice,
+                                       &FlightBand,     &UnderLevelBarLeft};
 }  // namespace slots
 
 // The group of the bottom controls that rises above the banner (bottomElementsRT), a stretched
