@@ -431,8 +431,8 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
         return o;
     };
     cards->doubleDropIndicator =
-        indicator("doubleDropIndicator", slots::RightColumn4, art.rewards[3], cards->doubleDropTimerText);
-    cards->strongerMinionIndicator = indicator("strongerMinionIndicator", slots::RightColumn5, art.rewards[4],
+        indicator("doubleDropIndicator", slots::RightColumn5, art.rewards[3], cards->doubleDropTimerText);
+    cards->strongerMinionIndicator = indicator("strongerMinionIndicator", slots::RightColumn6, art.rewards[4],
                                                cards->strongerMinionTimerText);
     return cards;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -225,7 +226,7 @@ TEST(Pinata, TheCountdownWaitsWhileAPinataIsPendingAndWithoutAFreeCellTheHeadWai
 
 TEST(Pinata, TheContentSetsTheSecondsBetweenPinatasAndABadFileOrValueKeepsThreeHundred) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "mf_minigames_content_test";
+    fs::path dir = fs::temp_directory_path() / ("mf_minigames_content_test_" + std::to_string(::getpid()));
     const struct {
         const char* file;
         float timer;
