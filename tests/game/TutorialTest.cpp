@@ -305,6 +305,27 @@ TEST(Tutorial, ThePiecesGoOnlyOnEmptyCellsAndAFullBoardIsGuarded) {
     }
 }
 
+TEST(Tutorial, MissingStepObjectsLeaveTheFlowWhole) {
+    TutorialWorld w;
+    TutorialManager* t = TutorialManager::Instance;
+    // A scene without the messages, the Next, the finger or the animation panel.
+    t->stepsGO = {};
+    t->NextButton = nullptr;
+    t->MergeFinger = nullptr;
+    t->TopUI = nullptr;
+    t->animationPanel = nullptr;
+    w.Start();
+    w.Seconds(10.1);
+    EXPECT_EQ(w.Step(), 3);
+    w.Seconds(11.1);
+    EXPECT_EQ(w.Tiers()[2], 1) << "the automatic merge without a finger";
+    w.Seconds(3);
+    ASSERT_TRUE(w.Click("MinionsManager.OnClick_NewMinionDiscovered"));
+    EXPECT_EQ(w.Step(), 9) << "no animation panel: handed over at once";
+    EXPECT_TRUE(w.LoggedContaining("the scene has no animation panel"));
+    EXPECT_EQ(w.State()["simpleVersion"]["activated"], true);
+}
+
 // --- Stored games --------------------------------------------------------------------------------
 
 TEST(Tutorial, ASaveWithoutAStepIsAFinishedGameKeptWhole) {
