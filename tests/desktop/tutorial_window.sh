@@ -44,7 +44,10 @@ read -r next_x next_y < <(centre 2)
 read -r from_x from_y < <(centre 5 20)
 read -r to_x to_y < <(centre 6 20)
 read -r film_x film_y < <(centre 7)
+# A point inside the animation panel's green Next, beside its label.
+read -r green_x green_y < <(canvas_xy $(sed -n 7p "$tmp/probe.out" | jq -r '.rect | "\(.x + 20) \(.y + .h / 2)"'))
 read -r top_x top_y < <(canvas_xy 8 1272)
+read -r side_x side_y < <(canvas_xy 40 640)
 
 shot=$tmp/screen.png
 keep() {  # keep NAME: keeps the last screenshot under MF_SHOTS_DIR when it is set
@@ -63,6 +66,7 @@ snap 1_welcome
 check "the top bar waits for the hand-over" [ "$(pixel "$top_x" "$top_y")" = "$background" ]
 tap "$next_x" "$next_y" 2
 snap 2_pieces
+check "the board is clear to play" [ "$(pixel "$side_x" "$side_y")" = "$background" ]
 # The drag: press on the first piece, move over to its twin in small steps, let go.
 xdotool mousemove "$from_x" "$from_y" sleep 0.1 mousedown 1 sleep 0.1
 for i in 1 2 3 4 5 6 7 8; do
@@ -71,9 +75,18 @@ done
 xdotool mouseup 1
 sleep 1
 snap 3_merged
-# The discovery panel closes by itself; the animation panel plays and shows its Next.
-sleep 15
-snap 4_animation
+# Long before the pieces would merge by themselves (10 s): the drag merged them.
+check "the drag merged the pieces: the discovery panel dims the screen" \
+    [ "$(pixel "$side_x" "$side_y")" != "$background" ]
+# The discovery panel closes by itself (about 6.5 s after the merge); the animation panel opens a
+# second later and shows its Next 6 s after that.
+tries=0
+until snap 4_animation && [ "$(pixel "$green_x" "$green_y")" = 27AE60 ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 60 ] || fail "the animation panel's Next did not show within 30 s of the merge"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
+    sleep 0.5
+done
 tap "$film_x" "$film_y" 2
 snap 5_handed_over
 check "the top bar shows after the hand-over" [ "$(pixel "$top_x" "$top_y")" != "$background" ]
