@@ -103,9 +103,9 @@ Routine TwoInOneBoxSpawner::DropBox() {
     co_await WaitForSeconds{0.5f};
     dropping_ = false;
     // Guarded: with no template or no cell that takes the box, it is tried again.
-    GameObject* o = weaponBoxTemplate ? EventBoxes::Drop(*weaponBoxTemplate, nullptr) : nullptr;
+    GameObject* o = EventBoxes::Drop(weaponBoxTemplate, nullptr);
     if (!o) {
-        allowedDropBox = featureEnable && weaponBoxTemplate;
+        allowedDropBox = featureEnable && weaponBoxTemplate.make;
         co_return;
     }
     if (auto* bar = o->GetComponent<DestroyBoxSlider>()) bar->StartTimer();

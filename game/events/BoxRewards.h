@@ -63,7 +63,7 @@ class TwoInOneBoxSpawner : public Component {
     static constexpr float kCountdownSeconds = 90;
 
     bool featureEnable = false;
-    EventBoxTemplate* weaponBoxTemplate = nullptr;
+    EventBoxTemplate weaponBoxTemplate{EventType::TicketsBox, {}};
     Label* debugText = nullptr;
     bool activated = false;
     float timer = 0;
