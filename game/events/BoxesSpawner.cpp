@@ -115,6 +115,7 @@ void BoxesSpawner::SpawnBox() {
 bool BoxesSpawner::DoSpawn(const EventBoxTemplate& box) {
     GameObject* o = EventBoxes::Drop(box, &BoxesSpawner::SetBoxPosition);
     if (!o) return false;
+    if (auto* bar = o->GetComponent<DestroyBoxSlider>()) bar->StartTimer();
     box_ = o;
     return true;
 }

@@ -13,6 +13,17 @@
 
 namespace mf {
 
+namespace {
+
+// Shows a timer indicator, and the events bar it sits in (hidden until the tickets entry is due).
+void ShowIndicator(GameObject* indicator) {
+    if (!indicator) return;
+    if (GameObject* bar = indicator->parent(); bar && !bar->activeSelf()) bar->SetActive(true);
+    indicator->SetActive(true);
+}
+
+}  // namespace
+
 MagnetMerge* RoundBoosterHandler::Magnet() const {
     return magnetMerge ? magnetMerge : MagnetMerge::Instance;
 }
@@ -51,7 +62,7 @@ void RoundBoosterHandler::StopMagnet() {
 void RoundBoosterHandler::StartSpeedUp() {
     scene().time().timeScale = kSpeedUpScale;
     if (!SimpleVersion::IsEnabled()) return;
-    if (speedUpTimerIndicator) speedUpTimerIndicator->SetActive(true);
+    ShowIndicator(speedUpTimerIndicator);
     speedUpActivated = true;
     speedUpTimer = BoosterSeconds();
     shownSpeedUp_ = -1;
@@ -66,7 +77,7 @@ void RoundBoosterHandler::StopSpeedUp() {
 }
 
 void RoundBoosterHandler::ShowCoinsIndicator() {
-    if (SimpleVersion::IsEnabled() && coinsTimerIndicator) coinsTimerIndicator->SetActive(true);
+    if (SimpleVersion::IsEnabled()) ShowIndicator(coinsTimerIndicator);
     shownCoins_ = -1;
 }
 

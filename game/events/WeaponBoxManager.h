@@ -29,6 +29,8 @@ class WeaponBoxManager : public SingletonBehaviour<WeaponBoxManager> {
     // Pieces still to come.
     int Left() const { return delivery_.Left(); }
     int spawnedWeaponCounter() const { return delivery_.Delivered(); }
+    // The rain of pieces runs.
+    bool Delivering() const { return delivery_.Running(); }
     // The tier the delivery's pieces have: the weapon-tier upgrade's level, within the roster.
     static int Tier();
 

@@ -14,6 +14,7 @@
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/config/SimpleVersion.h"
 #include "game/events/BoxRewards.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
@@ -504,6 +505,9 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
                                       "X2 GAME SPEED", art.speedBox);
     spawner->magnetMerge = magnet;
     spawner->roundBoosterHandler = handler;
+    // The full version drops the three boxes; the simple version adds them by its switches at 6 s.
+    if (!SimpleVersion::IsEnabled())
+        for (EventType t : {EventType::MagnetBox, EventType::CoinsBox, EventType::SpeedBoostBox}) spawner->AddBox(t);
     disco->boxTemplate = Template(EventType::BoogieBomb, "DiscoBombBox", art.discoBox, "DISCO BOMB",
                                   "TIME BOOST AND PROFIT BOOST", art.discoBox);
     disco->Frequency = content.discoFrequency;
