@@ -143,13 +143,16 @@ bool PlayEventBoxes(Scene& scene, int pointerId) {
 std::string ApplyEventBoxesCheat(const json& command) {
     auto it = command.find("eventBoxes");
     if (it == command.end()) return {};
-    if (!it->is_boolean()) return "\"eventBoxes\" needs true";
+    const bool all = it->is_boolean() && it->get<bool>();
+    const std::string which = it->is_string() ? it->get<std::string>() : "";
+    if (!all && which != "boosters" && which != "weapons" && which != "disco")
+        return "\"eventBoxes\" needs true or one of \"boosters\", \"weapons\", \"disco\"";
     if (!GameEvents::Instance) return "the scene has no event boxes";
-    if (it->get<bool>()) {
-        if (BoxesSpawner* b = BoxesSpawner::Instance; b && b->activated) b->timer = 0;
-        if (WeaponsBoxSpawner* w = WeaponsBoxSpawner::Instance; w && w->timerStarted) w->timer = 0;
-        if (DiscoBombSpawner* d = DiscoBombSpawner::Instance; d && d->timerStarted) d->timer = 0;
-    }
+    if (BoxesSpawner* b = BoxesSpawner::Instance; b && b->activated && (all || which == "boosters")) b->timer = 0;
+    if (WeaponsBoxSpawner* w = WeaponsBoxSpawner::Instance; w && w->timerStarted && (all || which == "weapons"))
+        w->timer = 0;
+    if (DiscoBombSpawner* d = DiscoBombSpawner::Instance; d && d->timerStarted && (all || which == "disco"))
+        d->timer = 0;
     return "ok";
 }
 

@@ -15,7 +15,8 @@ void AddEventBoxesState(nlohmann::json& state);
 // free option (or watches), watches the golden box's video, taps a round-booster offer. True when it
 // tapped something.
 bool PlayEventBoxes(Scene& scene, int pointerId);
-// `cheat` "eventBoxes": true ends every running box countdown now. Empty when the command has no
+// `cheat` "eventBoxes": true ends every running box countdown now; "boosters", "weapons" or "disco"
+// only that spawner's. Empty when the command has no
 // such key; an error text when the value is wrong, "ok" otherwise.
 std::string ApplyEventBoxesCheat(const nlohmann::json& command);
 
