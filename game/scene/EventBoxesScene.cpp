@@ -437,6 +437,13 @@ EventBoxesContent LoadEventBoxesContent(const std::filesystem::path& contentDir)
         ReadNumber(j["WeaponsBoxSpawner"], "Frequency", c.weaponsFrequency, 1, 86400);
     }
     if (j.contains("DiscoBombSpawner")) ReadNumber(j["DiscoBombSpawner"], "Frequency", c.discoFrequency, 1, 86400);
+    if (j.contains("BoxesSpawner")) {
+        const json& b = j["BoxesSpawner"];
+        ReadNumber(b, "SpawnBoxMinSec", c.spawnBoxMinSec, 1, 86400);
+        ReadNumber(b, "SpawnBoxMaxSec", c.spawnBoxMaxSec, c.spawnBoxMinSec, 86400);
+        ReadNumber(b, "SimpleVersionRoundBoostersFrequency", c.roundBoostersFrequency, 1, 86400);
+        ReadNumber(b, "SimpleVersionRoundBoostersDuration", c.roundBoosterDuration, 1, 86400);
+    }
     if (j.contains("TwoInOneBoxSpawner")) {
         const json& t = j["TwoInOneBoxSpawner"];
         if (t.is_object() && t.contains("featureEnable")) {
@@ -505,6 +512,10 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
                                       "X2 GAME SPEED", art.speedBox);
     spawner->magnetMerge = magnet;
     spawner->roundBoosterHandler = handler;
+    spawner->SpawnBoxMinSec = content.spawnBoxMinSec;
+    spawner->SpawnBoxMaxSec = content.spawnBoxMaxSec;
+    spawner->SimpleVersionRoundBoostersFrequency = content.roundBoostersFrequency;
+    spawner->SimpleVersionRoundBoostersDuration = static_cast<int>(content.roundBoosterDuration);
     // The full version drops the three boxes; the simple version adds them by its switches at 6 s.
     if (!SimpleVersion::IsEnabled())
         for (EventType t : {EventType::MagnetBox, EventType::CoinsBox, EventType::SpeedBoostBox}) spawner->AddBox(t);

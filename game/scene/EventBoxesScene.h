@@ -13,6 +13,11 @@ struct EventBoxesContent {
     float weaponsFrequency = 180;
     float discoFrequency = 240;
     bool twoInOneEnabled = false;
+    // The booster boxes' pauses and the round boosters' rhythm and length.
+    float spawnBoxMinSec = 60;
+    float spawnBoxMaxSec = 90;
+    float roundBoostersFrequency = 40;
+    float roundBoosterDuration = 45;
 };
 
 // Reads content/event_boxes.json; a missing or malformed file or entry is logged and the built-in
