@@ -61,7 +61,8 @@ struct BoxesGame {
         spawner->StartTimer();
         for (int i = 0; i < 40; ++i) app.Frame(kFrame);
         bar = spawner->Box()->GetComponent<mf::DestroyBoxSlider>();
-        updates = {spawner, mf::WeaponsBoxSpawner::Instance, mf::DiscoBombSpawner::Instance, bar, offers, handler};
+        updates = {spawner, mf::WeaponsBoxSpawner::Instance, mf::DiscoBombSpawner::Instance, bar, offers,
+                   handler};
     }
     // What keeps everything counting for as long as the benchmark runs; not part of a frame.
     void Refresh() {
@@ -125,5 +126,6 @@ int main(int argc, char** argv) {
     // A whole frame also carries the other features' occasional allocations (about 0.004 per frame,
     // the same in tickets_bench's and screen_bonuses_bench's whole frames), so its counter is
     // reported and the goal is on the event boxes' own steps.
-    return mf::bench::RunWithGoals(argc, argv, {Goal::NoAllocations("BM_EventBoxUpdates", "allocs_per_frame")});
+    return mf::bench::RunWithGoals(argc, argv,
+                                   {Goal::NoAllocations("BM_EventBoxUpdates", "allocs_per_frame")});
 }

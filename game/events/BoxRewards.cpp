@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/Time.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
-#include "game/board/MinionsManager.h"
 #include "game/board/Minion.h"
+#include "game/board/MinionsManager.h"
 #include "game/core/Utilities.h"
 #include "game/events/EventBoxHelpers.h"
 #include "game/events/MagnetMerge.h"
@@ -38,7 +38,8 @@ double CoinsBoxManager::RewardNow() {
     double sum = 0;
     if (MinionsManager* roster = MinionsManager::Instance)
         for (auto& ref : roster->Minions)
-            if (Minion* m = ref.Get(); m && !m->gameObject().destroyPending()) sum += m->GetProduceCoinsValue();
+            if (Minion* m = ref.Get(); m && !m->gameObject().destroyPending())
+                sum += m->GetProduceCoinsValue();
     return sum * kProductions;
 }
 
@@ -92,7 +93,8 @@ void TwoInOneBoxSpawner::Update() {
         }
     }
     Tickets* tickets = Tickets::Instance;
-    if (allowedDropBox && !dropping_ && EventBoxes::HasPlaceableCell() && tickets && tickets->GetTicketsCount() == 0)
+    if (allowedDropBox && !dropping_ && EventBoxes::HasPlaceableCell() && tickets &&
+        tickets->GetTicketsCount() == 0)
         StartCoroutine(DropBox());
 }
 

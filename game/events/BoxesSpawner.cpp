@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
@@ -93,7 +93,8 @@ void BoxesSpawner::SpawnBox() {
     if (const EventBoxTemplate* m = GetBox(EventType::MagnetBox); m && !(magnet && magnet->isActivated))
         availableBoxesList.push_back(m);
     if (const EventBoxTemplate* c = GetBox(EventType::CoinsBox)) availableBoxesList.push_back(c);
-    if (time().timeScale == 1 && Contains(EventType::SpeedBoostBox)) availableBoxesList.push_back(&speedBoostBox);
+    if (time().timeScale == 1 && Contains(EventType::SpeedBoostBox))
+        availableBoxesList.push_back(&speedBoostBox);
     if (availableBoxesList.empty()) {
         Invoke("SpawnBox", kRetrySeconds, [this] { SpawnBox(); });
         return;
@@ -139,10 +140,14 @@ void BoxesSpawner::MakeListIfMissing() {
 
 const EventBoxTemplate* BoxesSpawner::TemplateOf(EventType ev) const {
     switch (ev) {
-        case EventType::MagnetBox: return &magnetBox;
-        case EventType::SpeedBoostBox: return &speedBoostBox;
-        case EventType::CoinsBox: return &coinsBox;
-        default: return nullptr;
+        case EventType::MagnetBox:
+            return &magnetBox;
+        case EventType::SpeedBoostBox:
+            return &speedBoostBox;
+        case EventType::CoinsBox:
+            return &coinsBox;
+        default:
+            return nullptr;
     }
 }
 
@@ -204,7 +209,8 @@ const EventBoxTemplate* BoxesSpawner::GetRoundBoosterFromSequence() {
             if (SpeedRoundBoosterEnable) return advance(&speedBoostBox);
             if (!CoinsRoundBoosterEnable) return nullptr;
             return x10 ? &speedBoostBox : advance(&coinsBox);
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -230,7 +236,8 @@ void BoxesSpawner::ShowRoundBooster(const EventBoxTemplate& box) {
                 BoosterType::Magnet, kOfferSeconds, duration, "MAGNET", [h] { h->StartMagnet(); },
                 [h] { h->StopMagnet(); }, timeOver);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
 #include "engine/MusicSource.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/events/DiscoBombSpawner.h"
 #include "game/events/EventBoxHelpers.h"

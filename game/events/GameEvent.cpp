@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/board/Cell.h"
 #include "game/board/Map.h"
@@ -20,13 +20,20 @@ namespace mf {
 
 const char* EventTypeName(EventType type) {
     switch (type) {
-        case EventType::TicketsBox: return "TicketsBox";
-        case EventType::WeaponBox: return "WeaponBox";
-        case EventType::MagnetBox: return "MagnetBox";
-        case EventType::CoinsBox: return "CoinsBox";
-        case EventType::LevelUpBox: return "LevelUpBox";
-        case EventType::SpeedBoostBox: return "SpeedBoostBox";
-        case EventType::BoogieBomb: return "BoogieBomb";
+        case EventType::TicketsBox:
+            return "TicketsBox";
+        case EventType::WeaponBox:
+            return "WeaponBox";
+        case EventType::MagnetBox:
+            return "MagnetBox";
+        case EventType::CoinsBox:
+            return "CoinsBox";
+        case EventType::LevelUpBox:
+            return "LevelUpBox";
+        case EventType::SpeedBoostBox:
+            return "SpeedBoostBox";
+        case EventType::BoogieBomb:
+            return "BoogieBomb";
     }
     return "Unknown";
 }
@@ -105,7 +112,8 @@ void GameEventObject::MakeCellEmpty() {
     Cell* cell = cell_.Get();
     if (!cell) return;
     if (Map::Instance)
-        if (auto* img = cell->gameObject().GetComponent<Image>()) img->sprite = Map::Instance->NormalCellSprite;
+        if (auto* img = cell->gameObject().GetComponent<Image>())
+            img->sprite = Map::Instance->NormalCellSprite;
     BoardBox::FreeCell(cell);
     Log::Info("Make cell empty");
 }
@@ -114,7 +122,8 @@ void GameEventObject::OnDestroy() {
     // A box taken off by other means (a prestige) gives its cell its normal look back.
     if (removing_) return;
     if (Cell* cell = cell_.Get(); cell && Map::Instance)
-        if (auto* img = cell->gameObject().GetComponent<Image>()) img->sprite = Map::Instance->NormalCellSprite;
+        if (auto* img = cell->gameObject().GetComponent<Image>())
+            img->sprite = Map::Instance->NormalCellSprite;
 }
 
 // --- the lifetime bar -------------------------------------------------------------------------------
@@ -134,7 +143,8 @@ void DestroyBoxSlider::StartTimer() {
         auto* box = gameObject().GetComponent<GameEventObject>();
         Cell* cell = box ? box->GetCell() : nullptr;
         if (!cell || (box && box->Removing()) || !Map::Instance) return;
-        if (auto* img = cell->gameObject().GetComponent<Image>()) img->sprite = Map::Instance->GlowingCellSprite;
+        if (auto* img = cell->gameObject().GetComponent<Image>())
+            img->sprite = Map::Instance->GlowingCellSprite;
     });
 }
 

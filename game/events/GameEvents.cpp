@@ -47,13 +47,26 @@ void GameEvents::AskVideo() {
     AdsManager* ads = AdsManager::Instance;
     if (!ads) return;
     switch (eventType) {
-        case EventType::TicketsBox: ads->ShowRewardedVideo(VideoType::TwoInOne); break;
-        case EventType::WeaponBox: ads->ShowRewardedVideo(VideoType::WeaponBox); break;
-        case EventType::MagnetBox: ads->ShowRewardedVideo(VideoType::MagnetBox); break;
-        case EventType::CoinsBox: ads->ShowRewardedVideo(VideoType::CoinsBox); break;
-        case EventType::SpeedBoostBox: ads->ShowRewardedVideo(VideoType::SpeedBoostBox); break;
-        case EventType::BoogieBomb: ads->ShowRewardedVideo(VideoType::DiscoBomb); break;
-        case EventType::LevelUpBox: break;
+        case EventType::TicketsBox:
+            ads->ShowRewardedVideo(VideoType::TwoInOne);
+            break;
+        case EventType::WeaponBox:
+            ads->ShowRewardedVideo(VideoType::WeaponBox);
+            break;
+        case EventType::MagnetBox:
+            ads->ShowRewardedVideo(VideoType::MagnetBox);
+            break;
+        case EventType::CoinsBox:
+            ads->ShowRewardedVideo(VideoType::CoinsBox);
+            break;
+        case EventType::SpeedBoostBox:
+            ads->ShowRewardedVideo(VideoType::SpeedBoostBox);
+            break;
+        case EventType::BoogieBomb:
+            ads->ShowRewardedVideo(VideoType::DiscoBomb);
+            break;
+        case EventType::LevelUpBox:
+            break;
     }
 }
 

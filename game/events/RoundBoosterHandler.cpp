@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/config/SimpleVersion.h"
 #include "game/core/Utilities.h"
@@ -154,8 +154,9 @@ void RoundBoosterHandler::Update() {
         if (coinsX10Timer < 0) StopCoinsX10();
     }
     if (CoinsBoosterActivated || CoinsBoosterX10Activated)
-        WriteTimer(coinsTimerText, std::max(CoinsBoosterActivated ? coinsTimer : 0.0f,
-                                            CoinsBoosterX10Activated ? coinsX10Timer : 0.0f),
+        WriteTimer(coinsTimerText,
+                   std::max(CoinsBoosterActivated ? coinsTimer : 0.0f,
+                            CoinsBoosterX10Activated ? coinsX10Timer : 0.0f),
                    shownCoins_, coinsText_);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
 #include "game/events/BoxesSpawner.h"
@@ -26,9 +26,12 @@ Animator* AnimatorOf(GameObject* o) {
 
 const char* BoosterTypeName(BoosterType type) {
     switch (type) {
-        case BoosterType::Magnet: return "Magnet";
-        case BoosterType::SpeedUp: return "SpeedUp";
-        case BoosterType::Coins: return "Coins";
+        case BoosterType::Magnet:
+            return "Magnet";
+        case BoosterType::SpeedUp:
+            return "SpeedUp";
+        case BoosterType::Coins:
+            return "Coins";
     }
     return "Unknown";
 }
@@ -64,10 +67,12 @@ void RoundBoosterManager::ShowBooster(BoosterType type, float waitingDuration, f
         Trigger(AnimatorOf(parent), "SlideIn");
     }
     timer = videoWaitingDuration;
-    SpriteId round = type == BoosterType::Magnet ? magnetRoundSpr
+    SpriteId round = type == BoosterType::Magnet    ? magnetRoundSpr
                      : type == BoosterType::SpeedUp ? speedUpRoundSpr
                                                     : coinsRoundSpr;
-    SpriteId picture = type == BoosterType::Magnet ? magnetSpr : type == BoosterType::SpeedUp ? speedUpSpr : coinsSpr;
+    SpriteId picture = type == BoosterType::Magnet    ? magnetSpr
+                       : type == BoosterType::SpeedUp ? speedUpSpr
+                                                      : coinsSpr;
     if (videoWaitingProgressbar) {
         videoWaitingProgressbar->sprite = round;
         videoWaitingProgressbar->fillAmount = 1;
@@ -77,7 +82,8 @@ void RoundBoosterManager::ShowBooster(BoosterType type, float waitingDuration, f
     if (boosterNameText) boosterNameText->SetText(EventBoxes::Tr(scene(), boosterName));
     state = State::VideoWaiting;
     Sparkles(true);
-    Invoke("StartBounce", 1, [this] { Trigger(pulseAnimator, "StartBounce"); }, true);
+    Invoke(
+        "StartBounce", 1, [this] { Trigger(pulseAnimator, "StartBounce"); }, true);
     EventBoxes::Track(std::string("show_round_booster_") + BoosterTypeName(type));
 }
 
@@ -108,9 +114,13 @@ void RoundBoosterManager::Disable() {
     if (state != State::Activated) {
         Trigger(AnimatorOf(parent), "SlideOut");
         // The badge hides once it has slid out.
-        if (parent) Invoke("HideBadge", 0.5f, [this] {
-                if (state != State::VideoWaiting && parent) parent->SetActive(false);
-            }, true);
+        if (parent)
+            Invoke(
+                "HideBadge", 0.5f,
+                [this] {
+                    if (state != State::VideoWaiting && parent) parent->SetActive(false);
+                },
+                true);
     }
     state = State::Disabled;
 }
@@ -133,9 +143,13 @@ void RoundBoosterManager::OnVideoWatched() {
     startBoosterAction();
     Sparkles(false);
     Trigger(AnimatorOf(parent), "SlideOut");
-    if (parent) Invoke("HideBadge", 0.5f, [this] {
-            if (state != State::VideoWaiting && parent) parent->SetActive(false);
-        }, true);
+    if (parent)
+        Invoke(
+            "HideBadge", 0.5f,
+            [this] {
+                if (state != State::VideoWaiting && parent) parent->SetActive(false);
+            },
+            true);
     if (BoxesSpawner* spawner = boxesSpawner ? boxesSpawner : BoxesSpawner::Instance) spawner->StartTimer();
     state = State::Activated;
     EventBoxes::Track(std::string("round_booster_video_watched_") + BoosterTypeName(currentType));

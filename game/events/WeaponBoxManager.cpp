@@ -15,15 +15,15 @@ int WeaponBoxManager::Tier() {
     int level = 0;
     if (UpgradesManager* upgrades = UpgradesManager::Instance;
         upgrades && upgrades->Upgrades.size() > UpgradesManager::kBetterBoxes)
-        if (UpgradeBase* better = upgrades->Upgrades[UpgradesManager::kBetterBoxes]) level = better->CurrentLevel;
+        if (UpgradeBase* better = upgrades->Upgrades[UpgradesManager::kBetterBoxes])
+            level = better->CurrentLevel;
     int top = MinionsManager::Instance ? MinionsManager::Instance->RosterSize() - 1 : 0;
     return std::clamp(level, 0, std::max(top, 0));
 }
 
 void WeaponBoxManager::Start() {
-    onVideoEffectClose.insert(onVideoEffectClose.begin(), [this] {
-        delivery_.Add(*this, WeaponsToSpawn, &WeaponBoxManager::Tier);
-    });
+    onVideoEffectClose.insert(onVideoEffectClose.begin(),
+                              [this] { delivery_.Add(*this, WeaponsToSpawn, &WeaponBoxManager::Tier); });
 }
 
 void WeaponBoxManager::RunCloseCallbacks() {

@@ -1,8 +1,8 @@
 #include "game/events/WeaponsBoxSpawner.h"
 
-#include "engine/Time.h"
 #include "engine/Animator.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Time.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"

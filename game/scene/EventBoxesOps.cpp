@@ -56,7 +56,8 @@ void AddEventBoxesState(json& state) {
     GoldenBoxManager* golden = GoldenBoxManager::Instance;
     GameEvents* events = GameEvents::Instance;
     if (!events) {
-        for (const char* key : {"eventBoxes", "weaponsDelivery", "disco", "roundBooster", "roundBoosterHandler"})
+        for (const char* key :
+             {"eventBoxes", "weaponsDelivery", "disco", "roundBooster", "roundBoosterHandler"})
             state[key] = nullptr;
         return;
     }
@@ -88,22 +89,24 @@ void AddEventBoxesState(json& state) {
                  {"frequency", golden->Frequency},
                  {"box", BoxJson(golden->spawnedGoldenBox.Get())},
                  {"panelOpen", golden->PanelShown()}};
-    state["eventBoxes"] = json{
-        {"boosterBoxes", std::move(b)},
-        {"weaponsBoxes", std::move(w)},
-        {"discoBoxes", std::move(d)},
-        {"golden", std::move(g)},
-        {"panel",
-         {{"open", events->PanelShown()},
-          {"eventType", EventTypeName(events->eventType)},
-          {"freePart", events->freePart && events->freePart->activeSelf()},
-          {"ticketsOffered", events->ticketsButton && events->ticketsButton->activeSelf()}}},
-        {"destroyBoxTimer", events->DestroyBoxTimer}};
+    state["eventBoxes"] =
+        json{{"boosterBoxes", std::move(b)},
+             {"weaponsBoxes", std::move(w)},
+             {"discoBoxes", std::move(d)},
+             {"golden", std::move(g)},
+             {"panel",
+              {{"open", events->PanelShown()},
+               {"eventType", EventTypeName(events->eventType)},
+               {"freePart", events->freePart && events->freePart->activeSelf()},
+               {"ticketsOffered", events->ticketsButton && events->ticketsButton->activeSelf()}}},
+             {"destroyBoxTimer", events->DestroyBoxTimer}};
     WeaponBoxManager* delivery = WeaponBoxManager::Instance;
-    state["weaponsDelivery"] = json{{"left", delivery ? delivery->Left() : 0}, {"golden", golden ? golden->Left() : 0}};
+    state["weaponsDelivery"] =
+        json{{"left", delivery ? delivery->Left() : 0}, {"golden", golden ? golden->Left() : 0}};
     DiscoBombManager* bomb = DiscoBombManager::Instance;
-    state["disco"] = bomb ? json{{"enabled", bomb->EffectEnabled}, {"secondsLeft", Rounded(bomb->SecondsLeft())}}
-                          : json(nullptr);
+    state["disco"] =
+        bomb ? json{{"enabled", bomb->EffectEnabled}, {"secondsLeft", Rounded(bomb->SecondsLeft())}}
+             : json(nullptr);
     static constexpr const char* kStates[] = {"Disabled", "VideoWaiting", "Activated"};
     RoundBoosterManager* offers = RoundBoosterManager::Instance;
     KeyValueStore* store = events->scene().services().store;
@@ -117,7 +120,8 @@ void AddEventBoxesState(json& state) {
     RoundBoosterHandler* h = RoundBoosterHandler::Instance;
     state["roundBoosterHandler"] =
         h ? json{{"coins", {{"active", h->CoinsBoosterActivated}, {"timer", Rounded(h->coinsTimer)}}},
-                 {"coinsX10", {{"active", h->CoinsBoosterX10Activated}, {"timer", Rounded(h->coinsX10Timer)}}},
+                 {"coinsX10",
+                  {{"active", h->CoinsBoosterX10Activated}, {"timer", Rounded(h->coinsX10Timer)}}},
                  {"speedUp", {{"active", h->speedUpActivated}, {"timer", Rounded(h->speedUpTimer)}}},
                  {"magnet", {{"active", h->magnetActivated}, {"timer", Rounded(h->magnetTimer)}}},
                  {"frenzy", h->FrenzyActivated}}
@@ -148,8 +152,10 @@ std::string ApplyEventBoxesCheat(const json& command) {
     if (!all && which != "boosters" && which != "weapons" && which != "disco")
         return "\"eventBoxes\" needs true or one of \"boosters\", \"weapons\", \"disco\"";
     if (!GameEvents::Instance) return "the scene has no event boxes";
-    if (BoxesSpawner* b = BoxesSpawner::Instance; b && b->activated && (all || which == "boosters")) b->timer = 0;
-    if (WeaponsBoxSpawner* w = WeaponsBoxSpawner::Instance; w && w->timerStarted && (all || which == "weapons"))
+    if (BoxesSpawner* b = BoxesSpawner::Instance; b && b->activated && (all || which == "boosters"))
+        b->timer = 0;
+    if (WeaponsBoxSpawner* w = WeaponsBoxSpawner::Instance;
+        w && w->timerStarted && (all || which == "weapons"))
         w->timer = 0;
     if (DiscoBombSpawner* d = DiscoBombSpawner::Instance; d && d->timerStarted && (all || which == "disco"))
         d->timer = 0;

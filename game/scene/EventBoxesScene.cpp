@@ -104,7 +104,8 @@ SpritePixels BoxPicture(Color body, Color ribbon, int symbol) {
             p.RoundRect(24, 70, 52, 96, 4, Color::Hex(0xf39c12));
             p.RoundRect(76, 70, 104, 96, 4, Color::Hex(0xf39c12));
             break;
-        default: break;
+        default:
+            break;
     }
     return p.px;
 }
@@ -190,7 +191,8 @@ Label* Text(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 s
 }
 
 GameObject* ButtonAt(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size, SpriteId sprite,
-                     const char* action, std::function<void()> fn, std::string_view caption, float font = 34) {
+                     const char* action, std::function<void()> fn, std::string_view caption,
+                     float font = 34) {
     GameObject* b = Make(scene, name, parent, {0.5f, 0.5f}, pos, size);
     AddImage(b, sprite, kWhite, true);
     b->AddComponent<Button>()->Bind(action, std::move(fn));
@@ -230,7 +232,8 @@ GameObject* MakeBox(GameObject* parent, const char* name, SpriteId picture, Even
     data->Description = std::move(description);
     data->Icon = icon;
     auto* behaviour = o->AddComponent<GameEventObject>();
-    o->AddComponent<Button>()->Bind("GameEventObject.OnClick_Unbox", [behaviour] { behaviour->OnClick_Unbox(); });
+    o->AddComponent<Button>()->Bind("GameEventObject.OnClick_Unbox",
+                                    [behaviour] { behaviour->OnClick_Unbox(); });
     o->AddComponent<Animator>()->AddClip("Wiggle", 0.5f, [](GameObject& g) {
         g.rect.rotation = -5;
         g.scene().tweens().Rotate(&g, 5, 0.5f).SetLoops(-1, true).SetEase(Ease::InOutSine);
@@ -238,15 +241,17 @@ GameObject* MakeBox(GameObject* parent, const char* name, SpriteId picture, Even
     auto* bar = o->AddComponent<DestroyBoxSlider>();
     GameObject* frame = Make(scene, "DestroyBoxSlider", o, {0.5f, 0}, {0, 2}, {100, 14});
     AddImage(frame, Color::Hex(0x1a252f), false);
-    bar->progressbar = AddImage(Make(scene, "progressbar", frame, {0.5f, 0.5f}, {}, {96, 10}),
-                                Color::Hex(0x7dff7a), false);
+    bar->progressbar =
+        AddImage(Make(scene, "progressbar", frame, {0.5f, 0.5f}, {}, {96, 10}), Color::Hex(0x7dff7a), false);
     bar->progressbar->fillMethod = Image::FillMethod::Horizontal;
     return o;
 }
 
 EventBoxTemplate Template(EventType type, const char* name, SpriteId picture, std::string title,
                           std::string description, SpriteId icon) {
-    return {type, [=](GameObject* parent) { return MakeBox(parent, name, picture, type, title, description, icon); }};
+    return {type, [=](GameObject* parent) {
+                return MakeBox(parent, name, picture, type, title, description, icon);
+            }};
 }
 
 // --- the panels ----------------------------------------------------------------------------------------
@@ -319,7 +324,11 @@ DiscoRaysEffect* BuildDiscoRays(Scene& scene, GameObject& canvas, const Art& art
             g.scene().tweens().Kill(&g);
             g.rect.scale = {0.2f, 0.2f};
             g.scene().tweens().Scale(&g, {1, 1}, 0.4f);
-            g.scene().tweens().Rotate(&g, g.rect.rotation + turn, 4).SetLoops(-1, false).SetEase(Ease::Linear);
+            g.scene()
+                .tweens()
+                .Rotate(&g, g.rect.rotation + turn, 4)
+                .SetLoops(-1, false)
+                .SetEase(Ease::Linear);
         });
         anim->AddClip("Stop", 1, [](GameObject& g) {
             g.scene().tweens().Kill(&g);
@@ -348,8 +357,8 @@ void BuildRoundBoosterBadge(Scene& scene, GameObject& canvas, RoundBoosterManage
     AddImage(body, Color::Hex(0x1a252f, 0.9f), true);
     body->AddComponent<Button>()->Bind("RoundBoosterManager.OnClick_WatchVideo",
                                        [offers] { offers->OnClick_WatchVideo(); });
-    offers->videoWaitingProgressbar = AddImage(MakeStretched(scene, "videoWaitingProgressbar", body),
-                                               art.speedRound, kWhite, false);
+    offers->videoWaitingProgressbar =
+        AddImage(MakeStretched(scene, "videoWaitingProgressbar", body), art.speedRound, kWhite, false);
     offers->videoWaitingProgressbar->fillMethod = Image::FillMethod::Radial;
     GameObject* icon = Make(scene, "iconImage1", body, {0.5f, 0.5f}, {}, {46, 46});
     offers->iconImage1 = AddImage(icon, art.bolt, kWhite, false);
@@ -370,8 +379,8 @@ void BuildRoundBoosterBadge(Scene& scene, GameObject& canvas, RoundBoosterManage
     stars->SetAsFirstSibling();
     stars->SetActive(false);
     offers->shiningStars = stars;
-    offers->boosterNameText = AddLabel(Make(scene, "boosterNameText", badge, {0.5f, 0}, {0, 14}, {72, 28}), "",
-                                       15, kGold);
+    offers->boosterNameText =
+        AddLabel(Make(scene, "boosterNameText", badge, {0.5f, 0}, {0, 14}, {72, 28}), "", 15, kGold);
     offers->boosterNameText->bold = true;
     offers->magnetSpr = art.magnet;
     offers->coinsSpr = art.coin;
@@ -396,13 +405,16 @@ void BuildRoundBoosterBadge(Scene& scene, GameObject& canvas, RoundBoosterManage
 }
 
 // An icon of the events bar with its clock, for a running round booster.
-GameObject* BoosterIndicator(Scene& scene, GameObject* bar, const char* name, SpriteId picture, Label*& text) {
+GameObject* BoosterIndicator(Scene& scene, GameObject* bar, const char* name, SpriteId picture,
+                             Label*& text) {
     GameObject* o = Make(scene, name, bar, {0, 1}, {}, {72, 72});
     AddImage(o, Color::Hex(0x1a252f, 0.9f), false);
-    AddImage(Make(scene, "Icon", o, {0.5f, 1}, {0, -24}, {40, 40}), picture, kWhite, false)->preserveAspect = true;
+    AddImage(Make(scene, "Icon", o, {0.5f, 1}, {0, -24}, {40, 40}), picture, kWhite, false)->preserveAspect =
+        true;
     text = AddLabel(Make(scene, "Timer", o, {0.5f, 0}, {0, 14}, {70, 24}), "00:45", 19, Color::Hex(0x7dff7a));
     text->bold = true;
-    if (auto* order = bar->GetComponent<EventsOrderUI>()) o->AddComponent<EventEnableSignal>()->eventsOrderUI = order;
+    if (auto* order = bar->GetComponent<EventsOrderUI>())
+        o->AddComponent<EventEnableSignal>()->eventsOrderUI = order;
     o->SetActive(false);
     return o;
 }
@@ -436,7 +448,8 @@ EventBoxesContent LoadEventBoxesContent(const std::filesystem::path& contentDir)
         ReadNumber(j["WeaponsBoxSpawner"], "FirstDropTime", c.weaponsFirstDropTime, 0, 86400);
         ReadNumber(j["WeaponsBoxSpawner"], "Frequency", c.weaponsFrequency, 1, 86400);
     }
-    if (j.contains("DiscoBombSpawner")) ReadNumber(j["DiscoBombSpawner"], "Frequency", c.discoFrequency, 1, 86400);
+    if (j.contains("DiscoBombSpawner"))
+        ReadNumber(j["DiscoBombSpawner"], "Frequency", c.discoFrequency, 1, 86400);
     if (j.contains("BoxesSpawner")) {
         const json& b = j["BoxesSpawner"];
         ReadNumber(b, "SpawnBoxMinSec", c.spawnBoxMinSec, 1, 86400);
@@ -506,8 +519,8 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
     events->tickets = tickets;
     spawner->magnetBox = Template(EventType::MagnetBox, "MagnetBox", art.magnetBox, "MAGNET BOX",
                                   "MAGNET IS WORKING FOR 3 MIN", art.magnetBox);
-    spawner->coinsBox =
-        Template(EventType::CoinsBox, "CoinsBox", art.coinsBox, "COINS BOX", "GET A COINS BOOST", art.coinsBox);
+    spawner->coinsBox = Template(EventType::CoinsBox, "CoinsBox", art.coinsBox, "COINS BOX",
+                                 "GET A COINS BOOST", art.coinsBox);
     spawner->speedBoostBox = Template(EventType::SpeedBoostBox, "SpeedBoostBox", art.speedBox, "SPEED BOX",
                                       "X2 GAME SPEED", art.speedBox);
     spawner->magnetMerge = magnet;
@@ -518,22 +531,25 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
     spawner->SimpleVersionRoundBoostersDuration = static_cast<int>(content.roundBoosterDuration);
     // The full version drops the three boxes; the simple version adds them by its switches at 6 s.
     if (!SimpleVersion::IsEnabled())
-        for (EventType t : {EventType::MagnetBox, EventType::CoinsBox, EventType::SpeedBoostBox}) spawner->AddBox(t);
+        for (EventType t : {EventType::MagnetBox, EventType::CoinsBox, EventType::SpeedBoostBox})
+            spawner->AddBox(t);
     disco->boxTemplate = Template(EventType::BoogieBomb, "DiscoBombBox", art.discoBox, "DISCO BOMB",
                                   "TIME BOOST AND PROFIT BOOST", art.discoBox);
     disco->Frequency = content.discoFrequency;
     weapons->FirstDropTime = content.weaponsFirstDropTime;
     weapons->Frequency = content.weaponsFrequency;
-    weapons->freeWeaponsBoxTemplate = Template(EventType::WeaponBox, "FreeWeaponBox", art.freeWeaponsBox,
-                                               "WEAPONS DELIVERY", "GET 18 NEW WEAPONS FOR FREE!", art.freeWeaponsBox);
-    weapons->videoWeaponsBoxTemplate = Template(EventType::WeaponBox, "WeaponBox", art.weaponsBox, "WEAPONS DELIVERY",
-                                                "GET 18 NEW WEAPONS!", art.weaponsBox);
+    weapons->freeWeaponsBoxTemplate =
+        Template(EventType::WeaponBox, "FreeWeaponBox", art.freeWeaponsBox, "WEAPONS DELIVERY",
+                 "GET 18 NEW WEAPONS FOR FREE!", art.freeWeaponsBox);
+    weapons->videoWeaponsBoxTemplate = Template(EventType::WeaponBox, "WeaponBox", art.weaponsBox,
+                                                "WEAPONS DELIVERY", "GET 18 NEW WEAPONS!", art.weaponsBox);
     golden->GoldenBoxSprite = art.goldenBox;
     delivery->rewardSprite = art.weaponsBox;
     magnetBox->magnetMerge = magnet;
     magnetBox->rewardSprite = art.magnet;
     coinsBox->rewardSprite = art.coin;
-    coinsBox->coinsRewardEffect = BuildRewardEffect(scene, &canvas, "coinsBoxRewardEffect", {0, 0}, {-250, 600});
+    coinsBox->coinsRewardEffect =
+        BuildRewardEffect(scene, &canvas, "coinsBoxRewardEffect", {0, 0}, {-250, 600});
     coinsBox->coinsRewardEffectText =
         AddLabel(coinsBox->coinsRewardEffect->rewardCoinGO, "", 26, Color::Hex(0x5a3b00));
     speedBox->rewardSprite = art.bolt;

@@ -225,7 +225,8 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
-    if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok") return Error(boxes);
+    if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok")
+        return Error(boxes);
 
     struct Spawn {
         int tier, cell;

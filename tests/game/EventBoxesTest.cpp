@@ -14,6 +14,7 @@
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
+#include "game/core/Utilities.h"
 #include "game/events/BoxRewards.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
@@ -26,7 +27,6 @@
 #include "game/events/Tickets.h"
 #include "game/events/WeaponBoxManager.h"
 #include "game/events/WeaponsBoxSpawner.h"
-#include "game/core/Utilities.h"
 #include "game/progression/UpgradeBase.h"
 #include "game/progression/UpgradesManager.h"
 #include "game/scene/ProtocolOps.h"
@@ -231,7 +231,8 @@ TEST(GoldenBoxes, EveryThirdVideoBoxIsGoldenLastsSixtySecondsStaysWhenTappedAndR
     w.Frames(1);
     EXPECT_TRUE(w.golden().PanelShown());
     EXPECT_EQ(w.weapons().Box(), box);
-    EXPECT_EQ(w.golden().descriptionText->text, "OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+18 EPIC</color> SKINS!");
+    EXPECT_EQ(w.golden().descriptionText->text,
+              "OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+18 EPIC</color> SKINS!");
     ASSERT_TRUE(w.Click("GoldenBoxManager.OnClick_WatchVideo"));
     w.Seconds(6.5);
     EXPECT_FALSE(w.golden().PanelShown());
@@ -264,7 +265,8 @@ TEST(GoldenBoxes, AtTheRostersEndGoldenPiecesAreOfTheLastTier) {
     EXPECT_EQ(GoldenBoxManager::GetMinionIndex(), MinionsManager::Instance->RosterSize() - 1);
 }
 
-// --- the event panel and the box list ------------------------------------------------------------------------
+// --- the event panel and the box list
+// ------------------------------------------------------------------------
 
 TEST(EventPanel, TheTicketPriceIsOfferedOnlyForTheWeaponsBox) {
     BoxesWorld w;
@@ -283,7 +285,8 @@ TEST(BoxesSpawner, RemovingABoxTypeTakesEveryEntryOfItNeighboursIncluded) {
     BoxesWorld w;
     BoxesSpawner& s = w.boosters();
     EXPECT_FALSE(s.Contains(EventType::MagnetBox));
-    for (EventType t : {EventType::MagnetBox, EventType::MagnetBox, EventType::CoinsBox, EventType::MagnetBox})
+    for (EventType t :
+         {EventType::MagnetBox, EventType::MagnetBox, EventType::CoinsBox, EventType::MagnetBox})
         s.AddBox(t);
     s.AddBox(EventType::WeaponBox);
     s.RemoveBox(EventType::MagnetBox);
@@ -293,7 +296,8 @@ TEST(BoxesSpawner, RemovingABoxTypeTakesEveryEntryOfItNeighboursIncluded) {
     EXPECT_EQ(s.BoxTemplates().size(), 1u);
 }
 
-// --- the booster boxes (full version) ---------------------------------------------------------------------------
+// --- the booster boxes (full version)
+// ---------------------------------------------------------------------------
 
 AppOptions FullVersion() {
     AppOptions o;
@@ -330,14 +334,16 @@ TEST(BoosterBoxes, ABoxLeftAloneShrinksAwayAfterItsTimeAndTheNextCountdownOfSixt
 TEST(BoosterBoxes, TheCoinsBoxPaysTwoMinutesOfTheBoardsProductionThroughTheRewardEffect) {
     BoxesWorld w(FullVersion());
     w.StopDrops();
-    ASSERT_TRUE(w.Cheat({{"spawn", {{{"tier", 4}, {"cell", 3}}, {{"tier", 2}, {"cell", 4}}}}})["ok"].get<bool>());
+    ASSERT_TRUE(
+        w.Cheat({{"spawn", {{{"tier", 4}, {"cell", 3}}, {{"tier", 2}, {"cell", 4}}}}})["ok"].get<bool>());
     w.Seconds(2.5);
     const double expected = CoinsBoxManager::RewardNow();
     ASSERT_GT(expected, 0);
     auto* coins = w.events().gameObject().GetComponent<CoinsBoxManager>();
     coins->OnVideoWatched();
     EXPECT_DOUBLE_EQ(coins->rewardValue, expected);
-    EXPECT_EQ(w.ConfirmationText(), "YOU GOT " + Utilities::NiceCurrencyFormat(expected, 2) + " COINS BOOST! Nice!");
+    EXPECT_EQ(w.ConfirmationText(),
+              "YOU GOT " + Utilities::NiceCurrencyFormat(expected, 2) + " COINS BOOST! Nice!");
     ASSERT_TRUE(w.Cheat({{"coins", 0}})["ok"].get<bool>());
     w.CloseConfirmation();
     EXPECT_DOUBLE_EQ(coins->coinsRewardEffect->CoinsOwed(), expected);
@@ -360,7 +366,8 @@ TEST(BoosterBoxes, TheSpeedBoxIsNoCandidateWhileTheGameRunsFasterNorTheMagnetBox
     EXPECT_TRUE(s.IsInvoking("SpawnBox"));
 }
 
-// --- the disco bomb -------------------------------------------------------------------------------------------
+// --- the disco bomb
+// -------------------------------------------------------------------------------------------
 
 TEST(DiscoBomb, ItsVideoDoublesTheSpeedAndProductionForFifteenRealSeconds) {
     BoxesWorld w;
@@ -390,7 +397,8 @@ TEST(DiscoBomb, ItsVideoDoublesTheSpeedAndProductionForFifteenRealSeconds) {
     EXPECT_NEAR(DiscoBombSpawner::Instance->timer, DiscoBombSpawner::Instance->Frequency, 0.5);
 }
 
-// --- round boosters -------------------------------------------------------------------------------------------
+// --- round boosters
+// -------------------------------------------------------------------------------------------
 
 TEST(RoundBoosters, ANewPlayerIsOfferedSpeedCoinsAndMagnetTenSecondsEachFortySecondsApart) {
     BoxesWorld w;
@@ -414,7 +422,8 @@ TEST(RoundBoosters, ANewPlayerIsOfferedSpeedCoinsAndMagnetTenSecondsEachFortySec
     EXPECT_EQ(w.store().GetInt(BoxesSpawner::kRoundBoosterNumberKey), 3);
 }
 
-TEST(RoundBoosters, TheSpeedVideoRunsTheGameAtTwoAndAHalfForFortyFiveRealSecondsAndTheNextOfferComesFortyAfter) {
+TEST(RoundBoosters,
+     TheSpeedVideoRunsTheGameAtTwoAndAHalfForFortyFiveRealSecondsAndTheNextOfferComesFortyAfter) {
     BoxesWorld w;
     w.StopDrops();
     w.Discover(3, 0, 1);

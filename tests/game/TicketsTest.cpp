@@ -9,6 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/MusicSource.h"
 #include "engine/UI.h"
+#include "game/ads/VideoWatchedEffect.h"
 #include "game/board/Cell.h"
 #include "game/board/Clicker.h"
 #include "game/board/GameMath.h"
@@ -16,7 +17,6 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/config/SimpleVersion.h"
-#include "game/ads/VideoWatchedEffect.h"
 #include "game/events/BoostedProduction.h"
 #include "game/events/ClaimTicketsEffect.h"
 #include "game/events/DropWeaponBox.h"
@@ -380,7 +380,8 @@ TEST(Tickets, TheWeaponsDeliveryIsOfferedOnceTheDeliveryExistsAndTwoTicketsStart
     delivery.OnClick_Activate();
     EXPECT_EQ(w.balance(), 1);
     ASSERT_TRUE(Features::VideoWatchedEffect::Shown());
-    EXPECT_EQ(Features::VideoWatchedEffect::Instance->descriptionText->text, "18 NEW SKINS DROPPING NOW. cool!");
+    EXPECT_EQ(Features::VideoWatchedEffect::Instance->descriptionText->text,
+              "18 NEW SKINS DROPPING NOW. cool!");
     // Short of tickets: refused, nothing taken.
     delivery.OnClick_Activate();
     EXPECT_EQ(w.balance(), 1);
