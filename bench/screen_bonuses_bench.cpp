@@ -1,11 +1,10 @@
 // Per-frame cost of the screen bonuses with all of them running at once: the flying item in
 // flight, the free coins' two-hour clock, a gem rain with its gems falling, the golden finger
 // tapping the drop bar, the idle hint, tap flashes and the locked cells' covers. Goal: no heap
-// allocation per frame (clocks are written into buffers, gems and flashes are pooled). The
-// program exits with status 1 when a goal is missed.
+// allocation per frame (clocks are written into buffers, gems and flashes are pooled), checked by
+// ctest as bench.screen_bonuses_bench. The program exits with status 1 when a goal is missed.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "engine/Log.h"
@@ -25,14 +24,13 @@
 #include "game/scene/GameApp.h"
 #include "game/shell/FingerHelper.h"
 
-#include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 
 using mf::bench::g_allocations;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 40.0f;
-bool g_goalMissed = false;
 
 namespace Free = mf::Features::FreeCoinsWithTimer;
 
@@ -91,12 +89,8 @@ struct BonusGame {
 };
 
 void Report(benchmark::State& state, long long allocations) {
-    double perFrame = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = benchmark::Counter(perFrame);
-    if (allocations != 0) {
-        g_goalMissed = true;
-        state.SkipWithError("heap allocations on the per-frame path");
-    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
 // The bonuses' per-frame steps alone, each frame a second later on the clock so every clock counts
@@ -140,10 +134,9 @@ BENCHMARK(BM_FrameWithEveryBonus)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_goalMissed) std::fprintf(stderr, "screen_bonuses_bench: a goal was missed\n");
-    return g_goalMissed ? 1 : 0;
+    using mf::bench::Goal;
+    // Whole frames carry the rest of the game too (the drops, production, the banner): measured,
+    // not held to a goal here.
+    return mf::bench::RunWithGoals(argc, argv,
+                                   {Goal::NoAllocations("BM_ScreenBonusUpdates", "allocs_per_frame")});
 }

@@ -68,6 +68,7 @@ void Timer::Update() {
 }
 
 void Timer::ShowLeft(std::int64_t leftTicks) {
+    if (timerBar && !timerBar->activeSelf()) timerBar->SetActive(true);
     if (timerSliderImg)
         timerSliderImg->fillAmount =
             static_cast<float>(std::clamp(SecondsFromTicks(leftTicks) / kWaitSeconds, 0.0, 1.0));
@@ -101,6 +102,7 @@ void Timer::OnTimerEnd() {
     isActivated = false;
     shownMinutes_ = -1;
     if (timerSliderImg) timerSliderImg->fillAmount = 0;
+    if (timerBar) timerBar->SetActive(false);
     if (timer1Text) timer1Text->SetText("");
     if (timer2Text) timer2Text->SetText(kFree);
     if (freeCoins) freeCoins->OnTimerEnded();

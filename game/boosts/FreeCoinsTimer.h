@@ -27,6 +27,8 @@ class Timer : public Component {
     Label* timer2Text = nullptr;
     // Fills with the time left (full at two hours).
     Image* timerSliderImg = nullptr;
+    // The bar behind the slider and timer1Text: shown only while waiting (an empty bar says nothing).
+    GameObject* timerBar = nullptr;
     // The wait runs.
     bool isActivated = false;
     // When it ends, in local ticks.

@@ -58,6 +58,19 @@ void FreeCoinsWithTimer::OnTimerEnded() {
     Show(claimButton, true);
     Show(rewardCoin, true);
     ShowAvailable();
+    // The panel open across the end offers the income of now, not the amount of the last claim.
+    if (panel && panel->activeSelf()) ShowOffer();
+}
+
+void FreeCoinsWithTimer::ShowOffer() {
+    reward = GameManager::Instance ? GameManager::Instance->CoinsSec * kRewardSeconds : 0;
+    bool payable = reward > 0 && std::isfinite(reward);
+    if (rewardText) rewardText->SetText(payable ? Utilities::NiceCurrencyFormat(reward, 2) : std::string());
+    // Nothing to give (an empty board): the claim shows grey rather than taking a tap for nothing.
+    if (!claimButton) return;
+    if (auto* b = claimButton->GetComponent<Button>()) b->interactable = payable;
+    if (auto* face = claimButton->GetComponent<Image>(); face && claimSprite && claimGreySprite)
+        face->sprite = payable ? claimSprite : claimGreySprite;
 }
 
 void FreeCoinsWithTimer::OnClick_OpenPanel() {
@@ -66,8 +79,7 @@ void FreeCoinsWithTimer::OnClick_OpenPanel() {
     Show(rewardCoin, isAvailable);
     Show(claimButton, isAvailable);
     if (isAvailable) {
-        reward = GameManager::Instance ? GameManager::Instance->CoinsSec * kRewardSeconds : 0;
-        if (rewardText) rewardText->SetText(Utilities::NiceCurrencyFormat(reward, 2));
+        ShowOffer();
     } else if (rewardText) {
         rewardText->SetText("");
     }

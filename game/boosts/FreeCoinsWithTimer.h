@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/GameObject.h"
+#include "engine/Sprites.h"
 
 namespace mf {
 
@@ -29,6 +30,9 @@ class FreeCoinsWithTimer : public Component {
     GameObject* button = nullptr;
     GameObject* panel = nullptr;
     GameObject* claimButton = nullptr;
+    // The claim button's face, and its grey face while there is nothing to claim (scene-set).
+    SpriteId claimSprite = 0;
+    SpriteId claimGreySprite = 0;
     GameObject* rewardCoin = nullptr;
     Label* rewardText = nullptr;
     // "FREE!" while the coins wait for the player (on the panel's coin).
@@ -64,6 +68,8 @@ class FreeCoinsWithTimer : public Component {
 
   private:
     void ShowAvailable();
+    // Reads the offer of the moment into `reward` and the panel.
+    void ShowOffer();
     bool initDone_ = false;
 };
 

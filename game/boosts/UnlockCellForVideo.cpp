@@ -187,6 +187,10 @@ void UnlockCellForVideo::UnlockCell(int field) {
 }
 
 void UnlockCellForVideo::LateUpdate() {
+    // The tutorial's end shows the cells; a game that leaves the tutorial any other way (a step
+    // set to Finished, a tutorial that never calls ShowCells) must not keep four cells off the
+    // board for the rest of the session.
+    if (!shown_ && unlockCellsEnabled && TutorialManager::TutorialFinished()) ShowCells();
     PlaceCovers();
 }
 

@@ -559,7 +559,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AddImage(test, sprites.cell, Color::Hex(0x27ae60), true);
     auto* spawner = test->AddComponent<SpawnMinionWithIndex>();
     test->AddComponent<Button>()->Bind("SpawnMinionWithIndex.OnClick", [spawner] { spawner->OnClick(); });
-    AddLabel(MakeStretched(scene, "Text", test), "+ Weapon", 32, Color{1, 1, 1, 1})->bold = true;
+    // 14 points: "+ Weapon" in two lines in the narrow slot beside the board.
+    AddLabel(MakeStretched(scene, "Text", test), "+ Weapon", 14, Color{1, 1, 1, 1})->bold = true;
     ui->TestPanel = test;
     test->SetActive(content.showTestPanel);
 
@@ -579,7 +580,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
-    BuildMinigamesScene(scene, *canvas);
+    BuildMinigamesScene(scene, *canvas, content.contentDir);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)

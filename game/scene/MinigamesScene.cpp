@@ -1,7 +1,10 @@
 #include "game/scene/MinigamesScene.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -401,8 +404,10 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
                                         [cards, i] { cards->OnClick_Card(i); });
         card->titleText = AddLabel(Make(scene, "Title", o, {0.5f, 1}, {0, -16}, {136, 28}), "", 20, kWhite);
         card->titleText->bold = true;
-        card->descriptionText =
-            AddLabel(Make(scene, "Description", o, {0.5f, 0}, {0, 26}, {136, 48}), "", 15, kWhite);
+        // The description on a dark band, so the kind's colour reads on a card of the same hue.
+        GameObject* description = Make(scene, "Description", o, {0.5f, 0}, {0, 29}, {128, 46});
+        AddImage(description, Color::Hex(0x1a252f, 0.85f), false);
+        card->descriptionText = AddLabel(description, "", 14, kWhite);
         card->descriptionText->bold = true;
         card->HideText();
         cards->cardImages[static_cast<std::size_t>(i)] = card;
@@ -414,21 +419,21 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
     panel->SetActive(false);
     AddPanel(panel, [cards] { cards->OnClick_Nice(); });
 
-    // The two running bonuses under the level bar, each with its clock.
-    GameObject* row = MakeInSlot(scene, canvas, "CardsEventIndicators", slots::UnderLevelBarRight);
-    auto indicator = [&](const char* name, float x, SpriteId picture, Label*& timerText) {
-        GameObject* o = Make(scene, name, row, {0.5f, 0.5f}, {x, 0}, {104, 64});
+    // The two running bonuses in the column right of the board, each its picture over its clock
+    // (the row under the level bar holds the storm's bar).
+    auto indicator = [&](const char* name, const widgets::Slot& slot, SpriteId picture, Label*& timerText) {
+        GameObject* o = MakeInSlot(scene, canvas, name, slot);
         AddImage(o, Color::Hex(0x1a252f, 0.85f), false);
-        AddImage(Make(scene, "Icon", o, {0, 0.5f}, {24, 0}, {40, 54}), picture, kWhite, false);
-        timerText = AddLabel(Make(scene, "Timer", o, {1, 0.5f}, {-32, 0}, {64, 40}), "20:00", 20, kWhite);
+        AddImage(Make(scene, "Icon", o, {0.5f, 1}, {0, -34}, {48, 64}), picture, kWhite, false);
+        timerText = AddLabel(Make(scene, "Timer", o, {0.5f, 0}, {0, 18}, {72, 30}), "20:00", 19, kWhite);
         timerText->bold = true;
         o->SetActive(false);
         return o;
     };
     cards->doubleDropIndicator =
-        indicator("doubleDropIndicator", -54, art.rewards[3], cards->doubleDropTimerText);
-    cards->strongerMinionIndicator =
-        indicator("strongerMinionIndicator", 54, art.rewards[4], cards->strongerMinionTimerText);
+        indicator("doubleDropIndicator", slots::RightColumn5, art.rewards[3], cards->doubleDropTimerText);
+    cards->strongerMinionIndicator = indicator("strongerMinionIndicator", slots::RightColumn6, art.rewards[4],
+                                               cards->strongerMinionTimerText);
     return cards;
 }
 
@@ -585,13 +590,42 @@ void RegisterDefeatedPictures(Scene& scene) {
             reg.Add("DeadWeapon_" + std::to_string(t), [t] { return WeaponArt::DefeatedWeapon(t); }));
 }
 
+// The designer's numbers from <contentDir>/minigames.json.
+void ReadContent(const std::filesystem::path& contentDir, Pinata& pinata) {
+    if (contentDir.empty()) return;
+    std::filesystem::path file = contentDir / "minigames.json";
+    std::ifstream in(file);
+    if (!in) {
+        Log::Write("minigames content: ", file.string(), " cannot be read; the built-in values are used");
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Line("minigames content: minigames.json is not a JSON object; the built-in values are used");
+        return;
+    }
+    auto section = j.find("Pinata");
+    if (section == j.end()) return;
+    auto timer = section->is_object() ? section->find("timer") : section->end();
+    if (!section->is_object() || timer == section->end()) return;
+    if (timer->is_number() && timer->get<double>() >= 1 && timer->get<double>() <= 86400) {
+        if (pinata.countdown) pinata.countdown->timer = timer->get<float>();
+    } else {
+        Log::Line(
+            "minigames content: \"Pinata.timer\" is not a number of seconds from 1 to 86400; the "
+            "built-in value is kept");
+    }
+}
+
 }  // namespace
 
-MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas) {
+MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas,
+                                     const std::filesystem::path& contentDir) {
     MinigamesObjects out;
     Art art = RegisterArt(scene);
     RegisterDefeatedPictures(scene);
     out.pinata = BuildPinata(scene, canvas, art);
+    ReadContent(contentDir, *out.pinata);
     out.cards = BuildCards(scene, canvas, art);
     out.knives = BuildKnives(scene, canvas, art);
     out.knifeBoxes = ThrowingKnifesBoxSpawner::Instance;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 
 namespace mf {
 
@@ -19,10 +20,13 @@ struct MinigamesObjects {
 
 // Builds the three minigames and wires them into the scene: the pinata with its countdown, overlay,
 // cards, flourish and head box template; the cards event with its panel of six cards, its box
-// template and the double-drop and power-up indicators under the level bar; the throwing-knives duel
+// template and the double-drop and power-up indicators beside the board; the throwing-knives duel
 // with its panel, win and loss panels and the fight box spawner. Each panel joins UIManager's panels
 // with its back action, each video button the video buttons, and each feature pays its videos. Call
-// it after the upgrades, the ad objects and the boosts are built.
-MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas);
+// it after the upgrades, the ad objects and the boosts are built. <contentDir>/minigames.json holds
+// the numbers a designer tunes (the seconds between pinatas); a missing or malformed file, or a bad
+// value, is logged and the built-in value is used.
+MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas,
+                                     const std::filesystem::path& contentDir = {});
 
 }  // namespace mf

@@ -173,7 +173,7 @@ GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* nam
     GameObject* b = MakeInSlot(scene, canvas, name, slots::RightColumn2);
     AddRoundedPicture(scene, b, rgb);
     b->AddComponent<Button>()->Bind(std::move(action), std::move(fn));
-    Text(scene, "Title", b, {0.5f, 1}, {0, -12}, {72, 22}, Localized(scene, "PRESTIGE"), 13)->bold = true;
+    Text(scene, "Title", b, {0.5f, 1}, {0, -17}, {68, 20}, Localized(scene, "PRESTIGE"), 12)->bold = true;
     AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect =
         true;
     b->SetActive(false);

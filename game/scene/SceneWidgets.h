@@ -59,11 +59,15 @@ inline constexpr Slot UpgradeShortcuts{"UpgradeShortcuts", {8, 20, 556, 116}, {0
 inline constexpr Slot UpgradesButton{"UpgradesButton", {572, 20, 140, 116}, {1, 0}, {0.5f, 0.5f}, true};
 // The level row and the row under it (the level-up hint sits in the middle of that row).
 inline constexpr Slot LevelRowRight{"LevelRowRight", {632, 1072, 80, 76}, {1, 1}};
-inline constexpr Slot DevButton{"DevButton", {84, 994, 200, 64}, {0, 1}};
 inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {496, 994, 216, 64}, {1, 1}};
+// The left end of that row: an indicator.
+inline constexpr Slot UnderLevelBarLeft{"UnderLevelBarLeft", {84, 994, 200, 64}, {0, 1}};
 // The columns beside the board. The left one is the events bar: its top edge sits 176 units under
 // the canvas's top edge, where the board's layout puts the events bar on phones.
-inline constexpr Slot LeftColumn{"LeftColumn", {4, 300, 72, 804}, {0, 1}, {0.5f, 1}};
+// It holds eight icons; under it, beside the board's bottom row, the developer button
+// (--dev-panel).
+inline constexpr Slot LeftColumn{"LeftColumn", {4, 408, 72, 696}, {0, 1}, {0.5f, 1}};
+inline constexpr Slot DevButton{"DevButton", {4, 300, 72, 104}, {0, 0}};
 inline constexpr Slot RightColumn1{"RightColumn1", {644, 880, 72, 104}, {1, 1}};
 inline constexpr Slot RightColumn2{"RightColumn2", {644, 768, 72, 104}, {1, 1}};
 inline constexpr Slot RightColumn3{"RightColumn3", {644, 656, 72, 104}, {1, 1}};
@@ -74,10 +78,11 @@ inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {1, 1}};
 inline constexpr Slot Notice{"Notice", {100, 605, 520, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 inline constexpr Slot FlightBand{"FlightBand", {0, 300, 720, 760}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 
-inline constexpr const Slot* kAll[] = {
-    &BoostButton,  &DropTimer,          &ShopButton,   &UpgradeShortcuts, &UpgradesButton, &LevelRowRight,
-    &DevButton,    &UnderLevelBarRight, &LeftColumn,   &RightColumn1,     &RightColumn2,   &RightColumn3,
-    &RightColumn4, &RightColumn5,       &RightColumn6, &Notice,           &FlightBand};
+inline constexpr const Slot* kAll[] = {&BoostButton,    &DropTimer,        &ShopButton,   &UpgradeShortcuts,
+                                       &UpgradesButton, &LevelRowRight,    &DevButton,    &UnderLevelBarRight,
+                                       &LeftColumn,     &RightColumn1,     &RightColumn2, &RightColumn3,
+                                       &RightColumn4,   &RightColumn5,     &RightColumn6, &Notice,
+                                       &FlightBand,     &UnderLevelBarLeft};
 }  // namespace slots
 
 // The group of the bottom controls that rises above the banner (bottomElementsRT), a stretched

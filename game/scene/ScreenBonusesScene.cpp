@@ -86,8 +86,9 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     shopui::AddImage(Make(scene, "Icon", button, {0.5f, 1}, {0, -34}, {60, 60}), Color{}, false,
                      shopui::CoinSprite(scene));
     // "FREE!" while the coins wait for the player, else the time until they do.
+    // 15 points: "2h:00m" fits the 72-unit column on one line (at 18 it wrapped its "m").
     timer->timer2Text =
-        AddLabel(Make(scene, "timer2Text", button, {0.5f, 0}, {0, 18}, {72, 30}), "", 18, kGold);
+        AddLabel(Make(scene, "timer2Text", button, {0.5f, 0}, {0, 18}, {72, 30}), "", 15, kGold);
     timer->timer2Text->bold = true;
     button->SetActive(false);
     free->button = button;
@@ -99,19 +100,21 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {540, 80}), Localized(scene, "FREE COINS"), 52,
              kGold)
         ->bold = true;
-    GameObject* coin = Make(scene, "rewardCoin", box, {0.5f, 1}, {0, -200}, {140, 140});
+    GameObject* coin = Make(scene, "rewardCoin", box, {0.5f, 1}, {0, -185}, {120, 120});
     shopui::AddImage(coin, Color{}, false, shopui::CoinSprite(scene));
     free->rewardCoin = coin;
     // "FREE!" on the coin while the coins wait for the player.
-    free->rewardOnSceneText = AddLabel(Make(scene, "rewardOnSceneText", coin, {0.5f, 0}, {0, 10}, {160, 40}),
+    // Under the coin, clear of its rim.
+    free->rewardOnSceneText = AddLabel(Make(scene, "rewardOnSceneText", coin, {0.5f, 0}, {0, -22}, {160, 36}),
                                        "", 30, Color::Hex(0xc0392b));
     free->rewardOnSceneText->bold = true;
     free->rewardText =
-        AddLabel(Make(scene, "rewardText", box, {0.5f, 0.5f}, {0, 10}, {520, 70}), "", 48, kWhite);
+        AddLabel(Make(scene, "rewardText", box, {0.5f, 0.5f}, {0, -8}, {520, 70}), "", 48, kWhite);
     free->rewardText->bold = true;
 
-    GameObject* bar = Make(scene, "TimerBar", box, {0.5f, 0.5f}, {0, -80}, {440, 48});
+    GameObject* bar = Make(scene, "TimerBar", box, {0.5f, 0.5f}, {0, -90}, {440, 48});
     AddImage(bar, Color::Hex(0x1a252f), false);
+    timer->timerBar = bar;
     GameObject* fill = Make(scene, "timerSliderImg", bar, {0.5f, 0.5f}, {0, 0}, {428, 36});
     timer->timerSliderImg = AddImage(fill, Color::Hex(0x3fb8f0), false);
     timer->timerSliderImg->fillMethod = Image::FillMethod::Horizontal;
@@ -120,7 +123,9 @@ void BuildFreeCoins(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out)
     timer->timer1Text->bold = true;
 
     GameObject* claim = Make(scene, "claimButton", box, {0.5f, 0}, {0, 100}, {300, 100});
-    AddImage(claim, bonusart::ButtonFace(scene, "bonus_green_300x100", 0x27ae60, 300, 100), kWhite, true);
+    free->claimSprite = bonusart::ButtonFace(scene, "bonus_green_300x100", 0x27ae60, 300, 100);
+    free->claimGreySprite = bonusart::ButtonFace(scene, "bonus_grey_300x100", 0x95a5a6, 300, 100);
+    AddImage(claim, free->claimSprite, kWhite, true);
     claim->AddComponent<Button>()->Bind("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_GetReward",
                                         [free] { free->OnClick_GetReward(); });
     AddLabel(MakeStretched(scene, "Text", claim), Localized(scene, "CLAIM"), 40, kWhite)->bold = true;
@@ -149,14 +154,15 @@ void BuildGemsRain(Scene& scene, GameObject& canvas, ScreenBonusesObjects& out) 
     if (UpgradesManager* upgrades = UpgradesManager::Instance)
         rain->moreStorms = dynamic_cast<MoreStorms*>(upgrades->At(UpgradesManager::kMoreStorms));
 
-    // The countdown under the level bar, on the right: an indicator, not a control.
-    GameObject* bar = MakeInSlot(scene, canvas, "StormBar", slots::UnderLevelBarRight);
+    // The countdown under the level bar, on the left: an indicator, not a control. (The right end
+    // of the row holds the cards event's running bonuses.)
+    GameObject* bar = MakeInSlot(scene, canvas, "StormBar", slots::UnderLevelBarLeft);
     AddImage(bar, Color::Hex(0x1d2533, 0.9f), false);
-    rain->timerText = AddLabel(Make(scene, "timerText", bar, {0.5f, 1}, {0, -20}, {212, 30}), "", 16, kWhite);
+    rain->timerText = AddLabel(Make(scene, "timerText", bar, {0.5f, 1}, {0, -20}, {196, 30}), "", 16, kWhite);
     rain->timerText->bold = true;
-    GameObject* track = Make(scene, "SliderBack", bar, {0.5f, 0}, {0, 16}, {196, 16});
+    GameObject* track = Make(scene, "SliderBack", bar, {0.5f, 0}, {0, 16}, {184, 16});
     AddImage(track, Color::Hex(0x0f1620), false);
-    GameObject* fill = Make(scene, "sliderImg", track, {0.5f, 0.5f}, {0, 0}, {192, 12});
+    GameObject* fill = Make(scene, "sliderImg", track, {0.5f, 0.5f}, {0, 0}, {180, 12});
     rain->sliderImg = AddImage(fill, Color::Hex(0x3ce0e0, 0.9f), false);
     rain->sliderImg->fillMethod = Image::FillMethod::Horizontal;
     rain->sliderImg->fillAmount = 0;

@@ -376,7 +376,7 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
 
         GameObject* button = Make(scene, s.button, group, {0.5f, 0.5f}, {0, MapSettings::kShortcutButtonY},
                                   {kShortcutWidth, kShortcutButtonHeight});
-        MakeBuyButton(scene, button, item, manager, holds, 24);
+        MakeBuyButton(scene, button, item, manager, holds, 20);
         button->GetComponent<ClickOnHold>()->updateNotificationIcon = true;
         item->plusOneParent = Make(scene, "plusOneParent", group, {0.5f, 0.5f}, {0, 70}, {10, 10});
 
@@ -406,7 +406,7 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
     GameObject* finger = Make(scene, "upgradeWeaponsFinger", weapon, {0.5f, 0.5f},
                               {0, MapSettings::kShortcutDetailsY + kShortcutDetailsHeight / 2},
                               {kShortcutWidth, kShortcutDetailsHeight});
-    AddImage(finger, Color::Hex(0xff7a2f, 0.95f), false);
+    AddImage(finger, Color::Hex(0xff7a2f), false);
     AddChildLabel(scene, finger, Localized(scene, "TAP!"), 20, kWhite)->bold = true;
     finger->SetActive(false);
     auto* hint = weapon->AddComponent<UpgradeWeaponsFingerHelper>();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ class LocalizationTest : public ::testing::Test {
         mf::Log::SetEcho(false);
         mf::Log::Clear();
         dir_ = fs::temp_directory_path() /
-               ("mf_l10n_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("mf_l10n_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "l10n");
     }

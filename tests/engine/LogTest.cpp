@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,8 +25,7 @@ TEST(Log, LinesAreBufferedUntilDrained) {
 
 TEST(Log, TheTerminalShowsCommentaryOnlyWhenVerboseWhileBufferAndFileKeepEveryLine) {
     std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("mf-log-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() / ("mf-log-test-" + std::to_string(::getpid()));
     std::filesystem::remove(file);
     ASSERT_TRUE(Log::OpenFile(file.string()));
     Log::SetEcho(true);

@@ -182,6 +182,22 @@ TEST(LockedCells, ANewGameIsDecidedAtCreationAndKeepsItsCellsLockedAfterATripToT
     EXPECT_TRUE(CoverShown(0));
 }
 
+TEST(LockedCells, TheCellsComeOnTheBoardTheFrameTheTutorialIsOverWhoeverEndsIt) {
+    ScreenBonusesWorld w;
+    w.store().SetInt("TutorialStep", static_cast<int>(TutorialStep::OpenTheShop));
+    w.app().Restart();
+    w.Frames(1);
+    ASSERT_FALSE(BoardCell(kFirstLocked).gameObject().activeSelf());
+    // The step moves to Finished without the hand-over calling ShowCells.
+    TutorialManager::Instance->SetStep(TutorialStep::Finished);
+    w.Frames(1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(BoardCell(kFirstLocked + i).gameObject().activeSelf()) << i;
+        EXPECT_TRUE(CoverShown(i)) << i;
+        EXPECT_FALSE(BoardCell(kFirstLocked + i).IsEmpty) << i;
+    }
+}
+
 TEST(LockedCells, AGameSavedBeforeTheFeatureKeepsEveryCell) {
     ScreenBonusesWorld w;
     w.store().DeleteKey("UnlockCellsEnable");

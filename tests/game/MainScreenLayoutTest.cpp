@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,8 @@ std::vector<Area> MainScreen(Scene& scene) {
     // The free slots, for the controls to come; the rows of indicators need no touch size.
     for (const widgets::Slot* slot : slots::kAll) {
         if (slot->rises || slot->overlay || slot == &slots::DevButton) continue;
-        out.push_back({std::string(slot->name), slot->rect, false, slot != &slots::UnderLevelBarRight});
+        bool indicator = slot == &slots::UnderLevelBarRight || slot == &slots::UnderLevelBarLeft;
+        out.push_back({std::string(slot->name), slot->rect, false, !indicator});
     }
     return out;
 }
@@ -117,6 +119,46 @@ TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
                 for (std::size_t j = i + 1; j < areas.size(); ++j)
                     EXPECT_FALSE(Overlap(a.rect, areas[j].rect)) << a.name << " overlaps " << areas[j].name;
             }
+        }
+    }
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    constexpr float kNear = 0.01f;
+    return std::abs(a.x - b.x) < kNear && std::abs(a.y - b.y) < kNear && std::abs(a.w - b.w) < kNear &&
+           std::abs(a.h - b.h) < kNear;
+}
+
+// The objects that sit exactly in a slot (the outermost one where a child fills its parent).
+void CollectInSlot(GameObject& o, const Rect& slot, std::vector<std::string>& out) {
+    for (int i = 0; i < o.childCount(); ++i) {
+        GameObject* c = o.child(i);
+        if (SameRect(c->WorldRect(), slot) && !SameRect(o.WorldRect(), slot))
+            out.push_back(c->name);
+        else
+            CollectInSlot(*c, slot, out);
+    }
+}
+
+// Two features given the same slot draw over each other whenever both show: every slot holds one
+// control at most. The full version's prestige button takes the simple version's place on purpose.
+TEST(MainScreenLayout, EverySlotHoldsOneControlAtMost) {
+    for (bool fullVersion : {false, true}) {
+        AppOptions options;
+        options.devPanel = true;
+        options.fullVersion = fullVersion;
+        GameAppWorld w(options);
+        w.Seconds(2);
+        for (const widgets::Slot* slot : slots::kAll) {
+            if (slot->overlay) continue;
+            // The rising group moves its slots up with it; they are found where the group is now.
+            Rect where = slot->rect;
+            if (slot->rises && AdsManager::Instance && AdsManager::Instance->bottomElementsRT)
+                where.y += AdsManager::Instance->bottomElementsRT->rect.anchoredPosition.y;
+            std::vector<std::string> held;
+            CollectInSlot(w.app().scene().Root(), where, held);
+            std::erase(held, std::string("GoldPrestigeButton"));
+            EXPECT_LE(held.size(), 1u) << slot->name << " holds " << ::testing::PrintToString(held);
         }
     }
 }

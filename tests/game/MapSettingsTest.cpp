@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -190,7 +191,8 @@ TEST(MapSettings, TheShippedContentHasLevelZeroForEveryDevice) {
 
 TEST(MapSettings, ABrokenSettingsFileIsLoggedAndLeavesTheSetsEmpty) {
     DropsWorld w;
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "mf_map_settings_test.json";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("mf_map_settings_test_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"Phone": {"CellSize": "big"}, "Tablet": )";
     MapSettings& m = w.settings();
     m.Phone = {};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +219,34 @@ TEST(Pinata, TheCountdownWaitsWhileAPinataIsPendingAndWithoutAFreeCellTheHeadWai
     BoardBox::Remove(Map::Instance->Cells[3]->Item());
     w.Seconds(5.1);
     EXPECT_EQ(w.CellWith("PinataHeadBox"), Map::Instance->Cells[3]);
+}
+
+TEST(Pinata, TheContentSetsTheSecondsBetweenPinatasAndABadFileOrValueKeepsThreeHundred) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("mf_minigames_content_test_" + std::to_string(::getpid()));
+    const struct {
+        const char* file;
+        float timer;
+        const char* logged;
+    } cases[] = {
+        {R"({"Pinata": {"timer": 60}})", 60, nullptr},
+        {R"({"Pinata": {"timer": "soon"}})", 300, "minigames content: \"Pinata.timer\" is not a number"},
+        {R"({"Pinata": {"timer": -5}})", 300, "minigames content: \"Pinata.timer\" is not a number"},
+        {R"({"Pinata": )", 300, "minigames content: minigames.json is not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(fs::path(MF_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+        std::ofstream(dir / "minigames.json") << c.file;
+        AppOptions options;
+        options.contentDir = dir.string();
+        MinigamesWorld w(options);
+        EXPECT_FLOAT_EQ(w.pinata().countdown->timer, c.timer) << c.file;
+        if (c.logged) {
+            EXPECT_TRUE(w.Logged(c.logged)) << c.file;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 // --- the cards event ------------------------------------------------------------------------------
@@ -469,6 +500,50 @@ TEST(ThrowingKnives, ThePowerUpRaisesThePlayersHealthByAFifth) {
     w.cards().strongerMinionActivated = true;
     w.knives().OpenPanel();
     EXPECT_EQ(w.knives().playerHealth, 42);
+}
+
+TEST(ThrowingKnives, ChainedFightsKeepOneBobbingLoopPerFighterAndShortListsLeaveThrowsWithoutAKnife) {
+    MinigamesWorld w;
+    // A full board: no crate drops, whose tweens would be counted too.
+    w.FillBoardBut(-1);
+    w.Seconds(9);
+    Tweens& tweens = w.app().scene().tweens();
+    w.knives().OpenPanel();
+    w.Seconds(2);
+    const int running = tweens.ActiveCount();
+    for (int fight = 0; fight < 3; ++fight) {
+        w.knives().OpenPanel();
+        w.Seconds(2);
+    }
+    EXPECT_EQ(tweens.ActiveCount(), running);
+
+    // Three knives a side and three landing spots: the other throws fly without a knife to show.
+    w.knives().ClosePanel();
+    w.knives().playerKnifes.resize(3);
+    w.knives().enemyKnifes.resize(3);
+    w.knives().playerKnifesPos.resize(3);
+    w.knives().enemiesKnifesPos.resize(3);
+    w.knives().OpenPanel();
+    w.knives().playerDmg = 0;
+    w.knives().enemyDmg = 0;
+    for (int t = 0; t < 15; ++t) {
+        w.knives().Tap();
+        w.Seconds(0.3);
+    }
+    EXPECT_EQ(w.knives().tapsCounter, 0);
+    EXPECT_EQ(w.knives().FightResult(), ThrowingKnifesManager::Result::Lost);
+}
+
+TEST(Pinata, APictureListShorterThanTheTapsKeepsItsLastPictureAndNoConfettiListMeansNoConfetti) {
+    MinigamesWorld w(NoAds());
+    w.pinata().pinataSprites.resize(3);
+    w.pinata().confettiAnimators.clear();
+    w.OpenPinata();
+    w.TapPinata(6);
+    EXPECT_EQ(w.pinata().pinataImage->sprite, w.pinata().pinataSprites.back());
+    w.TapPinata(1);
+    w.Seconds(2.6);
+    EXPECT_TRUE(w.pinata().CardsRevealed());
 }
 
 TEST(ThrowingKnives, ASecondBoxWaitsForTheFirstAndTakesNoCellMeanwhile) {

@@ -165,11 +165,32 @@ TEST(FreeCoins, AnIncomeThatIsNoAmountTakesNothing) {
         FreeCoinsWorld w;
         GameManager::Instance->CoinsSec = rate;
         double before = w.coins();
-        w.Claim();
+        ASSERT_TRUE(w.Click("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_OpenPanel"));
+        EXPECT_FALSE(FreeCoins().claimButton->GetComponent<Button>()->interactable) << rate;
+        EXPECT_EQ(FreeCoins().rewardText->text, "") << rate;
+        // A tap that reaches the grey button all the same.
+        FreeCoins().OnClick_GetReward();
         EXPECT_EQ(w.coins(), before) << rate;
         EXPECT_TRUE(FreeCoins().isAvailable) << rate;
         EXPECT_FALSE(FreeTimer().isActivated) << rate;
     }
+}
+
+TEST(FreeCoins, APanelOpenWhenTheWaitEndsOffersTheIncomeOfNow) {
+    FreeCoinsWorld w;
+    ASSERT_DOUBLE_EQ(w.Claim(), 900);
+    EXPECT_FALSE(FreeCoins().claimButton->activeSelf());
+    EXPECT_TRUE(FreeCoins().panel->activeSelf()) << "the panel stays open";
+    // The board earns twice as much by the time the wait ends, the panel still open.
+    GameManager::Instance->CoinsSec = 10;
+    w.app().MoveClock(7201);
+    w.Frames(1);
+    ASSERT_TRUE(FreeCoins().claimButton->activeSelf());
+    EXPECT_TRUE(FreeCoins().claimButton->GetComponent<Button>()->interactable);
+    EXPECT_EQ(FreeCoins().rewardText->text, "1.80 K");
+    double before = w.coins();
+    ASSERT_TRUE(w.Click("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_GetReward"));
+    EXPECT_DOUBLE_EQ(w.coins() - before, 1800) << "not the 900 of the last claim";
 }
 
 // --- flying item --------------------------------------------------------------------------------
