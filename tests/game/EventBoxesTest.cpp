@@ -512,3 +512,73 @@ TEST(TwoInOne, IsOffByDefaultAndDropsNothing) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RoundBoosters, TheSequenceFollowsTheSwitchesTheCardsTenfoldCoinsAndARunningMagnet) {
+    struct Case {
+        int n;
+        bool speed, coins, magnet, x10, magnetRunning;
+        const char* box;  // null: none
+        int stored;       // the stored position afterwards
+    };
+    const Case cases[] = {
+        {0, true, true, true, false, false, "SpeedBoostBox", 1},
+        {0, false, true, true, false, false, "CoinsBox", 1},
+        {0, false, true, true, true, false, "SpeedBoostBox", 0},
+        {0, false, false, true, false, false, "MagnetBox", 1},
+        {0, false, false, true, false, true, nullptr, 0},
+        {1, true, true, true, false, false, "CoinsBox", 2},
+        {1, true, true, true, true, false, "MagnetBox", 1},
+        {1, true, false, true, false, false, "MagnetBox", 2},
+        {1, true, false, true, false, true, "SpeedBoostBox", 2},
+        {1, false, false, true, false, true, nullptr, 1},
+        {2, true, true, true, false, false, "MagnetBox", 3},
+        {2, true, true, true, false, true, "SpeedBoostBox", 3},
+        {2, false, true, false, false, false, "CoinsBox", 3},
+        {2, false, true, false, true, false, "SpeedBoostBox", 2},
+        {2, false, false, false, false, false, nullptr, 2},
+        {3, true, true, true, false, false, nullptr, 3},
+    };
+    BoxesWorld w;
+    BoxesSpawner& s = w.boosters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "n " << c.n << " speed " << c.speed << " coins " << c.coins << " magnet " << c.magnet
+                     << " x10 " << c.x10 << " magnet running " << c.magnetRunning);
+        w.store().SetInt(BoxesSpawner::kRoundBoosterNumberKey, c.n);
+        s.SpeedRoundBoosterEnable = c.speed;
+        s.CoinsRoundBoosterEnable = c.coins;
+        s.MagnetRoundBoosterEnable = c.magnet;
+        w.handler().CoinsBoosterX10Activated = c.x10;
+        MagnetMerge::Instance->isActivated = c.magnetRunning;
+        const EventBoxTemplate* box = s.GetRoundBoosterFromSequence();
+        EXPECT_STREQ(box ? EventTypeName(box->type) : nullptr, c.box);
+        EXPECT_EQ(w.store().GetInt(BoxesSpawner::kRoundBoosterNumberKey), c.stored);
+    }
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(BoosterBoxes, ATappedBoxIsGoneEvenWhenItsVideoIsCancelled) {
+    BoxesWorld w(FullVersion());
+    w.StopDrops();
+    w.Seconds(3);
+    BoxesSpawner& s = w.boosters();
+    ASSERT_TRUE(s.DoSpawn(s.coinsBox));
+    w.Frames(2);
+    w.ads().SetNextShowOutcome(ShowOutcome::Cancel);
+    s.Box()->GetComponent<GameEventObject>()->OnClick_Unbox();
+    EXPECT_TRUE(s.activated);
+    w.Seconds(7);
+    EXPECT_EQ(s.Box(), nullptr);
+    EXPECT_FALSE(w.ConfirmationShown());
+}
+
+}  // namespace
+}  // namespace mf
