@@ -73,7 +73,8 @@ void GameEvents::AskVideo() {
 void GameEvents::OnClick_WatchVideo() {
     // The panel goes with the tap; the video pays through its own purpose.
     if (PanelShown()) {
-        if (paid_) return;
+        // Without a video ready the panel stays, and its other options with it.
+        if (paid_ || !EventBoxes::VideoAvailable()) return;
         paid_ = true;
         HidePanel();
     }
