@@ -48,25 +48,27 @@ void CoinsBoxManager::OnVideoWatched() {
     const double reward = rewardValue;
     std::string amount = Utilities::NiceCurrencyFormat(reward, 2);
     EventBoxes::Track("coinsbox_shown");
-    EventBoxes::Confirm("YOU GOT " + amount + " COINS BOOST! Nice!", rewardSprite, [this, reward, amount] {
-        if (coinsRewardEffectText) coinsRewardEffectText->SetText(amount);
-        if (coinsRewardEffect)
-            coinsRewardEffect->PlayRewardEffect(reward);
-        else
-            Log::Line("CoinsBoxManager: no reward effect in the scene; the coins box pays nothing");
-        RunAll(onVideoEffectClose);
-    });
+    EventBoxes::Confirm(
+        EventBoxes::Join({"YOU GOT ", amount, " COINS BOOST! Nice!"}), rewardSprite, [this, reward, amount] {
+            if (coinsRewardEffectText) coinsRewardEffectText->SetText(amount);
+            if (coinsRewardEffect)
+                coinsRewardEffect->PlayRewardEffect(reward);
+            else
+                Log::Line("CoinsBoxManager: no reward effect in the scene; the coins box pays nothing");
+            RunAll(onVideoEffectClose);
+        });
 }
 
 void SpeedBoostManager::OnVideoWatched() {
     EventBoxes::Track("speedboostbox_shown");
-    EventBoxes::Confirm("YOU GOT " + std::to_string(speedBoostDuration) + " SECONDS X2 BOOST! Nice!",
-                        rewardSprite, [this] {
-                            scene().time().timeScale = 2;
-                            Invoke("EndSpeedBoost", static_cast<float>(speedBoostDuration),
-                                   [this] { scene().time().timeScale = 1; });
-                            RunAll(onVideoEffectClose);
-                        });
+    EventBoxes::Confirm(
+        EventBoxes::Join({"YOU GOT ", std::to_string(speedBoostDuration), " SECONDS X2 BOOST! Nice!"}),
+        rewardSprite, [this] {
+            scene().time().timeScale = 2;
+            Invoke("EndSpeedBoost", static_cast<float>(speedBoostDuration),
+                   [this] { scene().time().timeScale = 1; });
+            RunAll(onVideoEffectClose);
+        });
 }
 
 // --- the two-in-one box ------------------------------------------------------------------------------

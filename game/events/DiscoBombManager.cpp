@@ -79,10 +79,10 @@ void DiscoRaysEffect::StopEffect() {
 
 void DiscoBombManager::OnVideoWatched() {
     Scene& s = scene();
-    std::string text = "x" + Factor(MultiplySpeedFactor) + " " + EventBoxes::Tr(s, "TIME BOOST") + " \nx" +
-                       Factor(MulpliplyProfitFactor) + " " + EventBoxes::Tr(s, "PROFIT BOOST") + " \n" +
-                       EventBoxes::Tr(s, "for") + " " + Whole(Duration) + " " + EventBoxes::Tr(s, "seconds") +
-                       "!";
+    std::string text = EventBoxes::Join(
+        {"x", Factor(MultiplySpeedFactor), " ", EventBoxes::Tr(s, "TIME BOOST"), " \nx",
+         Factor(MulpliplyProfitFactor), " ", EventBoxes::Tr(s, "PROFIT BOOST"), " \n",
+         EventBoxes::Tr(s, "for"), " ", Whole(Duration), " ", EventBoxes::Tr(s, "seconds"), "!"});
     EventBoxes::Track("boogiebomb_shown");
     EventBoxes::Confirm(text, rewardSprite, [this] {
         StartEffect();

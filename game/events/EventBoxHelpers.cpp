@@ -53,6 +53,12 @@ std::string Tr(Scene& scene, std::string_view term) {
     return l ? l->Localize(term) : std::string(term);
 }
 
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
 bool OnTablet() {
     return BoardBox::OnTablet();
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "engine/Sprites.h"
@@ -31,6 +33,9 @@ void Confirm(std::string_view text, SpriteId icon, std::function<void()> onClose
 void Track(std::string_view name);
 // The translation of a term.
 std::string Tr(Scene& scene, std::string_view term);
+// The parts in one text (built by appending: g++ 12 at -O3 warns about a text put in front of a
+// temporary one).
+std::string Join(std::initializer_list<std::string_view> parts);
 // The board is laid out for a tablet.
 bool OnTablet();
 

@@ -56,8 +56,8 @@ void GoldenBoxManager::OpenPanel() {
         weaponImage->sprite = MinionsManager::Instance->Sprites[static_cast<std::size_t>(tier)];
     int count = WeaponBoxManager::Instance ? WeaponBoxManager::Instance->WeaponsToSpawn : 18;
     if (descriptionText)
-        descriptionText->SetText("OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+" +
-                                 std::to_string(count) + " EPIC</color> SKINS!");
+        descriptionText->SetText(EventBoxes::Join({"OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+",
+                                                   std::to_string(count), " EPIC</color> SKINS!"}));
     if (panel) panel->SetActive(true);
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) buttons->SetAvailable();
 }
@@ -93,12 +93,12 @@ void GoldenBoxManager::ShowEffect() {
     SpriteId icon = 0;
     if (MinionsManager* roster = MinionsManager::Instance; roster && tier < roster->RosterSize())
         icon = roster->Sprites[static_cast<std::size_t>(tier)];
-    EventBoxes::Confirm(
-        "+" + std::to_string(count) + " " + EventBoxes::Tr(scene(), "NEW EPIC SKINS DROPPING NOW. cool!"),
-        icon, [this, count] {
-            RemoveGoldenBox();
-            delivery_.Add(*this, count, &GoldenBoxManager::GetMinionIndex);
-        });
+    EventBoxes::Confirm(EventBoxes::Join({"+", std::to_string(count), " ",
+                                          EventBoxes::Tr(scene(), "NEW EPIC SKINS DROPPING NOW. cool!")}),
+                        icon, [this, count] {
+                            RemoveGoldenBox();
+                            delivery_.Add(*this, count, &GoldenBoxManager::GetMinionIndex);
+                        });
 }
 
 }  // namespace mf

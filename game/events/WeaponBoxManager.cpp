@@ -37,8 +37,8 @@ void WeaponBoxManager::Confirm(std::string_view text) {
 
 void WeaponBoxManager::OnVideoWatched(bool forFree) {
     if (forFree) {
-        Confirm("+" + std::to_string(WeaponsToSpawn) + " " +
-                EventBoxes::Tr(scene(), "NEW SKINS DROPPING NOW. cool!"));
+        Confirm(EventBoxes::Join({"+", std::to_string(WeaponsToSpawn), " ",
+                                  EventBoxes::Tr(scene(), "NEW SKINS DROPPING NOW. cool!")}));
         return;
     }
     EventBoxes::Track("weaponbox_shown");
@@ -47,7 +47,7 @@ void WeaponBoxManager::OnVideoWatched(bool forFree) {
 
 void WeaponBoxManager::ShowEffect() {
     // The text says 18 whatever the count, as designed.
-    Confirm("18 " + EventBoxes::Tr(scene(), "NEW SKINS DROPPING NOW. cool!"));
+    Confirm(EventBoxes::Join({"18 ", EventBoxes::Tr(scene(), "NEW SKINS DROPPING NOW. cool!")}));
 }
 
 void WeaponBoxManager::StopSpawning() {

@@ -19,6 +19,7 @@
 #include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/DiscoBombSpawner.h"
+#include "game/events/EventBoxHelpers.h"
 #include "game/events/EventsOrderUI.h"
 #include "game/events/FasterWeaponDrop.h"
 #include "game/events/GameEvents.h"
@@ -274,7 +275,8 @@ void BuildEventPanel(Scene& scene, GameObject& canvas, GameEvents* events, const
         [events] { events->OnClick_GetForFree(); }, Localized(scene, "FREE"));
     events->ticketsButton = ButtonAt(
         scene, freePart, "TicketsButton", {135, 0}, {240, 90}, art.orange, "GameEvents.OnClick_GetForTickets",
-        [events] { events->OnClick_GetForTickets(); }, "2 " + Localized(scene, "TICKETS"), 30);
+        [events] { events->OnClick_GetForTickets(); }, EventBoxes::Join({"2 ", Localized(scene, "TICKETS")}),
+        30);
     events->freePart = freePart;
     GameObject* watch = ButtonAt(
         scene, box, "WatchButton", {0, -230}, {300, 90}, art.green, "GameEvents.OnClick_WatchVideo",
