@@ -263,7 +263,7 @@ void BuildEventPanel(Scene& scene, GameObject& canvas, GameEvents* events, const
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {}, {600, 720});
     AddImage(box, art.panelBox, kWhite, true);
     events->panel = panel;
-    events->title = Text(scene, box, "title", {0, 300}, {520, 70}, "", 46, kGold);
+    events->title = Text(scene, box, "title", {0, 290}, {440, 100}, "", 42, kGold);
     GameObject* icon = Make(scene, "icon", box, {0.5f, 0.5f}, {0, 150}, {180, 180});
     events->icon = AddImage(icon, 0, kWhite, false);
     events->icon->preserveAspect = true;
@@ -294,7 +294,7 @@ void BuildGoldenPanel(Scene& scene, GameObject& canvas, GoldenBoxManager* golden
     AddImage(panel, Color::Hex(0x000000, 0.78f), true);
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {}, {600, 720});
     AddImage(box, art.panelBox, kWhite, true);
-    Text(scene, box, "Title", {0, 300}, {520, 70}, Localized(scene, "GOLDEN SKIN BOX"), 46, kGold);
+    Text(scene, box, "Title", {0, 290}, {440, 100}, Localized(scene, "GOLDEN SKIN BOX"), 42, kGold);
     GameObject* rays = Make(scene, "Rays", box, {0.5f, 0.5f}, {0, 140}, {300, 300});
     AddImage(rays, art.star, Color{1, 1, 1, 0.6f}, false);
     GameObject* weapon = Make(scene, "weaponImage", box, {0.5f, 0.5f}, {0, 140}, {180, 180});
