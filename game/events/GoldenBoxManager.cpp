@@ -59,7 +59,7 @@ void GoldenBoxManager::OpenPanel() {
         descriptionText->SetText(EventBoxes::Join({"OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+",
                                                    std::to_string(count), " EPIC</color> SKINS!"}));
     if (panel) panel->SetActive(true);
-    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) buttons->SetAvailable();
+    if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) buttons->CheckVideoAvailability();
 }
 
 void GoldenBoxManager::OnClick_WatchVideo() {
