@@ -1,10 +1,45 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Sprites.h"
 
 namespace mf {
 
-// The disco bomb effect. Only what production reads exists so far.
-// TODO: the effect, its video and timer come with the event-box issue.
+class Animator;
+class Image;
+class FasterWeaponDrop;
+class Pinata;
+
+// The disco rays over the board: two turning rays recoloured together every 4 s.
+class DiscoRaysEffect : public Component {
+  public:
+    static constexpr float kRecolourSeconds = 4;
+
+    GameObject* ray1 = nullptr;
+    GameObject* ray2 = nullptr;
+    std::vector<Color> colors;
+    Image* ray1Image = nullptr;
+    Image* ray2Image = nullptr;
+
+    // Shows the rays; they stop by themselves after `duration` game seconds unless it is 0.
+    void StartEffect(float duration);
+    void StopEffect();
+    bool Running() const { return running_; }
+
+    const char* TypeName() const override { return "DiscoRaysEffect"; }
+    bool UsesFrameHooks() const override { return false; }
+
+  private:
+    void Recolour();
+    bool running_ = false;
+};
+
+// The disco bomb: for its video the game runs MultiplySpeedFactor times faster and production is
+// multiplied by MulpliplyProfitFactor, for Duration real seconds at the default speed. Reached
+// through Instance.
 class DiscoBombManager : public Component {
   public:
     static inline DiscoBombManager* Instance = nullptr;
@@ -14,12 +49,28 @@ class DiscoBombManager : public Component {
     float Duration = 15;
     // Production is multiplied by MulpliplyProfitFactor while set.
     bool EffectEnabled = false;
+    SpriteId rewardSprite = 0;
+    DiscoRaysEffect* discoRaysEffect = nullptr;
+    FasterWeaponDrop* fasterWeaponDrop = nullptr;
+    Pinata* pinata = nullptr;
+    std::vector<std::function<void()>> onVideoEffectClose;
+
+    // Paid by the disco bomb's video: the confirmation panel, then the effect when it closes.
+    void OnVideoWatched();
+    void StartEffect();
+    void StopEffect();
+    // Game seconds left of a running effect.
+    double SecondsLeft() const;
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
     const char* TypeName() const override { return "DiscoBombManager"; }
+
+  private:
+    void SetMusicPitch(float pitch);
+    double endsAt_ = 0;
 };
 
 }  // namespace mf

@@ -1,17 +1,62 @@
 #pragma once
-#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Sprites.h"
+#include "game/board/SingletonBehaviour.h"
+#include "game/events/PieceDelivery.h"
 
 namespace mf {
 
-// The golden weapons box.
-// Only the calls that the prestige makes exist so far; the feature's issue fills the class.
-class GoldenBoxManager : public Component {
-  public:
-    static inline GoldenBoxManager* Instance = nullptr;
+class Image;
+class Label;
+namespace Features {
+class VideoNotAvailableBadge;
+}
 
-    // An upgrade prestige: the count of normal drops starts again (the event-box work fills it).
-    void OnUpgradesPrestige() {}
+// Every third weapons box that asks for a video is golden: it lasts 60 s, and its video rains
+// pieces three tiers above the weapon-tier upgrade's level. One per scene, reached through Instance.
+class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
+  public:
+    static constexpr const char* kCountKey = "NormalWeaponsDroppedCount";
+
+    bool FeatureEnable = true;
+    int Frequency = 3;
+    SpriteId GoldenBoxSprite = 0;
+    // Scene-set widgets of the golden panel; any may be missing.
+    GameObject* panel = nullptr;
+    Image* weaponImage = nullptr;
+    Label* descriptionText = nullptr;
+    Features::VideoNotAvailableBadge* videoNotAvailableBadge = nullptr;
+    // Video boxes dropped since the last golden one (stored).
+    int normalWeaponsDroppedCount = 0;
+    Ref<GameObject> spawnedGoldenBox;
+
+    // A video weapons box dropped: the Frequency-th one turns golden.
+    void OnNormalWeaponsDrop(GameObject* box);
+    // The golden panel's watch button.
+    void OnClick_WatchVideo();
+    void OnVideoWatched();
+    void OnClick_ClosePanel();
+    // Shows the golden panel (a tap on the golden box).
+    void OpenPanel();
+    // The confirmation panel; the pieces come when it closes.
+    void ShowEffect();
+    // The tier of the golden pieces: the weapon-tier level + 3, never past the roster's last tier.
+    static int GetMinionIndex();
+    void OnUpgradesPrestige() { normalWeaponsDroppedCount = 0; }
+    // A prestige: nothing more is delivered.
+    void StopSpawning() { delivery_.Stop(); }
+    int Left() const { return delivery_.Left(); }
+    bool PanelShown() const;
+    // Whether a box is the golden one.
+    bool IsGolden(const GameObject* box) const;
+
+    // Loads the stored count, kept within 0 .. Frequency - 1.
+    void Start() override;
     const char* TypeName() const override { return "GoldenBoxManager"; }
+
+  private:
+    void RemoveGoldenBox();
+    PieceDelivery delivery_;
 };
 
 }  // namespace mf

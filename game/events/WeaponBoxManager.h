@@ -1,21 +1,46 @@
 #pragma once
-#include "engine/GameObject.h"
+#include <functional>
+#include <vector>
+
+#include "engine/Sprites.h"
+#include "game/board/SingletonBehaviour.h"
+#include "game/events/PieceDelivery.h"
 
 namespace mf {
 
-// The weapon delivery box effect.
-// Only the calls that the board makes exist so far; the feature's issue fills the class.
-class WeaponBoxManager : public Component {
+// The weapons delivery: once its confirmation panel closes, 18 pieces of the weapon-tier upgrade's
+// level rain onto the board. Started by a weapons box (free or for a video) and by 2 tickets. One
+// per scene, reached through Instance.
+class WeaponBoxManager : public SingletonBehaviour<WeaponBoxManager> {
   public:
-    static inline WeaponBoxManager* Instance = nullptr;
+    int WeaponsToSpawn = 18;
+    SpriteId rewardSprite = 0;
+    // Run when the confirmation panel closes; the delivery itself is added at start.
+    std::vector<std::function<void()>> onVideoEffectClose;
 
+    // The box's reward: free ("+18 ..."), or paid by a video ("18 ...").
+    void OnVideoWatched(bool forFree);
+    // Shows the confirmation panel; the pieces come when it closes (also the tickets' delivery).
+    void ShowEffect();
+    // A prestige: nothing more is delivered.
+    void StopSpawning();
     // A second piece of a double drop counts as delivered.
-    void IncreaseSpawnedWeaponCounterFromDoubleBox() {}
-    // Starts a weapons delivery (also bought with tickets).
-    void ShowEffect() {}
-    // A prestige: the delivery counts as done (the event-box work fills it).
-    void StopSpawning() {}
+    void IncreaseSpawnedWeaponCounterFromDoubleBox();
+    // Pieces still to come.
+    int Left() const { return delivery_.Left(); }
+    int spawnedWeaponCounter() const { return delivery_.Delivered(); }
+    // The rain of pieces runs.
+    bool Delivering() const { return delivery_.Running(); }
+    // The tier the delivery's pieces have: the weapon-tier upgrade's level, within the roster.
+    static int Tier();
+
+    void Start() override;
     const char* TypeName() const override { return "WeaponBoxManager"; }
+
+  private:
+    void Confirm(std::string_view text);
+    void RunCloseCallbacks();
+    PieceDelivery delivery_;
 };
 
 }  // namespace mf

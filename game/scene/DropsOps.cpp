@@ -19,6 +19,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
+#include "game/scene/EventBoxesOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/MinigamesOps.h"
 #include "game/scene/PrestigeOps.h"
@@ -333,6 +334,7 @@ json BotOp(GameApp& app, const json& command) {
             AcceptVideos(scene, tally);
             tally.videos += TakeScreenBonuses(scene, kBotPointer);
             PlayMinigames(scene, kBotPointer);
+            PlayEventBoxes(scene, kBotPointer);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);

@@ -40,6 +40,7 @@
 #include "game/scene/AdsScene.h"
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
+#include "game/scene/EventBoxesScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
@@ -574,11 +575,14 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
     BuildWelcomeBackScene(scene, *canvas);
     BuildBoostsScene(scene, *canvas);
+    // The weapons delivery exists before the tickets, whose panel offers it.
+    CreateEventBoxManagers(scene);
     BuildTicketsScene(scene, *canvas, LoadTicketsContent(content.contentDir));
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
     BuildMinigamesScene(scene, *canvas, content.contentDir);
+    BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))

@@ -21,6 +21,7 @@
 #include "game/progression/Shop.h"
 #include "game/scene/AdsBoostOps.h"
 #include "game/scene/DropsOps.h"
+#include "game/scene/EventBoxesOps.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/MinigamesOps.h"
 #include "game/scene/PrestigeOps.h"
@@ -146,6 +147,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["tutorial"] = TutorialState();
     s["simpleVersion"] = SimpleVersionState();
     AddMinigamesState(s);
+    AddEventBoxesState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -227,6 +229,8 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
+    if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok")
+        return Error(boxes);
 
     struct Spawn {
         int tier, cell;

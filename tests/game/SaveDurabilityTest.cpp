@@ -279,6 +279,14 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
         // have bought a level after the last save).
         std::multiset<std::pair<int, int>> stored;
         for (auto [cell, tier] : onDisk.entries) stored.emplace(cell, std::max(tier, onDisk.weaponTier));
+        // A golden-finger trial survives the restart and taps the drop timer: its drops may land on
+        // cells the save left free within these first seconds.
+        if (state["goldenFinger"]["active"].get<bool>()) {
+            std::set<int> storedCells;
+            for (auto [cell, tier] : stored) storedCells.insert(cell);
+            for (auto it = pieces.begin(); it != pieces.end();)
+                it = storedCells.count(it->first) ? std::next(it) : pieces.erase(it);
+        }
         EXPECT_EQ(pieces, stored);
         EXPECT_NEAR(state["CoinsSec"].get<double>(), rate, std::abs(rate) * 1e-12);
         lastCompleted = onDisk;

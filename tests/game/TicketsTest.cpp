@@ -9,6 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/MusicSource.h"
 #include "engine/UI.h"
+#include "game/ads/VideoWatchedEffect.h"
 #include "game/board/Cell.h"
 #include "game/board/Clicker.h"
 #include "game/board/GameMath.h"
@@ -373,15 +374,20 @@ TEST(Tickets, FastForwardWithNothingOnTheBoardSellsNothing) {
     EXPECT_EQ(w.balance(), 5);
 }
 
-TEST(Tickets, TheWeaponsDeliveryIsNotOfferedWithoutTheDelivery) {
+TEST(Tickets, TheWeaponsDeliveryIsOfferedOnceTheDeliveryExistsAndTwoTicketsStartIt) {
     TicketsWorld w;
-    w.SetBalance(2);
+    w.SetBalance(3);
     auto& delivery = w.Get<DropWeaponBox>();
-    EXPECT_FALSE(delivery.offerRow->activeSelf());
-    delivery.OnClick_Activate();
-    EXPECT_EQ(w.balance(), 2);
-    EXPECT_TRUE(w.Logged("DropWeaponBox: no weapons delivery in the scene; no tickets taken"));
+    EXPECT_TRUE(delivery.offerRow->activeSelf());
     EXPECT_EQ(delivery.TicketsCost(), 2);
+    delivery.OnClick_Activate();
+    EXPECT_EQ(w.balance(), 1);
+    ASSERT_TRUE(Features::VideoWatchedEffect::Shown());
+    EXPECT_EQ(Features::VideoWatchedEffect::Instance->descriptionText->text,
+              "18 NEW SKINS DROPPING NOW. cool!");
+    // Short of tickets: refused, nothing taken.
+    delivery.OnClick_Activate();
+    EXPECT_EQ(w.balance(), 1);
 }
 
 TEST(Tickets, TriplesProductionWhileItsBannerCountsDown) {

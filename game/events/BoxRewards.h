@@ -1,0 +1,90 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Sprites.h"
+#include "game/events/GameEvent.h"
+
+namespace mf {
+
+class Label;
+class MagnetMerge;
+class RewardEffect;
+
+// The magnet box's reward: the magnet merge for 3 minutes (5 more while it runs).
+class MagnetBoxManager : public Component {
+  public:
+    MagnetMerge* magnetMerge = nullptr;
+    SpriteId rewardSprite = 0;
+    std::vector<std::function<void()>> onVideoEffectClose;
+
+    void OnVideoWatched();
+    const char* TypeName() const override { return "MagnetBoxManager"; }
+    bool UsesFrameHooks() const override { return false; }
+};
+
+// The coins box's reward: two minutes of the board's production, paid through the reward effect.
+class CoinsBoxManager : public Component {
+  public:
+    // Seconds of production the box pays: each piece's last production times this.
+    static constexpr double kProductions = 120;
+
+    double rewardValue = 0;
+    SpriteId rewardSprite = 0;
+    Label* coinsRewardEffectText = nullptr;
+    RewardEffect* coinsRewardEffect = nullptr;
+    std::vector<std::function<void()>> onVideoEffectClose;
+
+    void OnVideoWatched();
+    // What the box pays now.
+    static double RewardNow();
+    const char* TypeName() const override { return "CoinsBoxManager"; }
+    bool UsesFrameHooks() const override { return false; }
+};
+
+// The speed box's reward: the game runs twice as fast for speedBoostDuration game seconds.
+class SpeedBoostManager : public Component {
+  public:
+    int speedBoostDuration = 120;
+    SpriteId rewardSprite = 0;
+    std::vector<std::function<void()>> onVideoEffectClose;
+
+    void OnVideoWatched();
+    // The speed-up runs.
+    bool Running() const { return IsInvoking("EndSpeedBoost"); }
+    const char* TypeName() const override { return "SpeedBoostManager"; }
+    bool UsesFrameHooks() const override { return false; }
+};
+
+// The two-in-one box: off unless the scene switches it on; its video pays nothing.
+class TwoInOneBoxSpawner : public Component {
+  public:
+    static constexpr float kCountdownSeconds = 90;
+
+    bool featureEnable = false;
+    EventBoxTemplate weaponBoxTemplate{EventType::TicketsBox, {}};
+    Label* debugText = nullptr;
+    bool activated = false;
+    float timer = 0;
+    bool allowedDropBox = false;
+
+    void StartTimer();
+    void Start() override;
+    void Update() override;
+    const char* TypeName() const override { return "TwoInOneBoxSpawner"; }
+
+  private:
+    Routine DropBox();
+    bool dropping_ = false;
+};
+
+// The two-in-one box's video handler: pays nothing.
+class TwoInOneManager : public Component {
+  public:
+    void OnVideoWatched() {}
+    const char* TypeName() const override { return "TwoInOneManager"; }
+    bool UsesFrameHooks() const override { return false; }
+};
+
+}  // namespace mf

@@ -1,0 +1,126 @@
+#include "game/events/DiscoBombManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/MusicSource.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "game/events/DiscoBombSpawner.h"
+#include "game/events/EventBoxHelpers.h"
+#include "game/events/FasterWeaponDrop.h"
+#include "game/events/RoundBoosterHandler.h"
+#include "game/minigames/Pinata.h"
+
+namespace mf {
+namespace {
+
+void Trigger(GameObject* o, const char* trigger) {
+    if (auto* anim = o ? o->GetComponent<Animator>() : nullptr) anim->SetTrigger(trigger);
+}
+
+std::string Whole(float v) {
+    return std::to_string(static_cast<long long>(v));
+}
+
+// "2" for 2, "2.5" for 2.5.
+std::string Factor(float v) {
+    if (v == std::floor(v)) return Whole(v);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    return buffer;
+}
+
+}  // namespace
+
+// --- the rays --------------------------------------------------------------------------------------
+
+void DiscoRaysEffect::StartEffect(float duration) {
+    running_ = true;
+    for (GameObject* ray : {ray1, ray2}) {
+        if (!ray) continue;
+        ray->SetActive(true);
+        Trigger(ray, "Start");
+    }
+    CancelInvoke("HideRays");
+    Recolour();
+    InvokeRepeating("Recolour", kRecolourSeconds, kRecolourSeconds, [this] { Recolour(); });
+    if (duration != 0) Invoke("StopEffect", duration, [this] { StopEffect(); });
+}
+
+void DiscoRaysEffect::Recolour() {
+    if (colors.empty()) return;
+    Random* rng = services().random;
+    int i = rng ? rng->Range(0, static_cast<int>(colors.size())) : 0;
+    Color c = colors[static_cast<std::size_t>(i)];
+    for (Image* img : {ray1Image, ray2Image})
+        if (img) img->color = {c.r, c.g, c.b, img->color.a};
+}
+
+void DiscoRaysEffect::StopEffect() {
+    if (!running_) return;
+    running_ = false;
+    CancelInvoke("Recolour");
+    CancelInvoke("StopEffect");
+    Trigger(ray1, "Stop");
+    Trigger(ray2, "Stop");
+    Invoke("HideRays", 1, [this] {
+        for (Image* img : {ray1Image, ray2Image})
+            if (img) img->color = {1, 1, 1, img->color.a};
+        for (GameObject* ray : {ray1, ray2})
+            if (ray) ray->SetActive(false);
+    });
+}
+
+// --- the disco bomb ------------------------------------------------------------------------------
+
+void DiscoBombManager::OnVideoWatched() {
+    Scene& s = scene();
+    std::string text = EventBoxes::Join(
+        {"x", Factor(MultiplySpeedFactor), " ", EventBoxes::Tr(s, "TIME BOOST"), " \nx",
+         Factor(MulpliplyProfitFactor), " ", EventBoxes::Tr(s, "PROFIT BOOST"), " \n",
+         EventBoxes::Tr(s, "for"), " ", Whole(Duration), " ", EventBoxes::Tr(s, "seconds"), "!"});
+    EventBoxes::Track("boogiebomb_shown");
+    EventBoxes::Confirm(text, rewardSprite, [this] {
+        StartEffect();
+        for (auto& callback : onVideoEffectClose)
+            if (callback) callback();
+    });
+}
+
+void DiscoBombManager::StartEffect() {
+    const float gameSeconds = 2 * Duration;
+    Invoke("StopEffect", gameSeconds, [this] { StopEffect(); });
+    endsAt_ = time().time + gameSeconds;
+    scene().time().timeScale = MultiplySpeedFactor;
+    if (discoRaysEffect) discoRaysEffect->StartEffect(gameSeconds);
+    SetMusicPitch(1.5f);
+    EffectEnabled = true;
+}
+
+double DiscoBombManager::SecondsLeft() const {
+    return EffectEnabled ? std::max(0.0, endsAt_ - time().time) : 0.0;
+}
+
+void DiscoBombManager::StopEffect() {
+    CancelInvoke("StopEffect");
+    Pinata* p = pinata ? pinata : Pinata::Instance;
+    const bool pinataOn = p && p->isActivated;
+    const bool frenzy = RoundBoosterHandler::Instance && RoundBoosterHandler::Instance->FrenzyActivated;
+    if (!pinataOn && !frenzy) scene().time().timeScale = 1;
+    FasterWeaponDrop* faster = fasterWeaponDrop;
+    if (!pinataOn && !frenzy && !(faster && faster->isActivated)) SetMusicPitch(1);
+    if (DiscoBombSpawner::Instance) DiscoBombSpawner::Instance->StartTimer();
+    if (discoRaysEffect) discoRaysEffect->StopEffect();
+    EffectEnabled = false;
+}
+
+void DiscoBombManager::SetMusicPitch(float pitch) {
+    GameObject* music = scene().FindByName(FasterWeaponDrop::kMusicObject);
+    if (auto* source = music ? music->GetComponent<MusicSource>() : nullptr) source->SetPitch(pitch);
+}
+
+}  // namespace mf

@@ -1,0 +1,59 @@
+#include "game/events/DiscoBombSpawner.h"
+
+#include "game/board/GameManager.h"
+#include "game/board/MinionsManager.h"
+#include "game/events/BoxesSpawner.h"
+#include "game/events/EventBoxHelpers.h"
+
+namespace mf {
+
+void DiscoBombSpawner::Awake() {
+    Instance = this;
+}
+
+void DiscoBombSpawner::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DiscoBombSpawner::Start() {
+    Invoke("Init", 4, [this] { Init(); });
+}
+
+void DiscoBombSpawner::Init() {
+    GameManager* gm = GameManager::Instance;
+    int best = MinionsManager::Instance ? MinionsManager::Instance->LastUnlockedMinion : 0;
+    if (best >= 3 || (gm && (gm->TotalGold > 0 || gm->TotalStars > 0))) StartTimer();
+}
+
+void DiscoBombSpawner::StartTimer() {
+    if (!Enabled) return;
+    CancelInvoke("TryToDrop");
+    waitingForBox_ = false;
+    timer = Frequency;
+    timerStarted = true;
+}
+
+void DiscoBombSpawner::Update() {
+    if (timerStarted) {
+        timer -= time().deltaTime;
+        if (timer <= 0) {
+            timerStarted = false;
+            InvokeRepeating("TryToDrop", 0, kRetrySeconds, [this] { TryToDrop(); });
+        }
+    }
+    // A box taken off by other means than its removal (a prestige's sweep) restarts the countdown.
+    if (waitingForBox_ && !box_) StartTimer();
+}
+
+void DiscoBombSpawner::TryToDrop() {
+    if (!EventBoxes::HasPlaceableCell() || box_ || !EventBoxes::VideoAvailable()) return;
+    GameObject* o = EventBoxes::Drop(boxTemplate, &BoxesSpawner::SetBoxPosition);
+    // No cell takes it after all: the next try comes in 2 s.
+    if (!o) return;
+    CancelInvoke("TryToDrop");
+    if (auto* bar = o->GetComponent<DestroyBoxSlider>()) bar->StartTimer();
+    box_ = o;
+    waitingForBox_ = true;
+}
+
+}  // namespace mf
