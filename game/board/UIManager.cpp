@@ -41,6 +41,12 @@ bool UIManager::AllPanelsClosed() const {
     return true;
 }
 
+void UIManager::AddPanel(GameObject* panel, std::function<void()> onBack) {
+    if (!panel) return;
+    allPanels.push_back(panel);
+    SetBackAction(panel, std::move(onBack));
+}
+
 void UIManager::SetBackAction(GameObject* panel, std::function<void()> onBack) {
     if (!panel) return;
     for (BackAction& a : backActions_)

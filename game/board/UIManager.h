@@ -30,6 +30,8 @@ class UIManager : public SingletonBehaviour<UIManager> {
     bool AllPanelsClosed() const;
     // What the back key does on a panel: close it the way the panel's own close control does.
     void SetBackAction(GameObject* panel, std::function<void()> onBack);
+    // A full-screen panel joins `allPanels` with the back key's action on it.
+    void AddPanel(GameObject* panel, std::function<void()> onBack);
     // The back key (Escape in the window): the open panel drawn on top runs its back action. True
     // when a panel was open (an open panel without a back action keeps the key to itself); false
     // when none was, so the caller does what the back key does on the main screen.

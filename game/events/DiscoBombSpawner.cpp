@@ -34,13 +34,8 @@ void DiscoBombSpawner::StartTimer() {
 }
 
 void DiscoBombSpawner::Update() {
-    if (timerStarted) {
-        timer -= time().deltaTime;
-        if (timer <= 0) {
-            timerStarted = false;
-            InvokeRepeating("TryToDrop", 0, kRetrySeconds, [this] { TryToDrop(); });
-        }
-    }
+    if (EventBoxes::CountDown(timer, timerStarted, time().deltaTime))
+        InvokeRepeating("TryToDrop", 0, kRetrySeconds, [this] { TryToDrop(); });
     // A box taken off by other means than its removal (a prestige's sweep) restarts the countdown.
     if (waitingForBox_ && !box_) StartTimer();
 }

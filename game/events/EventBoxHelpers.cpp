@@ -63,4 +63,12 @@ bool OnTablet() {
     return BoardBox::OnTablet();
 }
 
+bool CountDown(float& timer, bool& running, float dt) {
+    if (!running) return false;
+    timer -= dt;
+    if (timer > 0) return false;
+    running = false;
+    return true;
+}
+
 }  // namespace mf::EventBoxes

@@ -38,6 +38,9 @@ std::string Tr(Scene& scene, std::string_view term);
 std::string Join(std::initializer_list<std::string_view> parts);
 // The board is laid out for a tablet.
 bool OnTablet();
+// A spawner's countdown: while `running`, counts `timer` down by `dt`; true on the frame it
+// reaches 0 (and stops it).
+bool CountDown(float& timer, bool& running, float dt);
 
 }  // namespace EventBoxes
 }  // namespace mf

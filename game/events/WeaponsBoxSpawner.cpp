@@ -54,13 +54,8 @@ void WeaponsBoxSpawner::FirstDrop() {
 }
 
 void WeaponsBoxSpawner::Update() {
-    if (timerStarted) {
-        timer -= time().deltaTime;
-        if (timer <= 0) {
-            timerStarted = false;
-            InvokeRepeating("TryToDrop", 0, kRetrySeconds, [this] { TryToDrop(); });
-        }
-    }
+    if (EventBoxes::CountDown(timer, timerStarted, time().deltaTime))
+        InvokeRepeating("TryToDrop", 0, kRetrySeconds, [this] { TryToDrop(); });
     // A box taken off the board by other means than its removal (a prestige's sweep) lets the
     // countdown start again, as a removal does.
     if (waitingForBox_ && !box_) StartTimer();

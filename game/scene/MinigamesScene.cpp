@@ -140,10 +140,7 @@ void RegisterVideoButton(GameObject* button, const Art& art) {
 }
 
 void AddPanel(GameObject* panel, std::function<void()> onBack) {
-    UIManager* ui = UIManager::Instance;
-    if (!ui) return;
-    ui->allPanels.push_back(panel);
-    ui->SetBackAction(panel, std::move(onBack));
+    if (UIManager* ui = UIManager::Instance) ui->AddPanel(panel, std::move(onBack));
 }
 
 // --- the pinata -----------------------------------------------------------------------------------

@@ -119,9 +119,7 @@ Animator* PopAnimator(GameObject* o, const char* in, float seconds) {
 }
 
 void Register(UIManager* ui, GameObject* panel, std::function<void()> onBack) {
-    if (!ui || !panel) return;
-    ui->allPanels.push_back(panel);
-    ui->SetBackAction(panel, std::move(onBack));
+    if (ui) ui->AddPanel(panel, std::move(onBack));
 }
 
 PrestigeEffect* BuildEffect(Scene& scene, GameObject& canvas, const Art& art) {
