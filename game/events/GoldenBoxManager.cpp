@@ -22,6 +22,21 @@ void GoldenBoxManager::Start() {
     normalWeaponsDroppedCount = std::clamp(stored, 0, std::max(Frequency - 1, 0));
     if (normalWeaponsDroppedCount != stored)
         Log::Write("GoldenBoxManager: stored count ", stored, " read as ", normalWeaponsDroppedCount);
+    constexpr int kMostPieces = 18 * 100;
+    delivery_.Resume(*this, kLeftKey, kMostPieces, &GoldenBoxManager::GetMinionIndex);
+}
+
+void GoldenBoxManager::OnApplicationPause(bool paused) {
+    if (paused) delivery_.Store(*this, kLeftKey);
+}
+
+void GoldenBoxManager::OnApplicationQuit() {
+    delivery_.Store(*this, kLeftKey);
+}
+
+void GoldenBoxManager::StopSpawning() {
+    delivery_.Stop();
+    delivery_.Store(*this, kLeftKey);
 }
 
 bool GoldenBoxManager::IsGolden(const GameObject* box) const {

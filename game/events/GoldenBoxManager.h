@@ -17,6 +17,8 @@ class VideoNotAvailableBadge;
 class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
   public:
     static constexpr const char* kCountKey = "NormalWeaponsDroppedCount";
+    // Stored key of the golden pieces still to come, so a golden rain goes on after a restart.
+    static constexpr const char* kLeftKey = "GoldenDeliveryLeft";
 
     bool FeatureEnable = true;
     int Frequency = 3;
@@ -44,7 +46,7 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
     static int GetMinionIndex();
     void OnUpgradesPrestige() { normalWeaponsDroppedCount = 0; }
     // A prestige: nothing more is delivered.
-    void StopSpawning() { delivery_.Stop(); }
+    void StopSpawning();
     int Left() const { return delivery_.Left(); }
     bool PanelShown() const;
     // Whether a box is the golden one.
@@ -52,6 +54,8 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
 
     // Loads the stored count, kept within 0 .. Frequency - 1.
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     const char* TypeName() const override { return "GoldenBoxManager"; }
 
   private:

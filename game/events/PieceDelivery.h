@@ -18,6 +18,12 @@ class PieceDelivery {
     void CountOne();
     // Nothing more is owed.
     void Stop() { owed_ = delivered_; }
+    // What is owed outlives the app: `Store` writes it under `key` (the owner's trip to the
+    // background, its quit), and `Resume` owes it again at the next start, once the save has
+    // rebuilt the board; a stored count outside 0..`most` is logged and kept within it. The board
+    // is saved at the same moments, so the two always agree.
+    void Store(Component& owner, const char* key) const;
+    void Resume(Component& owner, const char* key, int most, int (*tier)());
     bool Running() const { return running_; }
 
   private:

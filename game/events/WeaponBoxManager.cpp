@@ -24,6 +24,17 @@ int WeaponBoxManager::Tier() {
 void WeaponBoxManager::Start() {
     onVideoEffectClose.insert(onVideoEffectClose.begin(),
                               [this] { delivery_.Add(*this, WeaponsToSpawn, &WeaponBoxManager::Tier); });
+    // At most what a day of deliveries could owe: more is a damaged store.
+    constexpr int kMostDeliveries = 100;
+    delivery_.Resume(*this, kLeftKey, WeaponsToSpawn * kMostDeliveries, &WeaponBoxManager::Tier);
+}
+
+void WeaponBoxManager::OnApplicationPause(bool paused) {
+    if (paused) delivery_.Store(*this, kLeftKey);
+}
+
+void WeaponBoxManager::OnApplicationQuit() {
+    delivery_.Store(*this, kLeftKey);
 }
 
 void WeaponBoxManager::RunCloseCallbacks() {
@@ -52,6 +63,8 @@ void WeaponBoxManager::ShowEffect() {
 
 void WeaponBoxManager::StopSpawning() {
     delivery_.Stop();
+    // A prestige stores what it leaves in one batch: nothing more comes after a restart either.
+    delivery_.Store(*this, kLeftKey);
     if (GoldenBoxManager::Instance) GoldenBoxManager::Instance->StopSpawning();
 }
 

@@ -13,6 +13,8 @@ namespace mf {
 // per scene, reached through Instance.
 class WeaponBoxManager : public SingletonBehaviour<WeaponBoxManager> {
   public:
+    // Stored key of the pieces still to come, so a delivery goes on after a restart.
+    static constexpr const char* kLeftKey = "WeaponsDeliveryLeft";
     int WeaponsToSpawn = 18;
     SpriteId rewardSprite = 0;
     // Run when the confirmation panel closes; the delivery itself is added at start.
@@ -35,6 +37,8 @@ class WeaponBoxManager : public SingletonBehaviour<WeaponBoxManager> {
     static int Tier();
 
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     const char* TypeName() const override { return "WeaponBoxManager"; }
 
   private:

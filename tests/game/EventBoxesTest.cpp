@@ -32,6 +32,7 @@
 #include "game/scene/ProtocolOps.h"
 #include "game/shell/RewardEffect.h"
 #include "tests/game/GameAppWorld.h"
+#include "tests/game/SaveWorld.h"
 #include "tests/support/FinishedGame.h"
 
 namespace mf {
@@ -177,6 +178,47 @@ TEST(WeaponsDelivery, DeliveriesAddUpAndAFullBoardWithNothingLeftStopsTheRain) {
     w.Seconds(2);
     EXPECT_EQ(w.delivery().Left(), 0);
     EXPECT_FALSE(w.delivery().Delivering());
+}
+
+// A delivery still raining when the app goes is owed again at the next start, after the board is
+// back: the pieces delivered and the pieces owed come from the same moment, so none is lost or
+// doubled. A damaged count is kept within bounds; a prestige leaves nothing owed.
+TEST(WeaponsDelivery, APieceRainCutByARestartGoesOnAfterIt) {
+    test::SaveWorld w;
+    w.Start();
+    auto piecesOfTier = [](int tier) {
+        int n = 0;
+        for (auto& ref : MinionsManager::Instance->Minions)
+            if (Minion* m = ref.Get(); m && m->Index == tier && !m->gameObject().destroyPending()) ++n;
+        return n;
+    };
+    Clicker::Instance->SetEnabled(false);
+    const int tier = WeaponBoxManager::Tier();
+    WeaponBoxManager::Instance->ShowEffect();
+    w.Seconds(0.6);
+    Features::VideoWatchedEffect::Instance->OnClick_Close();
+    w.Seconds(1 + 5 * 0.4);
+    const int before = WeaponBoxManager::Instance->spawnedWeaponCounter();
+    ASSERT_GT(before, 0);
+    ASSERT_LT(before, 18);
+    w.Seconds(4);  // past the save's first seconds, so the trip to the background saves
+    const int owed = WeaponBoxManager::Instance->Left();
+    w.Restart();
+    Clicker::Instance->SetEnabled(false);
+    EXPECT_EQ(w.store().GetInt(WeaponBoxManager::kLeftKey), owed);
+    EXPECT_EQ(WeaponBoxManager::Instance->Left(), owed);
+    w.Seconds(3 + owed * 0.4 + 2);
+    EXPECT_EQ(WeaponBoxManager::Instance->Left(), 0);
+    // A piece on its way when the app went was saved with the board, not owed again.
+    EXPECT_EQ(piecesOfTier(tier), 18);
+
+    for (auto [stored, read] : {std::pair{-5, 0}, std::pair{1 << 30, 1800}}) {
+        w.store().SetInt(WeaponBoxManager::kLeftKey, stored);
+        w.Crash();
+        EXPECT_EQ(WeaponBoxManager::Instance->Left(), read) << stored;
+    }
+    WeaponBoxManager::Instance->StopSpawning();
+    EXPECT_EQ(w.store().GetInt(WeaponBoxManager::kLeftKey), 0);
 }
 
 TEST(WeaponsDelivery, ASpawnerWhosePickFindsNoReallyEmptyCellKeepsTryingEveryTwoSeconds) {
