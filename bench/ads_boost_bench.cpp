@@ -15,6 +15,7 @@
 #include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 #include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
@@ -22,7 +23,6 @@ using mf::bench::g_allocations;
 namespace {
 
 constexpr float kFrame = 1.0f / 40.0f;
-bool g_goalMissed = false;
 
 // The game with a full board, the banner on screen and a boost of two hours running.
 struct BoostGame {
@@ -50,7 +50,6 @@ void Report(benchmark::State& state, long long allocations, const char* counter)
     double perFrame = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters[counter] = benchmark::Counter(perFrame);
     if (allocations != 0) {
-        g_goalMissed = true;
         state.SkipWithError("heap allocations on the per-frame path");
     }
 }
@@ -93,10 +92,7 @@ BENCHMARK(BM_FrameWithBoostAndBanner)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_goalMissed) std::fprintf(stderr, "ads_boost_bench: a goal was missed\n");
-    return g_goalMissed ? 1 : 0;
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(
+        argc, argv, {Goal::NoAllocations("BM_BoostBannerAndPacingUpdates", "allocs_per_frame")});
 }

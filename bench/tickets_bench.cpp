@@ -22,6 +22,7 @@
 #include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 #include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
@@ -29,7 +30,6 @@ using mf::bench::g_allocations;
 namespace {
 
 constexpr float kFrame = 1.0f / 40.0f;
-bool g_goalMissed = false;
 
 template <class T>
 T* OnTickets() {
@@ -99,7 +99,6 @@ void BM_TicketsUpdates(benchmark::State& state) {
     state.counters["claimRunning"] = cooldown->isActivated ? 1 : 0;
     state.counters["videoLocked"] = video->availableTickets == 0 ? 1 : 0;
     if (allocations != 0 || !cooldown->isActivated || video->availableTickets != 0) {
-        g_goalMissed = true;
         std::fprintf(stderr, "allocations %lld, claim running %d, videos left %d\n", allocations,
                      cooldown->isActivated ? 1 : 0, video->availableTickets);
         state.SkipWithError("heap allocations on the per-frame path (or a timer stopped counting)");
@@ -120,10 +119,7 @@ BENCHMARK(BM_FrameWithTicketBoosts)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_goalMissed) std::fprintf(stderr, "tickets_bench: a goal was missed\n");
-    return g_goalMissed ? 1 : 0;
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(argc, argv,
+                                   {Goal::NoAllocations("BM_TicketsUpdates", "allocs_per_frame")});
 }

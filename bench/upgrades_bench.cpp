@@ -13,6 +13,7 @@
 #include "game/scene/GameApp.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/Goals.h"
 #include "tests/support/FinishedGame.h"
 
 using mf::bench::g_allocations;
@@ -20,7 +21,6 @@ using mf::bench::g_allocations;
 namespace {
 
 constexpr float kFrame = 1.0f / 40.0f;
-bool g_goalMissed = false;
 
 // The main scene with the three shortcuts at levels whose markers can show.
 std::unique_ptr<mf::GameApp> Game() {
@@ -48,7 +48,6 @@ void BM_CoinChangeRefreshesMarkers(benchmark::State& state) {
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["allocs_per_change"] = benchmark::Counter(perChange);
     if (perChange > 0) {
-        g_goalMissed = true;
         state.SkipWithError("a coin change allocated");
     }
 }
@@ -57,10 +56,7 @@ BENCHMARK(BM_CoinChangeRefreshesMarkers);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_goalMissed) std::fprintf(stderr, "upgrades bench: a coin change allocated; the goal is none\n");
-    return g_goalMissed ? 1 : 0;
+    using mf::bench::Goal;
+    return mf::bench::RunWithGoals(
+        argc, argv, {Goal::NoAllocations("BM_CoinChangeRefreshesMarkers", "allocs_per_change")});
 }
