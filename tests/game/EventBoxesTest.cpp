@@ -77,18 +77,6 @@ class BoxesWorld : public GameAppWorld {
             if (Minion* m = ref.Get(); m && m->Index == tier && !m->gameObject().destroyPending()) ++n;
         return n;
     }
-    // Merges two pieces of tier - 1 into a new best tier and closes its discovery panel.
-    void Discover(int tier, int cellA, int cellB) {
-        ASSERT_TRUE(
-            Cheat({{"spawn",
-                    {{{"tier", tier - 1}, {"cell", cellA}}, {{"tier", tier - 1}, {"cell", cellB}}}}})["ok"]
-                .get<bool>());
-        Frames(2);
-        ASSERT_TRUE(DragOp(app(), {{"from", cellA}, {"to", cellB}})["ok"].get<bool>());
-        Seconds(3);
-        MinionsManager::Instance->OnClick_NewMinionDiscovered();
-        Frames(2);
-    }
     // Fills every cell that takes a piece with a tier-0 piece, but `keep` of them.
     // With `distinct` each piece has a tier of its own (from 10 up), so no pair is on the board.
     void FillBoard(int keep = 0, bool distinct = false) {

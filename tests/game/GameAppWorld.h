@@ -2,6 +2,7 @@
 // The whole game as the app builds it (headless: memory store unless a data folder is given, test
 // clock, simulated ad network, analytics stand-ins), driven frame by frame, for the tests of the
 // interstitials, the banner and the double-production boost.
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/board/GameManager.h"
+#include "game/board/MinionsManager.h"
 #include "game/scene/GameApp.h"
 #include "game/scene/ProtocolOps.h"
 #include "tests/game/OpenLockedCells.h"
@@ -44,6 +46,20 @@ class GameAppWorld {
     void Seconds(double s) { Frames(static_cast<int>(s * 40 + 0.5)); }
 
     nlohmann::json Cheat(const nlohmann::json& command) { return CheatOp(app_, command); }
+
+    // Merges two pieces of tier - 1 into a new best tier and closes its discovery panel.
+    void Discover(int tier, int cellA, int cellB) {
+        ASSERT_TRUE(
+            Cheat({{"spawn",
+                    {{{"tier", tier - 1}, {"cell", cellA}}, {{"tier", tier - 1}, {"cell", cellB}}}}})["ok"]
+                .get<bool>());
+        Frames(2);
+        ASSERT_TRUE(DragOp(app(), {{"from", cellA}, {"to", cellB}})["ok"].get<bool>());
+        Seconds(3);
+        MinionsManager::Instance->OnClick_NewMinionDiscovered();
+        Frames(2);
+    }
+
     nlohmann::json State() { return StateOp(app_, {})["state"]; }
 
     // Clicks the first active, interactable button bound to `action`, as a script's `click` does.

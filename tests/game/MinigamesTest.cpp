@@ -85,18 +85,6 @@ class MinigamesWorld : public GameAppWorld {
     void TapPinata(int times) {
         for (int i = 0; i < times; ++i) Click("Pinata.OnTap_Pinata");
     }
-    // Merges two pieces of tier - 1 into a new best tier and closes its discovery panel.
-    void Discover(int tier, int cellA, int cellB) {
-        ASSERT_TRUE(
-            Cheat({{"spawn",
-                    {{{"tier", tier - 1}, {"cell", cellA}}, {{"tier", tier - 1}, {"cell", cellB}}}}})["ok"]
-                .get<bool>());
-        Frames(2);
-        ASSERT_TRUE(DragOp(app(), {{"from", cellA}, {"to", cellB}})["ok"].get<bool>());
-        Seconds(3);
-        MinionsManager::Instance->OnClick_NewMinionDiscovered();
-        Frames(2);
-    }
 };
 
 // --- the pinata -----------------------------------------------------------------------------------
