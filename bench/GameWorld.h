@@ -9,8 +9,8 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "game/boosts/UnlockCellForVideo.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 #include "tests/support/FinishedGame.h"
 
 namespace mf::bench {

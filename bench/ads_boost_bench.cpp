@@ -11,8 +11,8 @@
 #include "game/ads/InterstitialsManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/boosts/UnlockCellForVideo.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/Goals.h"

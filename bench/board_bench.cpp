@@ -3,7 +3,8 @@
 // steady frame), and the bot playing an hour from a new game (goal: at least 5,000).
 #include <benchmark/benchmark.h>
 
-#include "game/scene/DropsOps.h"
+#include "game/protocol/Bot.h"
+#include "game/protocol/DropsOps.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/GameWorld.h"

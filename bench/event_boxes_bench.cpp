@@ -18,8 +18,8 @@
 #include "game/events/RoundBoosterHandler.h"
 #include "game/events/RoundBoosterManager.h"
 #include "game/events/WeaponsBoxSpawner.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/Goals.h"

@@ -18,8 +18,8 @@
 #include "game/events/TicketActivated.h"
 #include "game/events/TicketForVideo.h"
 #include "game/events/Tickets.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 
 #include "bench/AllocationCounter.h"
 #include "bench/Goals.h"

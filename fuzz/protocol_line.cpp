@@ -8,8 +8,8 @@
 
 #include "app/headless/Driver.h"
 #include "engine/Log.h"
+#include "game/protocol/ProtocolInput.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolInput.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
 #include "game/core/Utilities.h"
-#include "game/scene/DropsOps.h"
-#include "game/scene/ProtocolOps.h"
+#include "game/protocol/Bot.h"
+#include "game/protocol/DropsOps.h"
+#include "game/protocol/ProtocolOps.h"
 
 namespace mf {
 namespace {

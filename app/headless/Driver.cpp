@@ -5,8 +5,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
-#include "game/scene/ProtocolInput.h"
-#include "game/scene/ProtocolOps.h"
+#include "game/protocol/ProtocolInput.h"
+#include "game/protocol/ProtocolOps.h"
 
 namespace mf {
 namespace {

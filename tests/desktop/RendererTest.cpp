@@ -10,8 +10,8 @@
 #include "app/desktop/Renderer.h"
 #include "engine/Log.h"
 #include "game/boosts/UnlockCellForVideo.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 #include "tests/support/FinishedGame.h"
 
 namespace mf {

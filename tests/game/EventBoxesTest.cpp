@@ -29,7 +29,7 @@
 #include "game/events/WeaponsBoxSpawner.h"
 #include "game/progression/UpgradeBase.h"
 #include "game/progression/UpgradesManager.h"
-#include "game/scene/ProtocolOps.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/shell/RewardEffect.h"
 #include "tests/game/GameAppWorld.h"
 #include "tests/game/SaveWorld.h"

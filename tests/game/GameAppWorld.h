@@ -14,8 +14,8 @@
 #include "engine/UI.h"
 #include "game/board/GameManager.h"
 #include "game/board/MinionsManager.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 #include "tests/game/OpenLockedCells.h"
 #include "tests/support/FinishedGame.h"
 

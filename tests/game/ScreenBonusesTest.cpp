@@ -24,7 +24,7 @@
 #include "game/boosts/GoldenFinger.h"
 #include "game/boosts/ScreenTap.h"
 #include "game/boosts/ScreenTapObject.h"
-#include "game/scene/DropsOps.h"
+#include "game/protocol/DropsOps.h"
 #include "game/shell/StickyFingerBoxSpawner.h"
 #include "tests/game/ScreenBonusesWorld.h"
 

@@ -11,8 +11,8 @@
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
+#include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/ProtocolOps.h"
 #include "tests/game/OpenLockedCells.h"
 #include "tests/support/FinishedGame.h"
 

@@ -1,4 +1,4 @@
-#include "game/scene/ProtocolInput.h"
+#include "game/protocol/ProtocolInput.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/scene/TicketsOps.h"
+#include "game/protocol/TicketsOps.h"
 
 #include "engine/MusicSource.h"
 #include "engine/Scene.h"
@@ -11,7 +11,7 @@
 #include "game/events/MagnetMerge.h"
 #include "game/events/TicketForVideo.h"
 #include "game/events/Tickets.h"
-#include "game/scene/ProtocolInput.h"
+#include "game/protocol/ProtocolInput.h"
 
 namespace mf {
 namespace {

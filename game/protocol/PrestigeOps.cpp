@@ -1,4 +1,4 @@
-#include "game/scene/PrestigeOps.h"
+#include "game/protocol/PrestigeOps.h"
 
 #include "game/progression/GoldPrestige.h"
 #include "game/progression/PrestigeEffect.h"

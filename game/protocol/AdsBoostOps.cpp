@@ -1,4 +1,4 @@
-#include "game/scene/AdsBoostOps.h"
+#include "game/protocol/AdsBoostOps.h"
 
 #include "engine/AdNetwork.h"
 #include "engine/Clock.h"

@@ -1,4 +1,4 @@
-#include "game/scene/ScreenBonusesOps.h"
+#include "game/protocol/ScreenBonusesOps.h"
 
 #include "engine/Clock.h"
 #include "engine/Scene.h"

@@ -1,4 +1,4 @@
-#include "game/scene/TutorialOps.h"
+#include "game/protocol/TutorialOps.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"

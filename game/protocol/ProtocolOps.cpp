@@ -1,4 +1,4 @@
-#include "game/scene/ProtocolOps.h"
+#include "game/protocol/ProtocolOps.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,17 +19,17 @@
 #include "game/progression/LevelsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
-#include "game/scene/AdsBoostOps.h"
-#include "game/scene/DropsOps.h"
-#include "game/scene/EventBoxesOps.h"
+#include "game/protocol/AdsBoostOps.h"
+#include "game/protocol/DropsOps.h"
+#include "game/protocol/EventBoxesOps.h"
+#include "game/protocol/MinigamesOps.h"
+#include "game/protocol/PrestigeOps.h"
+#include "game/protocol/ProtocolInput.h"
+#include "game/protocol/ScreenBonusesOps.h"
+#include "game/protocol/TicketsOps.h"
+#include "game/protocol/TutorialOps.h"
+#include "game/protocol/UpgradesOps.h"
 #include "game/scene/GameApp.h"
-#include "game/scene/MinigamesOps.h"
-#include "game/scene/PrestigeOps.h"
-#include "game/scene/ProtocolInput.h"
-#include "game/scene/ScreenBonusesOps.h"
-#include "game/scene/TicketsOps.h"
-#include "game/scene/TutorialOps.h"
-#include "game/scene/UpgradesOps.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/scene/EventBoxesOps.h"
+#include "game/protocol/EventBoxesOps.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/scene/UpgradesOps.h"
+#include "game/protocol/UpgradesOps.h"
 
 #include <vector>
 

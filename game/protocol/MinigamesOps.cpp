@@ -1,4 +1,4 @@
-#include "game/scene/MinigamesOps.h"
+#include "game/protocol/MinigamesOps.h"
 
 #include <cmath>
 #include <string>

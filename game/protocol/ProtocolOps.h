@@ -1,8 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-// tapCell and bot come with the drops.
-#include "game/scene/DropsOps.h"
+// tapCell and the bot.
+#include "game/protocol/Bot.h"
+#include "game/protocol/DropsOps.h"
 
 namespace mf {
 
