@@ -135,6 +135,8 @@ void UpgradeUIItem::UpdateUI(UpgradeBase* bound) {
     if (descriptionText) descriptionText->SetText(upgrade->Description);
     if (iconImg && upgrade->Icon) iconImg->sprite = upgrade->Icon;
     if (levelText) WriteLevelLabel(*levelText, upgrade->CurrentLevel);
+    // The offline percentage follows the level wherever it changes (a purchase, a reset, a load).
+    if (isOfflineProduction && offlinePercents) offlinePercents->OnLevelUp(upgrade->CurrentLevel);
     if (canSetColorToBuyButton) SetColorToBuyButton();
 
     bool maxed = upgrade->CurrentLevel != 0 && upgrade->IsMaxed();
