@@ -153,7 +153,6 @@ TEST(WelcomeBackTest, ThePayoutTakesTheOfflineUpgradesPercentage) {
         ASSERT_TRUE(w.PanelOpen());
         EXPECT_DOUBLE_EQ(w.wb().earnedCoins, c.payout);
         UpgradeUIItem* row = UpgradesManager::Instance->At(UpgradesManager::kCoinsOfflineProduction)->UIItem;
-        row->offlinePercents->OnEnable();
         EXPECT_EQ(row->offlinePercents->percentsText->text, c.label);
     }
 }
