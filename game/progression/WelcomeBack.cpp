@@ -198,6 +198,8 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     Invoke("ShowButtons", kButtonsDelaySeconds, [this] { ShowButtons(); });
     if (arrowMultiplierEnabled && arrowCollect) {
         coinsMultiplier = arrowCollect->multiplier;
+        // The button's multiplier reads the needle's zone from the start.
+        arrowCollect->SetMultiplier(arrowCollect->multiplier);
         Invoke("ShowArrow", kArrowDelaySeconds, [this] { ShowArrow(); });
     }
 }
@@ -246,9 +248,15 @@ void WelcomeBack::OnClick_Double() {
         AdsManager::Instance->ShowRewardedVideo(VideoType::WelcomeBack);
         return;
     }
-    coinsMultiplier = arrowCollect->multiplier;
+    // A tap before the arrow came up shows it where it rests: what the player is paid is what
+    // the needle points at, never a hidden needle's zone or one that swings on after the tap.
+    if (IsInvoking("ShowArrow")) {
+        CancelInvoke("ShowArrow");
+        arrowCollect->gameObject().SetActive(true);
+    }
     // The arrow rests where the player stopped it, so what it points at is what is paid.
     arrowCollect->Stop();
+    coinsMultiplier = arrowCollect->multiplier;
     if (multiplierTxt) {
         char text[16] = {'x'};
         auto r = std::to_chars(text + 1, text + sizeof text, coinsMultiplier);

@@ -21,6 +21,7 @@
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
 #include "game/protocol/DropsOps.h"
+#include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
 #include "game/protocol/MinigamesOps.h"
 #include "game/protocol/PrestigeOps.h"
@@ -148,6 +149,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["simpleVersion"] = SimpleVersionState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
+    AddEffectsState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)

@@ -131,7 +131,8 @@ TEST(BackKey, InTheGameClosesEachPanelAsItsOwnCloseDoes) {
     Levels::LevelsManager::Instance->OnClick_TapToLevelUp();
     w.Seconds(1.5);
     levels.OnClick_Watch();
-    w.Seconds(0.2);
+    // With the arrow, the video starts a second after the tap.
+    w.Seconds(1.2);
     ASSERT_TRUE(app.ads().Showing());
     EXPECT_TRUE(app.Back());
     w.Seconds(0.2);
