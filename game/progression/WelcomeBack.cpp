@@ -23,6 +23,7 @@
 #include "game/board/SoundManager.h"
 #include "game/core/Utilities.h"
 #include "game/shell/ArrowCollect.h"
+#include "game/shell/DeactivateGOWithDelay.h"
 #include "game/shell/GameAnims.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
@@ -194,7 +195,12 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     LerpCoins();
 
     PlayCue(Sounds::OpenGiftPanel);
-    Invoke("ShowCloseButton", kButtonsDelaySeconds, [this] { Open(CloseButton); });
+    // The close button comes up with the delayed panels' manager where the scene has one, so
+    // a close asked meanwhile cancels it.
+    if (DeactivateGOWithDelay::Instance)
+        DeactivateGOWithDelay::Instance->OnClick_Activate(CloseButton, kButtonsDelaySeconds);
+    else
+        Invoke("ShowCloseButton", kButtonsDelaySeconds, [this] { Open(CloseButton); });
     Invoke("ShowButtons", kButtonsDelaySeconds, [this] { ShowButtons(); });
     if (arrowMultiplierEnabled && arrowCollect) {
         coinsMultiplier = arrowCollect->multiplier;
