@@ -1,5 +1,6 @@
 #include "game/scene/EffectsWidgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -178,7 +179,8 @@ ArrowCollect* MakeMultiplierArrow(Scene& scene, GameObject* parent, Vec2 anchor,
                 static_cast<float>(std::sin(mid) * radius * kNameRing)};
         std::string name = std::to_string(z.multiplier) + "X";
         GameObject* tag = Make(scene, name, face, {0.5f, 0}, at, {44, 26});
-        AddLabel(tag, name, 18, Color::Hex(0xffffff))->bold = true;
+        // The names share the rim's length: a smaller dial writes them smaller.
+        AddLabel(tag, name, std::clamp(radius * 0.135f, 13.0f, 19.0f), Color::Hex(0xffffff))->bold = true;
     }
     GameObject* needleGO = Make(scene, "Needle", face, {0.5f, 0}, {0, 0}, {radius * 0.95f, radius * 0.12f});
     needleGO->rect.pivot = {0.04f, 0.5f};
