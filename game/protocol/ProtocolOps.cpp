@@ -27,6 +27,7 @@
 #include "game/protocol/PrestigeOps.h"
 #include "game/protocol/ProtocolInput.h"
 #include "game/protocol/ScreenBonusesOps.h"
+#include "game/protocol/ShellOps.h"
 #include "game/protocol/TicketsOps.h"
 #include "game/protocol/TutorialOps.h"
 #include "game/protocol/UpgradesOps.h"
@@ -150,6 +151,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     AddMinigamesState(s);
     AddEventBoxesState(s);
     AddEffectsState(s);
+    AddShellState(app.scene(), s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -228,6 +230,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
+    if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
@@ -282,6 +285,7 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyTicketsCheat(command);
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
+    ApplyShellCheat(command);
     return json{{"ok", true}};
 }
 

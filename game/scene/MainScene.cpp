@@ -1,6 +1,7 @@
 #include "game/scene/MainScene.h"
 
 #include "game/scene/SceneWidgets.h"
+#include "game/scene/ShellScene.h"
 
 #include <cmath>
 #include <fstream>
@@ -591,6 +592,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
             cards->prestigeVideoText = caption->GetComponent<Label>();
     BuildTutorialScene(scene, *canvas);
     BuildEffectsScene(scene, *canvas, upgrades.upgradesButton, effects);
+    BuildShellScene(scene, *canvas, LoadShellContent(content.contentDir));
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
