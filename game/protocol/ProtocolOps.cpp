@@ -32,6 +32,7 @@
 #include "game/protocol/TutorialOps.h"
 #include "game/protocol/UpgradesOps.h"
 #include "game/scene/GameApp.h"
+#include "game/shell/QuitBackButton.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 
@@ -293,6 +294,8 @@ json BackOp(GameApp& app, const json& /*command*/) {
     GameObject* top = UIManager::Instance ? UIManager::Instance->TopOpenPanel() : nullptr;
     json r{{"ok", true}, {"panel", top ? json(top->name) : json(nullptr)}};
     app.Back();
+    // With no panel open, the back key asks before quitting.
+    r["quitPrompt"] = Features::QuitBackButton::Instance && Features::QuitBackButton::Instance->Shown();
     return r;
 }
 

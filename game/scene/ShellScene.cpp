@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/config/SimpleVersion.h"
 #include "game/scene/SceneWidgets.h"
 #include "game/scene/ShopWidgets.h"
 #include "game/shell/CustomNotifications.h"
@@ -21,6 +22,7 @@
 #include "game/shell/RateMeBoxSpawner.h"
 #include "game/shell/Settings.h"
 #include "game/shell/ShellLinks.h"
+#include "game/shell/TutorialManager.h"
 #include "game/shell/WhatsNew.h"
 
 namespace mf {
@@ -86,6 +88,10 @@ void BuildSettings(Scene& scene, GameObject& canvas, const ShellContent& content
     open->AddComponent<Button>()->Bind("Settings.OnClick_OpenPanel",
                                        [settings] { settings->OnClick_OpenPanel(); });
     AddChildLabel(scene, open, "\u2699", 40, kWhite);
+    // A guided player meets the settings at the hand-over (in the simple version as one of its
+    // groups).
+    if (SimpleVersion* simple = SimpleVersion::Instance) simple->settings = open;
+    if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->HiddenUntilHandOver.push_back(open);
 
     GameObject* box = nullptr;
     GameObject* panel = MakePanel(scene, canvas, "SettingsPanel", {600, 900}, {0, 60}, box);
