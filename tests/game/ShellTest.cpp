@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -267,6 +268,27 @@ TEST(QuitPrompt, TheBackKeyAsksAndQuitSavesAsTheAppQuits) {
     EXPECT_TRUE(w.app().quitRequested());
     w.Frames(1);
     EXPECT_FALSE(w.app().running());
+}
+
+// The game's own texts read in German in a German game, and every German text translates a term
+// the game has.
+TEST(German, AGermanGameReadsItsTextsInGerman) {
+    GameAppWorld w(InRegion("DE", "de"));
+    EXPECT_EQ(GDPRManager::Instance->LanguageCode(), "DE");
+    GameObject* shop = w.app().scene().FindByName("ShopButton");
+    ASSERT_NE(shop, nullptr);
+    Label* label = shop->GetComponentInChildren<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "LADEN");
+
+    std::ifstream en(std::string(MF_SOURCE_DIR) + "/content/l10n/en.json");
+    std::ifstream de(std::string(MF_SOURCE_DIR) + "/content/l10n/de.json");
+    nlohmann::json english = nlohmann::json::parse(en), german = nlohmann::json::parse(de);
+    ASSERT_GT(german.size(), 150u);
+    for (const auto& [term, text] : german.items()) {
+        EXPECT_TRUE(english.contains(term)) << term << " is not a term of the game";
+        EXPECT_TRUE(text.is_string() && !text.get<std::string>().empty()) << term;
+    }
 }
 
 }  // namespace
