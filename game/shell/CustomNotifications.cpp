@@ -3,6 +3,7 @@
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/LocalNotifications.h"
+#include "engine/Log.h"
 #include "game/shell/Settings.h"
 
 namespace mf {
@@ -44,6 +45,7 @@ void CustomNotifications::SendAllNotifications() {
     if (Settings::Instance && !Settings::Instance->IsNotificationsEnable()) return;
     SendNotification(1, kFirstSeconds, 0, false);
     for (int day = 1; day <= kDays; ++day) SendNotification(1 + day, 0, day, true);
+    Log::Info("notifications: ", kDays + 1, " reminders scheduled");
 }
 
 void CustomNotifications::OnApplicationPause(bool paused) {
