@@ -129,6 +129,8 @@ TEST_F(RemoteConfigTest, AGoodFileReachesItsConsumersIsCachedAndDrawsACohortOnce
     EXPECT_FALSE(fs::exists(m_dir / "save.txt.tmp"));
     EXPECT_EQ(m_server.Hits("/config.json"), 1);
     EXPECT_EQ(Draws(), 1);
+    const std::string& version = ABTestsManager::Instance->versionText->text;
+    EXPECT_EQ(version.substr(version.size() - 2), " " + cohort);
     // Keys the file leaves out keep what the game ran on before.
     EXPECT_EQ(config["values"]["upgrades_prestige_enabled"],
               config["consumers"]["upgrades_prestige_enabled"]);
@@ -237,6 +239,28 @@ TEST_F(RemoteConfigTest, AServedSimpleVersionReplacesTheFullSceneFirstAndTheSame
     Launch(options);
     EXPECT_TRUE(SimpleVersion::Instance->Enabled);
     EXPECT_EQ(m_server.Hits("/config.json"), 2);
+}
+
+TEST_F(RemoteConfigTest, ACacheThatCannotBeWrittenStillLetsTheServedValuesApply) {
+    fs::create_directories(CachePath());
+    Launch();
+    EXPECT_EQ(StateConfig()["source"], "server");
+    EXPECT_EQ(InterstitialsManager::Instance->duration, 45);
+    EXPECT_TRUE(fs::is_directory(CachePath()));
+    EXPECT_FALSE(fs::exists(m_dir / "save.txt.tmp"));
+}
+
+TEST_F(RemoteConfigTest, AServedCohortIdIsShownWithoutControlCharactersAndCapped) {
+    m_server.Serve("/config.json", R"({"DefaultValues":{},"ABTests":[{"id":"Spring\n\u001b[2J)" +
+                                       std::string(40, 'x') + R"(","CohortWeight":100}]})");
+    Launch();
+    const std::string& version = ABTestsManager::Instance->versionText->text;
+    EXPECT_EQ(version.find('\n'), std::string::npos);
+    EXPECT_EQ(version.find('\x1b'), std::string::npos);
+    EXPECT_NE(version.find("Spring[2Jxxxxxxxxxxxxxxx"), std::string::npos) << version;
+    EXPECT_LT(version.size(), 40u);
+    // The id is stored as served, so it matches the next file.
+    EXPECT_EQ(Stored(ABTestsManager::kABTestKey).substr(0, 7), "Spring\n");
 }
 
 TEST_F(RemoteConfigTest, WithoutAUrlNothingIsFetchedAndWithoutADataFolderNothingIsCached) {
