@@ -67,11 +67,12 @@ void BuildConfigScene(Scene& scene, GameObject& canvas, ConfigSceneSettings sett
     auto* cohorts = object->AddComponent<ABTestsManager>();
     cohorts->configHandler = handler;
     cohorts->drawSeed = settings.drawSeed;
-    // The version in the corner, small and out of the way; a cohort's id is added to it.
-    GameObject* version = Make(scene, "VersionText", &canvas, {0, 0}, {60, 6}, {120, 14});
-    version->rect.pivot = {0, 0};
+    // The version at the foot of the top bar, small and out of the way (the banner covers the
+    // screen's bottom edge); a cohort's id is added to it.
+    GameObject* version = Make(scene, "VersionText", &canvas, {1, 1}, {-8, -118}, {200, 14});
+    version->rect.pivot = {1, 0};
     cohorts->versionText = AddLabel(version, std::string("v") + kGameVersion, 11, Color{1, 1, 1, 0.35f});
-    cohorts->versionText->align = Label::Align::Left;
+    cohorts->versionText->align = Label::Align::Right;
 
     auto* config = object->AddComponent<Config>();
     config->url = std::move(settings.url);
