@@ -46,7 +46,9 @@ void Config::OnDestroy() {
 }
 
 void Config::Init() {
-    if (running_ || url.empty()) return;
+    // Once per launch: a second call while or after loading changes nothing.
+    if (initStarted_ || url.empty()) return;
+    initStarted_ = true;
     StartCoroutine(InitRoutine());
 }
 

@@ -78,6 +78,7 @@ class Config : public Component {
 
     std::string source_ = "none";
     bool running_ = false;
+    bool initStarted_ = false;
     HttpRequestId request_ = 0;
     std::optional<HttpResponse> response_;
     parseJSON builtIns_;

@@ -282,7 +282,6 @@ void GameApp::Frame(float seconds) {
 
 void GameApp::SwitchSceneIfRequested() {
     if (!simpleSceneRequest_) return;
-    Log::Line("load simple scene");
     carriedConfig_ = std::move(simpleSceneRequest_);
     simpleSceneRequest_.reset();
     // The old scene saves as it goes; the new one reads the store back and, the switch being stored,
