@@ -87,6 +87,21 @@ TEST(ConfigReader, AValueThatDoesNotReadAsItsKeyKeepsTheBuiltInAndTheRestApplies
     }
 }
 
+TEST(ConfigReader, EveryKeyRefusesTextsOfAnotherKindAndKeepsItsBuiltIn) {
+    for (const ConfigKey& key : ConfigKeys()) {
+        if (!key.fromDefaults) continue;
+        SCOPED_TRACE(std::string(key.key));
+        const bool isSwitch = key.kind == ConfigKind::Bool || key.kind == ConfigKind::BoxSwitch;
+        for (const char* wrong : {"{}", "[]", "null", isSwitch ? "\"maybe\"" : "\"true\"",
+                                  isSwitch ? "7" : "\"1e3\"", isSwitch ? "\"\"" : "\"-1\""}) {
+            ConfigRead read = ReadConfigText(File("{\"" + std::string(key.key) + "\":" + wrong + "}"));
+            ASSERT_TRUE(read.config) << wrong;
+            EXPECT_EQ(read.config->GetValue(key.key), key.builtIn) << wrong;
+            EXPECT_FALSE(read.notes.empty()) << wrong;
+        }
+    }
+}
+
 TEST(ConfigReader, APauseRangeUpsideDownKeepsBothBuiltIns) {
     ConfigRead read = ReadConfigText(File(R"({"BoosterBoxTimeMin":200,"BoosterBoxTimeMax":150})"));
     ASSERT_TRUE(read.config);

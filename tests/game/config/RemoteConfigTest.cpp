@@ -143,6 +143,44 @@ TEST_F(RemoteConfigTest, AGoodFileReachesItsConsumersIsCachedAndDrawsACohortOnce
     EXPECT_EQ(Draws(), 0);
 }
 
+// Every key served with a value of its own: each consumer the scene has ends up holding exactly it.
+TEST_F(RemoteConfigTest, EveryServedKeyReachesTheConsumerTheKeyTableNames) {
+    json defaults = json::object();
+    for (const ConfigKey& key : ConfigKeys()) {
+        if (!key.fromDefaults) continue;
+        std::string text;
+        switch (key.kind) {
+            case ConfigKind::Bool:
+            case ConfigKind::BoxSwitch:
+                text = key.builtIn == "true" ? "false" : "true";
+                break;
+            case ConfigKind::Whole:
+                text = std::to_string(static_cast<long long>(key.range.low) + 7);
+                break;
+            case ConfigKind::Decimal:
+                text = std::to_string(static_cast<long long>(key.range.low) + 1) + ".25";
+                break;
+        }
+        defaults[std::string(key.key)] = text;
+    }
+    // The full scene would be replaced; this test is about the consumers of the simple one.
+    defaults["simple_version_enabled"] = "true";
+    m_server.Serve("/config.json", json{{"DefaultValues", defaults}}.dump());
+    Launch();
+    json config = StateConfig();
+    ASSERT_EQ(config["source"], "server");
+    int checked = 0;
+    for (const ConfigKey& key : ConfigKeys()) {
+        const std::string name(key.key);
+        if (!key.fromDefaults || config["consumers"][name].is_null()) continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(config["values"][name], defaults[name]);
+        EXPECT_EQ(config["consumers"][name], defaults[name]);
+        ++checked;
+    }
+    EXPECT_GE(checked, 50);
+}
+
 TEST_F(RemoteConfigTest, EveryInjectedFaultLeavesTheCacheWholeAndTheGameOnItOrOnTheBuiltIns) {
     Launch();
     const std::string cohort = Stored(ABTestsManager::kABTestKey);
