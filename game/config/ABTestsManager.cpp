@@ -63,15 +63,7 @@ void ABTestsManager::TryJoinToTestGroup(const parseJSON& config) {
         Debug("\ncohorts count: " + std::to_string(abTests.size()));
         const double d = Draw() * 100;
         Debug("\nrandom cohort number: " + std::to_string(d));
-        double sum = 0;
-        for (std::size_t i = 0; i < abTests.size(); ++i) {
-            const double low = sum;
-            sum += abTests[i].CohortWeight;
-            if ((i == 0 && d <= sum) || (i > 0 && low < d && d <= sum)) {
-                currentCohort = static_cast<int>(i);
-                break;
-            }
-        }
+        currentCohort = PickCohort(abTests, d, currentCohort);
         // Weights summing to less than 100 leave the first cohort (the index kept) for the rest.
         currentCohort = std::clamp(currentCohort, 0, static_cast<int>(abTests.size()) - 1);
         const ABTest& chosen = abTests[static_cast<std::size_t>(currentCohort)];
@@ -88,6 +80,16 @@ void ABTestsManager::TryJoinToTestGroup(const parseJSON& config) {
     abTests = config.aBTests;
     for (const ABTest& cohort : abTests)
         if (cohort.id == stored) ApplyABTestParamethers(cohort.Paramethers, cohort.id);
+}
+
+int ABTestsManager::PickCohort(const std::vector<ABTest>& cohorts, double d, int current) {
+    double sum = 0;
+    for (std::size_t i = 0; i < cohorts.size(); ++i) {
+        const double low = sum;
+        sum += cohorts[i].CohortWeight;
+        if ((i == 0 && d <= sum) || (i > 0 && low < d && d <= sum)) return static_cast<int>(i);
+    }
+    return current;
 }
 
 void ABTestsManager::CheckIfABTestTurnedOff(const std::vector<std::string>& currTestNames) {

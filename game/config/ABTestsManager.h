@@ -43,6 +43,9 @@ class ABTestsManager : public Component {
                                 const std::string& cohortName);
     // The stored "ABTEST", empty when none.
     std::string StoredCohort() const;
+    // The cohort a draw `d` (0 to 100) picks by the running sums of the weights: the first whose
+    // interval (previous sum, sum] holds it (the first also takes 0); `current` when none does.
+    static int PickCohort(const std::vector<ABTest>& cohorts, double d, int current);
 
     void Awake() override;
     void OnDestroy() override {

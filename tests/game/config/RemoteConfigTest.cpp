@@ -301,6 +301,26 @@ TEST_F(RemoteConfigTest, AServedCohortIdIsShownWithoutControlCharactersAndCapped
     EXPECT_EQ(Stored(ABTestsManager::kABTestKey).substr(0, 7), "Spring\n");
 }
 
+TEST_F(RemoteConfigTest, TheFullVersionHoldsWithoutAServedSwitchAndItsProfitAndFlyingItemKeepTheirValues) {
+    AppOptions options = Options();
+    options.fullVersion = true;
+    options.configUrl.clear();
+    Launch(options);
+    const json before = StateConfig()["consumers"];
+    m_server.Serve("/config.json",
+                   R"({"DefaultValues":{"profit_upgrade_cost_factor":"9","flying_item_speed":"0.75",
+        "interstitials_frequency":"45"}})");
+    options.configUrl = m_server.Url("/config.json");
+    Launch(options);
+    ASSERT_EQ(StateConfig()["source"], "server");
+    EXPECT_FALSE(SimpleVersion::Instance->Enabled);
+    const json after = StateConfig()["consumers"];
+    EXPECT_EQ(after["interstitials_frequency"], "45");
+    EXPECT_EQ(after["profit_upgrade_cost_factor"], before["profit_upgrade_cost_factor"]);
+    EXPECT_EQ(after["flying_item_speed"], before["flying_item_speed"]);
+    EXPECT_EQ(m_app->store().GetInt("SimpleVersion", 0), 0);
+}
+
 TEST_F(RemoteConfigTest, WithoutAUrlNothingIsFetchedAndWithoutADataFolderNothingIsCached) {
     AppOptions options = Options();
     options.configUrl.clear();
@@ -332,6 +352,31 @@ TEST_F(RemoteConfigTest, EachInstallDrawsItsOwnSeedUnlessASeedIsGiven) {
     const std::uint64_t given = ABTestsManager::Instance->drawSeed;
     Launch();
     EXPECT_EQ(ABTestsManager::Instance->drawSeed, given);
+}
+
+TEST(CohortDraw, ADrawFallsInTheFirstIntervalThatHoldsItOrKeepsTheCurrentCohort) {
+    auto cohorts = [](std::initializer_list<float> weights) {
+        std::vector<ABTest> out;
+        for (float w : weights) out.push_back(ABTest{"c" + std::to_string(out.size()), w, {}});
+        return out;
+    };
+    struct Case {
+        std::vector<ABTest> cohorts;
+        double d;
+        int current;
+        int picked;
+    };
+    const Case cases[] = {
+        {cohorts({50, 50}), 50, 0, 0},         {cohorts({50, 50}), 50.0001, 0, 1},
+        {cohorts({50, 50}), 0, 1, 0},          {cohorts({50, 50}), 100, 0, 1},
+        {cohorts({30, 30}), 80, 0, 0},         {cohorts({30, 30}), 80, 1, 1},
+        {cohorts({12.5f, 87.5f}), 12.5, 1, 0}, {cohorts({12.5f, 87.5f}), 13, 0, 1},
+        {cohorts({0, 100}), 0, 1, 0},          {cohorts({0, 100}), 0.5, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.d));
+        EXPECT_EQ(ABTestsManager::PickCohort(c.cohorts, c.d, c.current), c.picked);
+    }
 }
 
 // The draw alone, on a bare scene: many installs, each with its own seed.
