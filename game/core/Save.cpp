@@ -1,4 +1,5 @@
 #include "game/core/Save.h"
+#include "game/core/RewardsOwed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,10 +139,14 @@ bool Save::SaveToVaultry() {
         store->SetString(SaveKeys::CurrLevelPoints, WriteStoredNumber(levels->GetCurrentPoints()));
         store->SetInt(SaveKeys::CurrLevel, levels->GetCurrentLevel());
     }
+    // Rewards owed, and what a delivered one started (a booster, a rain), belong to this moment too.
+    RewardsOwed* owed = RewardsOwed::Instance;
+    if (owed) owed->StoreWithSave(*store);
     if (!store->CommitBatch()) {
         Log::Line("Save: the store refused the save; the last complete save stays");
         return false;
     }
+    if (owed) owed->OnSaved();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/StoreNotice.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/MinionItem.h"
@@ -112,6 +113,24 @@ json StoreState() {
                 {"noticeShown", notice && notice->Shown()}};
 }
 
+// The record of rewards owed: what is owed (oldest first), how many were delivered this session and
+// how many of those the store does not hold yet (they leave the stored record with the next save).
+json RewardsOwedState() {
+    RewardsOwed* record = RewardsOwed::Instance;
+    if (!record) return nullptr;
+    json owed = json::array();
+    for (const OwedReward& o : record->Owed())
+        owed.push_back(json{{"id", o.id},
+                            {"source", o.source},
+                            {"kind", RewardKindName(o.reward.kind)},
+                            {"amount", o.reward.amount},
+                            {"tier", o.reward.tier},
+                            {"what", o.reward.what}});
+    return json{{"owed", std::move(owed)},
+                {"delivered", record->DeliveredCount()},
+                {"unsaved", record->UnsavedCount()}};
+}
+
 }  // namespace
 
 json StateOp(GameApp& app, const json& /*command*/) {
@@ -154,6 +173,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
+    s["rewardsOwed"] = RewardsOwedState();
     s["store"] = StoreState();
     s["shop"] = ShopState();
     json cells = json::array();

@@ -32,6 +32,7 @@
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/minigames/CardsEventManager.h"
@@ -481,6 +482,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     auto manager = [&](const char* name) { return scene.CreateObject(name, managers); };
     auto* gm = manager("GameManager")->AddComponent<GameManager>();
     (void)gm;
+    // The record of rewards owed comes before every feature that pays through it.
+    manager("RewardsOwed")->AddComponent<RewardsOwed>();
     auto* sound = manager("SoundManager")->AddComponent<SoundManager>();
     BuildSoundManager(sound);
     manager("Music")->AddComponent<MusicSource>();
