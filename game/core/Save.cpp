@@ -125,8 +125,8 @@ bool Save::SaveToVaultry() {
                 Crate* crate = item->GetComponent<Crate>();
                 if (!crate || item->destroyPending()) continue;
                 // The loader makes the entry a piece of its tier: the tier this crate would open
-                // into now, as a tap would open it.
-                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), CratesManager::DropTier());
+                // into now, as a tap would open it (a bought or rewarded crate holds its own tier).
+                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), crate->TierToOpenInto());
                 store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
                 ++entries;
             }

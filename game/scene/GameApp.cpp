@@ -233,6 +233,7 @@ void GameApp::BuildScene() {
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
     content.simpleVersion = !options_.fullVersion;
+    content.networkRequests = options_.realClock;
     BuildMainScene(*scene_, content);
 }
 

@@ -45,6 +45,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
+#include "game/scene/RewardBoxesScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
@@ -586,6 +587,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
     BuildMinigamesScene(scene, *canvas, content.contentDir);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
+    BuildRewardBoxesScene(scene, *canvas, LoadRewardBoxesContent(content.contentDir),
+                          content.networkRequests);
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))

@@ -32,6 +32,8 @@ struct MainSceneContent {
     bool showTestPanel = false;
     // The simple version is on unless the developer option asks for the full game.
     bool simpleVersion = true;
+    // The platform may ask real servers (the window); headless, the device options answer instead.
+    bool networkRequests = false;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 
