@@ -14,7 +14,7 @@
 #include "game/board/SoundManager.h"
 #include "game/board/UIManager.h"
 #include "game/core/RewardsOwed.h"
-#include "game/core/StoredDeadline.h"
+#include "game/core/ClockGuard.h"
 #include "game/events/CratesOwed.h"
 #include "game/events/EventBoxHelpers.h"
 

@@ -9,7 +9,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
 #include "game/board/SoundManager.h"
-#include "game/core/StoredDeadline.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 #include "game/events/ClaimTicketsEffect.h"
 

@@ -15,7 +15,7 @@
 #include "game/ads/VideoButtonsState.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
-#include "game/core/StoredDeadline.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 #include "game/events/ClaimTicketsEffect.h"
 

@@ -18,6 +18,7 @@
 #include "engine/Services.h"
 #include "engine/Shell.h"
 #include "engine/Sprites.h"
+#include "game/core/ClockGuard.h"
 
 namespace mf {
 
@@ -86,6 +87,8 @@ class GameApp {
     KeyValueStore& store() { return *store_; }
     // The device clock when it is the test clock (headless), else null.
     TestClock* testClock() { return testClock_; }
+    // The guard every wait reads the device clock through (services().clock); null before Start.
+    ClockGuard* clockGuard() { return clockGuard_.get(); }
     // The recording audio backend, when the app runs without sound (headless and tests).
     NullAudio* nullAudio() { return nullAudio_; }
     // Replaces the audio backend (the window's SDL_mixer); before Start.
@@ -102,6 +105,8 @@ class GameApp {
     void TearDownScene();
     void OpenStore();
     void StartClock();
+    // Puts the clock guard over the device clock, reading its highest time from the store.
+    void StartClockGuard();
     // Quits when the game has asked for it.
     void QuitIfRequested();
 
@@ -120,6 +125,7 @@ class GameApp {
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Clock> clock_;
     TestClock* testClock_ = nullptr;
+    std::unique_ptr<ClockGuard> clockGuard_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<LocalNotifications> notifications_;

@@ -141,8 +141,9 @@ TEST(Tickets, AStoredClaimTimeFurtherAheadThanTheCooldownIsBroughtBackToIt) {
     TicketsWorld w;
     ASSERT_TRUE(w.Click("Tickets.OnClick_Open"));
     ASSERT_TRUE(w.Click("Tickets.Timer.OnClick_Claim"));
-    // The player moves the device clock back a day: the next claim would lie 36 hours ahead.
-    w.app().MoveClock(-24 * 3600);
+    // The player moves the device clock back three days, past what the clock guard holds: the next
+    // claim would lie 84 hours ahead.
+    w.app().MoveClock(-72 * 3600);
     w.Frames(1);
     EXPECT_EQ(w.cooldown().timeToGiveTicket - w.now(), 12 * kHour);
     EXPECT_TRUE(w.Logged("Tickets.Timer: \"TimeToNextTicket\" lies"));
