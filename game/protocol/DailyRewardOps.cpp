@@ -56,7 +56,7 @@ json DailyState() {
                 {"waiting", waiting},
                 {"secondsLeft", timer ? timer->SecondsLeft() : 0.0},
                 {"end", waiting ? json(FormatIsoDateTime(timer->timeToEnd)) : json(nullptr)},
-                {"videoButton", timer && Shown(timer->watchVideoBtn)},
+                {"videoButton", timer && timer->VideoOffered()},
                 {"timerText", timer && timer->timer1Text ? json(timer->timer1Text->text) : json(nullptr)},
                 {"crateOwed", spawner && spawner->allowToSpawn()}};
 }
