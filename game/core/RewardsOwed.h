@@ -115,7 +115,6 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    bool UsesFrameHooks() const override { return false; }
     const char* TypeName() const override { return "RewardsOwed"; }
 
   protected:

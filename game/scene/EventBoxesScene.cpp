@@ -15,6 +15,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/BoxRewards.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
@@ -284,6 +285,16 @@ void BuildEventPanel(Scene& scene, GameObject& canvas, GameEvents* events, const
         [events] { events->OnClick_Close(); }, "X", 40);
     panel->SetActive(false);
     AddPanel(panel, [events] { events->OnClick_Close(); });
+}
+
+// Pays `T`'s rewards (source T::kRewardSource) through its Deliver.
+template <class T>
+void Deliverer(RewardsOwed& owed, T* payer) {
+    if (!payer) return;
+    Ref<T> ref = payer;
+    owed.SetDeliverer(T::kRewardSource, [ref](const Reward& reward) {
+        if (T* p = ref.Get()) p->Deliver(reward);
+    });
 }
 
 void BuildGoldenPanel(Scene& scene, GameObject& canvas, GoldenBoxManager* golden, const Art& art) {
@@ -603,6 +614,20 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
     PayWith(VideoType::RoundBooster, [offersRef] {
         if (RoundBoosterManager* r = offersRef.Get()) r->OnVideoWatched();
     });
+
+    // The boxes' rewards are paid through the record of rewards owed, at their panel's close or at
+    // the next start.
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        Deliverer<MagnetBoxManager>(*owed, magnetBox);
+        Deliverer<CoinsBoxManager>(*owed, coinsBox);
+        Deliverer<SpeedBoostManager>(*owed, speedBox);
+        Deliverer<WeaponBoxManager>(*owed, delivery);
+        Deliverer<GoldenBoxManager>(*owed, golden);
+        Deliverer<DiscoBombManager>(*owed, bomb);
+    }
+    // Boosts that were running when the app went go on.
+    speedBox->Resume();
+    bomb->Resume();
 }
 
 }  // namespace mf
