@@ -53,6 +53,7 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
     // A prestige: nothing more is delivered.
     void StopSpawning();
     int Left() const { return delivery_.Left(); }
+    int Delivered() const { return delivery_.Delivered(); }
     bool PanelShown() const;
     // Whether a box is the golden one.
     bool IsGolden(const GameObject* box) const;
