@@ -46,14 +46,7 @@ void Confirm(std::string_view text, SpriteId icon, std::function<void()> onClose
 
 void ConfirmReward(std::string_view source, const Reward& reward, std::string_view text, SpriteId icon,
                    const std::function<void(const Reward&)>& pay, std::function<void()> alsoOnClose) {
-    if (RewardsOwed* owed = RewardsOwed::Instance) {
-        owed->GrantAndConfirm(source, reward, text, icon, std::move(alsoOnClose));
-        return;
-    }
-    Confirm(text, icon, [pay, reward, also = std::move(alsoOnClose)] {
-        if (pay) pay(reward);
-        if (also) also();
-    });
+    RewardsOwed::ConfirmReward(source, reward, text, icon, pay, std::move(alsoOnClose));
 }
 
 void Track(std::string_view name) {

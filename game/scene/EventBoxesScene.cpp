@@ -287,16 +287,6 @@ void BuildEventPanel(Scene& scene, GameObject& canvas, GameEvents* events, const
     AddPanel(panel, [events] { events->OnClick_Close(); });
 }
 
-// Pays `T`'s rewards (source T::kRewardSource) through its Deliver.
-template <class T>
-void Deliverer(RewardsOwed& owed, T* payer) {
-    if (!payer) return;
-    Ref<T> ref = payer;
-    owed.SetDeliverer(T::kRewardSource, [ref](const Reward& reward) {
-        if (T* p = ref.Get()) p->Deliver(reward);
-    });
-}
-
 void BuildGoldenPanel(Scene& scene, GameObject& canvas, GoldenBoxManager* golden, const Art& art) {
     GameObject* panel = MakeStretched(scene, "GoldenBoxPanel", &canvas);
     AddImage(panel, Color::Hex(0x000000, 0.78f), true);
@@ -618,12 +608,12 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
     // The boxes' rewards are paid through the record of rewards owed, at their panel's close or at
     // the next start.
     if (RewardsOwed* owed = RewardsOwed::Instance) {
-        Deliverer<MagnetBoxManager>(*owed, magnetBox);
-        Deliverer<CoinsBoxManager>(*owed, coinsBox);
-        Deliverer<SpeedBoostManager>(*owed, speedBox);
-        Deliverer<WeaponBoxManager>(*owed, delivery);
-        Deliverer<GoldenBoxManager>(*owed, golden);
-        Deliverer<DiscoBombManager>(*owed, bomb);
+        owed->SetDelivererOf(magnetBox);
+        owed->SetDelivererOf(coinsBox);
+        owed->SetDelivererOf(speedBox);
+        owed->SetDelivererOf(delivery);
+        owed->SetDelivererOf(golden);
+        owed->SetDelivererOf(bomb);
     }
     // Boosts that were running when the app went go on.
     speedBox->Resume();
