@@ -238,6 +238,22 @@ std::int64_t RewardsOwed::GrantAndConfirm(std::string_view source, Reward reward
     return id;
 }
 
+void RewardsOwed::ConfirmReward(std::string_view source, const Reward& reward, std::string_view text,
+                                SpriteId icon, const Deliverer& pay, std::function<void()> alsoOnClose) {
+    if (Instance) {
+        Instance->GrantAndConfirm(source, reward, text, icon, std::move(alsoOnClose));
+        return;
+    }
+    auto close = [pay, reward, also = std::move(alsoOnClose)] {
+        if (pay) pay(reward);
+        if (also) also();
+    };
+    if (Features::VideoWatchedEffect* effect = Features::VideoWatchedEffect::Instance)
+        effect->ShowEffect(text, icon, std::move(close));
+    else
+        close();
+}
+
 std::string RewardsOwed::RecordText(bool withUnsaved) const {
     json list = json::array();
     for (const OwedReward& o : owed_) list.push_back(ToJson(o));

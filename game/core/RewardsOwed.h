@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "game/board/SingletonBehaviour.h"
 
@@ -95,6 +96,23 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     // scene has no panel). `alsoOnClose` runs after the delivery at the close, not at a start.
     std::int64_t GrantAndConfirm(std::string_view source, Reward reward, std::string_view text, SpriteId icon,
                                  std::function<void()> alsoOnClose = {});
+    // GrantAndConfirm through the live record; in a scene without one, the panel's close pays
+    // through `pay` itself (the reward then lives only as long as the panel).
+    static void ConfirmReward(std::string_view source, const Reward& reward, std::string_view text,
+                              SpriteId icon, const Deliverer& pay, std::function<void()> alsoOnClose = {});
+    // Sets `payer->Deliver(const Reward&)` as the deliverer of `T::kRewardSource`; the payer is
+    // held weakly, so one that has gone pays nothing and its rewards stay owed.
+    template <class T>
+    void SetDelivererOf(T* payer, Durability durability = Durability::WithSave) {
+        if (!payer) return;
+        Ref<T> ref = payer;
+        SetDeliverer(
+            T::kRewardSource,
+            [ref](const Reward& reward) {
+                if (T* p = ref.Get()) p->Deliver(reward);
+            },
+            durability);
+    }
 
     // The rewards owed now, oldest first.
     const std::vector<OwedReward>& Owed() const { return owed_; }
@@ -115,7 +133,6 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
-    bool UsesFrameHooks() const override { return false; }
     const char* TypeName() const override { return "RewardsOwed"; }
 
   protected:
