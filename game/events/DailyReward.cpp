@@ -13,8 +13,8 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/board/UIManager.h"
-#include "game/core/RewardsOwed.h"
 #include "game/core/ClockGuard.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/CratesOwed.h"
 #include "game/events/EventBoxHelpers.h"
 

@@ -346,6 +346,7 @@ void BuildGift(Scene& scene, GameObject& canvas, const RewardBoxesContent& conte
         gift->TimerText = AddLabel(MakeStretched(scene, "TimerText", clock), "1:30", 28, kWhite);
         gift->TimerText->bold = true;
         clock->SetActive(false);
+        gift->ButtonTimerGO = clock;
         gift->UnlockAtLevelTextGO = &Text(scene, root, "UnlockAtLevelTextGO", {0, -56}, {260, 30},
                                           Localized(scene, "Unlocks at weapon #6"), 18, Color::Hex(0xbdc3c7))
                                          ->gameObject();

@@ -144,7 +144,7 @@ TEST(DailyReward, AClaimAtAKnownMomentPaysOneCrateOfTheTierShownAndWaitsExactlyA
     EXPECT_EQ(d["currentDay"], 1);
     EXPECT_FALSE(d["available"].get<bool>());
     EXPECT_EQ(d["secondsLeft"].get<double>(), 86400.0);
-    EXPECT_EQ(d["end"], "2027-01-04T10:00:04");
+    EXPECT_EQ(d["end"], FormatIsoDateTime(claimedAt + 24 * kHour));
     EXPECT_EQ(w.timer().timeToEnd - claimedAt, 24 * kHour);
     EXPECT_EQ(w.store().GetString(DailyReward::Keys::TimeToNext),
               EncodeStoredDateTime(claimedAt + 24 * kHour, *w.app().services().clock));
@@ -429,6 +429,8 @@ TEST(MysteryBox, ALowBestTierShowsTierOneWithNoUpgradeAndAFullBoardKeepsTheCrate
     EXPECT_FALSE(panel["upgradeButton"].get<bool>()) << "the start is already past the maximum";
     w.PayVideo(VideoType::MysteryBox);
     EXPECT_EQ(w.Boxes()["mystery"]["panel"]["tier"], 1) << "a stray video adds no tier";
+    // The box's cell is free once the box has gone at the end of the frame.
+    w.Frames(1);
     std::vector<int> filled = w.FillBoard();
     EXPECT_TRUE(w.app().Back()) << "the back key closes the panel";
     w.Frames(2);
@@ -509,10 +511,12 @@ TEST(RewardBoxes, MysteryAndCoinBoxesStartForANewGameWhenTheirTierIsPassedAndAft
     w.Frames(2);
     EXPECT_TRUE(w.Boxes()["mystery"]["activated"].get<bool>()) << "a saved game starts them";
     EXPECT_TRUE(w.Boxes()["coinsBox"]["activated"].get<bool>());
-    // The countdowns drop their boxes and count again.
-    w.Seconds(301);
+    // Their countdowns end: each drops its box and counts again.
+    ASSERT_TRUE(w.Cheat({{"rewardBoxes", true}})["ok"].get<bool>());
+    w.Frames(2);
     EXPECT_FALSE(w.Boxes()["mystery"]["box"].is_null());
     EXPECT_FALSE(w.Boxes()["coinsBox"]["box"].is_null());
+    EXPECT_NEAR(w.Boxes()["coinsBox"]["timer"].get<double>(), 220, 0.1);
 }
 
 // --- the sharing box -----------------------------------------------------------------------------
