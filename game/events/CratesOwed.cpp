@@ -57,7 +57,7 @@ void CratesOwed::Load() {
 void CratesOwed::Start() {
     Ref<CratesOwed> self(this);
     keptWithSave_ = RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
-        if (CratesOwed* owed = self.Get()) store.SetString(kStoreKey, owed->Text());
+        if (CratesOwed* owed = self.Get()) owed->StoreIn(store);
     });
 }
 
@@ -96,8 +96,17 @@ std::string CratesOwed::Text() const {
     return text;
 }
 
+void CratesOwed::StoreIn(KeyValueStore& store) const {
+    // No key while nothing is owed: a save without crates owed looks as it did before them.
+    if (owed_.empty()) {
+        if (store.HasKey(kStoreKey)) store.DeleteKey(kStoreKey);
+        return;
+    }
+    store.SetString(kStoreKey, Text());
+}
+
 void CratesOwed::StoreNow() {
-    if (KeyValueStore* store = services().store) store->SetString(kStoreKey, Text());
+    if (KeyValueStore* store = services().store) StoreIn(*store);
 }
 
 void CratesOwed::Update() {

@@ -7,6 +7,8 @@
 
 namespace mf {
 
+class KeyValueStore;
+
 // Crates that rewards have given and that have not landed on the board yet: the daily crate, the
 // mystery box's crate, a gift that found no cell. Each lands, in order, as soon as a cell is free.
 // The list is written with every save (RewardsOwed::KeepWithSave), so a restart before a crate lands
@@ -35,6 +37,8 @@ class CratesOwed : public SingletonBehaviour<CratesOwed> {
     int CountOf(std::string_view source) const;
     // The stored text of the list.
     std::string Text() const;
+    // Writes the list under kStoreKey (deletes the key when nothing is owed).
+    void StoreIn(KeyValueStore& store) const;
 
     void AwakeSingleton() override;
     void Start() override;

@@ -219,16 +219,14 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
 
     // The main screen's button, with its marker and its clock.
     GameObject* button = MakeInSlot(scene, canvas, "dailyRewardButton", slots::DailyRewardButton);
-    GameObject* icon = Make(scene, "Icon", button, {0, 0.5f}, {36, 0}, {64, 64});
+    GameObject* icon = Make(scene, "Icon", button, {0, 0.5f}, {29, 0}, {50, 50});
     AddImage(icon, art.calendar, kWhite, false);
     AddImage(button, Color::Hex(0x142030, 0.85f), true);
     button->AddComponent<Button>()->Bind("DailyReward.OpenDailyReward.OnClick_OpenPanel",
                                          [open] { open->OnClick_OpenPanel(); });
-    Label* buttonClock =
-        AddLabel(Make(scene, "timer2Text", button, {1, 0.5f}, {-22, -14}, {44, 30}), "", 15, kWhite);
-    buttonClock->bold = true;
-    Text(scene, button, "Caption", {22, 14}, {60, 30}, Localized(scene, "DAILY"), 15, kGold);
-    GameObject* marker = Make(scene, "Marker", button, {1, 1}, {-10, -10}, {22, 22});
+    Text(scene, button, "Caption", {25, 13}, {58, 26}, Localized(scene, "DAILY"), 16, kGold);
+    Label* buttonClock = Text(scene, button, "timer2Text", {22, -14}, {64, 26}, "", 12, kWhite);
+    GameObject* marker = Make(scene, "Marker", button, {0, 1}, {8, -8}, {20, 20});
     AddImage(marker, art.dot, kWhite, false);
     marker->SetActive(false);
     button->SetActive(false);
