@@ -1,6 +1,7 @@
 #include "game/events/MysteryBox.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -140,7 +141,11 @@ void MysteryBox::ShowTier() {
     MinionsManager* mm = MinionsManager::Instance;
     if (!mm) return;
     const auto i = static_cast<std::size_t>(_currMinionIndex);
-    if (MinionNameText) MinionNameText->SetText(i < mm->Names.size() ? mm->Names[i] : std::string());
+    if (MinionNameText) {
+        const Localization* l = services().localization;
+        const std::string& name = i < mm->Names.size() ? mm->Names[i] : std::string();
+        MinionNameText->SetText(l ? l->Localize(name) : name);
+    }
     if (MinionImg && i < mm->Sprites.size()) MinionImg->sprite = mm->Sprites[i];
 }
 
