@@ -89,11 +89,19 @@ std::int64_t ClockGuard::HeldTicks() const {
     return guarded > now ? guarded - now : 0;
 }
 
+void ClockGuard::Frame(double realSeconds) {
+    std::int64_t now = device_.NowLocalTicks();
+    if (now < highest_ && realSeconds > 0)
+        highest_ += TicksFromSeconds(realSeconds < kMaxFrameSeconds ? realSeconds : kMaxFrameSeconds);
+    Persist();
+}
+
 void ClockGuard::Persist(bool force) {
     GuardedLocal();
     if (!store_) return;
     bool moved = highest_ != stored_;
-    if (!dirty_ && !(moved && force)) return;
+    bool due = highest_ - stored_ >= kStoreStepTicks || stored_ - highest_ >= kStoreStepTicks;
+    if (!dirty_ && !(moved && (force || due))) return;
     char text[24];
     auto end =
         std::to_chars(text, text + sizeof text, ToBinaryDate(highest_, device_.UtcOffsetMinutes())).ptr;

@@ -14,16 +14,18 @@ struct Services;
 // offline time). It stands between the device clock and the game as `services().clock`, so a
 // feature reads it as it would read any clock, and:
 // - its local time never runs backwards: the highest local time seen is kept (and stored under
-//   kHighestKey at every set-back seen, at pause and quit and with every wait stored, so a kill
-//   loses none of it that a wait relies on), and while the device clock stands behind it, the guarded time
-//   holds there until the device clock catches up;
-// - the hold is bounded: a device clock more than kMaxHoldTicks behind the highest time is taken as
+//   kHighestKey once a minute of play, at every set-back seen, at pause and quit, and with every
+//   wait stored), and while the device clock stands behind it the guarded time runs on from there
+//   with the app's own frame time, so a set-back clock neither stretches a running boost nor ends a
+//   wait early. While the app is closed there is no such time: at the next start the waits hold
+//   at the stored time until the device clock catches up;
+// - the hold is bounded: a device clock more than kMaxHoldTicks behind the guarded time is taken as
 //   corrected (it was once far ahead), logged, and followed from there on, so a clock once set a
 //   year ahead does not freeze the game for ever;
 // - a clock moved forward is honoured, as the game has no other clock to trust.
 // Each wait adds the second half of the guard itself: its stored end never stands further ahead of
-// now than its own length (ClampStoredDeadline below), so the bounded hold lets nothing be farmed
-// by round trips shorter than the bound.
+// now than its own length (ClampStoredDeadline below), so nothing is farmed by round trips shorter
+// than the bound.
 class ClockGuard : public Clock {
   public:
     // The stored highest local time, in the stored date-time form.
@@ -32,6 +34,11 @@ class ClockGuard : public Clock {
     static constexpr std::int64_t kSlackTicks = kTicksPerSecond;
     // The longest a set-back clock holds the waits: two days, twice the longest wait of the game.
     static constexpr std::int64_t kMaxHoldTicks = 2 * kTicksPerDay;
+    // The highest time is stored again once it has moved on by this much, so a kill loses at most
+    // this much of it.
+    static constexpr std::int64_t kStoreStepTicks = kTicksPerMinute;
+    // The most one frame adds to a hold: a frame after a stall counts as this long.
+    static constexpr double kMaxFrameSeconds = 1.0;
     // Guards `device`, starting from the highest time stored in `store` (none: the device's now).
     // A stored value that cannot be read, or lies further ahead than the hold bound, is logged and
     // ignored. Both outlive the guard; `store` may be null.
@@ -45,9 +52,13 @@ class ClockGuard : public Clock {
     std::int64_t DeviceNowLocalTicks() const;
     // How far the device clock stands behind the guarded time; 0 when it does not.
     std::int64_t HeldTicks() const;
-    // Stores the highest time when a set-back (or a hold past the bound) was seen since it was last
-    // stored, and with `force` (pause, quit, a wait stored) whenever it has moved on. The app calls
-    // it once a frame; without news it neither writes nor allocates.
+    // One frame of `realSeconds` of the app's own time has run: a hold runs on by it, and the
+    // highest time is stored when due (Persist). The app calls it once a frame, after moving the
+    // device clock; it allocates nothing once the highest time has been stored once.
+    void Frame(double realSeconds);
+    // Stores the highest time when it has moved on by kStoreStepTicks since it was last stored, when
+    // a set-back (or a hold past the bound) was seen since, and with `force` (pause, quit, a wait
+    // stored) whenever it has moved on.
     void Persist(bool force = false);
 
   private:

@@ -75,6 +75,17 @@ void Save::OnApplicationQuit() {
     SaveToVaultry();
 }
 
+void Save::StoreWallet(KeyValueStore& store) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    // A reward on its way to the counter is the player's already: the app may not come back.
+    store.SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins + RewardEffect::AllCoinsOwed()));
+    store.SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems + RewardEffect::AllGemsOwed()));
+    // Written at 0 too: gold spent down to nothing must not come back from an older save.
+    store.SetInt(SaveKeys::TotalGold, gm->TotalGold);
+    store.SetInt(SaveKeys::TotalStars, gm->TotalStars);
+}
+
 bool Save::SaveToVaultry() {
     if (!CanSave || time().timeSinceLevelLoad <= kFirstSaveAfterSeconds) return false;
     KeyValueStore* store = Store();
@@ -84,12 +95,7 @@ bool Save::SaveToVaultry() {
     // One batch: a crash halfway must not leave the board of this save beside the wallet of the
     // last one.
     store->BeginBatch();
-    // A reward on its way to the counter is the player's already: the app may not come back.
-    store->SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins + RewardEffect::AllCoinsOwed()));
-    store->SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems + RewardEffect::AllGemsOwed()));
-    // Written at 0 too: gold spent down to nothing must not come back from an older save.
-    store->SetInt(SaveKeys::TotalGold, gm->TotalGold);
-    store->SetInt(SaveKeys::TotalStars, gm->TotalStars);
+    StoreWallet(*store);
 
     int entries = 0;
     MinionsManager* minions = MinionsManager::Instance;

@@ -54,6 +54,10 @@ void Tickets::Start() {
     if (stored < 0) {
         Log::Write("Tickets: stored balance ", stored, " is negative; it reads as 0");
         stored = 0;
+    } else if (stored > kMaxStoredTickets) {
+        Log::Write("Tickets: stored balance ", stored, " is more than ", kMaxStoredTickets, "; it reads as ",
+                   kMaxStoredTickets);
+        stored = kMaxStoredTickets;
     }
     ticketsCount = stored;
     ShowBalance();

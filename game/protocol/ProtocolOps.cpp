@@ -1,5 +1,6 @@
 #include "game/protocol/ProtocolOps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -220,12 +221,38 @@ json CheatOp(GameApp& app, const json& command) {
     MinionsManager* mm = MinionsManager::Instance;
     if (!gm || !mm || !Map::Instance) return Error("the main scene is not running");
     (void)app;
-    // Everything is checked before anything changes, so a bad key changes nothing.
+    // Everything is checked before anything changes, so a bad key changes nothing; a key the panel
+    // does not know (a typo) is refused rather than ignored with ok:true.
+    static constexpr std::string_view kCheatKeys[] = {"op",
+                                                      "coins",
+                                                      "gems",
+                                                      "gold",
+                                                      "stars",
+                                                      "tutorial",
+                                                      "level",
+                                                      "spawn",
+                                                      "upgrade",
+                                                      "tickets",
+                                                      "pinata",
+                                                      "eventBoxes",
+                                                      "lockedCellVideos",
+                                                      "forgetTutorialStep",
+                                                      "dailyReward",
+                                                      "rewardBoxes",
+                                                      "bestTier"};
+    for (const auto& [key, value] : command.items()) {
+        (void)value;
+        if (std::find(std::begin(kCheatKeys), std::end(kCheatKeys), key) == std::end(kCheatKeys))
+            return Error("cheat: unknown key \"" + key + "\"");
+    }
     std::optional<double> coins, gems;
     if (std::string error = ReadWalletAmount(command, "coins", kMaxCheatCoins, coins); !error.empty())
         return Error(error);
     if (std::string error = ReadWalletAmount(command, "gems", kMaxCheatGems, gems); !error.empty())
         return Error(error);
+    // Gems are counted whole: a fraction would be stored as no count the game ever makes.
+    if (gems && *gems != std::floor(*gems))
+        return Error("\"gems\" sets the amount: a whole number from 0 to 2147483647");
     struct Whole {
         const char* key;
         long long low, high;

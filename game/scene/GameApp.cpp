@@ -251,7 +251,7 @@ void GameApp::Frame(float seconds) {
     QuitIfRequested();
     if (!scene_) return;
     if (testClock_) testClock_->Advance(seconds);
-    clockGuard_->Persist();
+    clockGuard_->Frame(seconds);
     http_->Poll();
     ads_.Update(seconds);
     adAnalytics_->Update();

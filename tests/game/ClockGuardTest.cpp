@@ -89,28 +89,60 @@ TEST(ClockGuardTest, TheHighestTimeOutlivesARestartAndAKill) {
     }
 }
 
-TEST(ClockGuardTest, TheHighestTimeIsStoredAtASetBackOrWithAWaitNeverEveryFrame) {
+TEST(ClockGuardTest, TheHighestTimeIsStoredOnceAMinuteAtASetBackAndWithAWait) {
     Guarded g;
     ClockGuard guard(g.device, &g.store);
     mf::Services services;
     services.clock = &guard;
     services.store = &g.store;
     auto stored = [&] { return mf::DecodeStoredDateTime(g.store.GetString(ClockGuard::kHighestKey), 120); };
-    for (int frame = 0; frame < 40 * 120; ++frame) {
-        g.device.Advance(1.0 / 40);
-        guard.Persist();
-    }
-    EXPECT_FALSE(g.store.HasKey(ClockGuard::kHighestKey));
+    auto frames = [&](int n) {
+        for (int frame = 0; frame < n; ++frame) {
+            g.device.Advance(1.0 / 40);
+            guard.Frame(1.0 / 40);
+        }
+    };
+    // The first frame stores it, then once a minute of clock.
+    const std::int64_t frame = kTicksPerSecond / 40;
+    frames(1);
+    EXPECT_EQ(stored(), kStart + frame);
+    frames(40 * 60 - 1);
+    EXPECT_EQ(stored(), kStart + frame);
+    frames(1);
+    EXPECT_EQ(stored(), kStart + 60 * kTicksPerSecond + frame);
     // A wait stored is measured from the guarded now, which is stored with it.
+    frames(40 * 10);
     mf::StoreDeadline(services, "Wait", guard.NowLocalTicks() + 2 * kHour);
-    EXPECT_EQ(stored(), kStart + 120 * kTicksPerSecond);
-    g.device.Advance(30);
-    guard.Persist();
-    EXPECT_EQ(stored(), kStart + 120 * kTicksPerSecond);
-    // A set-back is written at the next frame.
+    EXPECT_EQ(stored(), kStart + 70 * kTicksPerSecond + frame);
+    // A set-back is stored at the next frame (here: the time it holds at).
     g.device.Advance(-600);
-    guard.Persist();
-    EXPECT_EQ(stored(), kStart + 150 * kTicksPerSecond);
+    frames(1);
+    EXPECT_EQ(stored(), kStart + 70 * kTicksPerSecond + 2 * frame);
+    EXPECT_EQ(guard.HeldTicks(), 600 * kTicksPerSecond);
+}
+
+TEST(ClockGuardTest, AHoldRunsOnWithTheAppsOwnTimeSoABoostNeitherStretchesNorEndsEarly) {
+    // A ten-minute boost started now; the clock is then set back 1 h 50 min.
+    Guarded g;
+    ClockGuard guard(g.device, &g.store);
+    const std::int64_t boostEnd = kStart + 600 * kTicksPerSecond;
+    g.device.Advance(-(3600 + 50 * 60));
+    for (int frame = 0; frame < 40 * 600; ++frame) {
+        g.device.Advance(1.0 / 40);
+        guard.Frame(1.0 / 40);
+        if (frame == 40 * 300) {
+            EXPECT_EQ(boostEnd - guard.NowLocalTicks(), 300 * kTicksPerSecond - kTicksPerSecond / 40);
+        }
+    }
+    EXPECT_EQ(guard.NowLocalTicks(), boostEnd);
+    // Moving the clock forward again only catches up with the guarded time: nothing is gained.
+    g.device.Advance(3600 + 50 * 60);
+    EXPECT_EQ(guard.NowLocalTicks(), boostEnd);
+    EXPECT_EQ(guard.HeldTicks(), 0);
+    // A stalled frame adds at most a second to a hold.
+    g.device.Advance(-60);
+    guard.Frame(30);
+    EXPECT_EQ(guard.NowLocalTicks(), boostEnd + kTicksPerSecond);
 }
 
 TEST(ClockGuardTest, ADamagedOrFarAheadStoredHighestTimeIsLoggedAndIgnored) {
