@@ -13,6 +13,7 @@
 #include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 #include "game/events/EventBoxHelpers.h"
+#include "game/events/StoredBoardBox.h"
 #include "game/minigames/BoardBox.h"
 #include "game/progression/LevelsManager.h"
 
@@ -30,6 +31,15 @@ GameObject* CoinsBox::Box() const {
     return box && !box->destroyPending() ? box : nullptr;
 }
 
+void CoinsBox::Start() {
+    Ref<CoinsBox> self(this);
+    StoredBoardBox::KeepWithSave(kOnBoardKey, [self]() -> GameObject* {
+        CoinsBox* c = self.Get();
+        return c ? c->Box() : nullptr;
+    });
+    storedCell_ = StoredBoardBox::StoredCell(services().store, kOnBoardKey, "CoinsBox");
+}
+
 void CoinsBox::StartTimerWithDelay() {
     Invoke("StartTimer", 3.0f, [this] { StartTimer(); });
 }
@@ -43,6 +53,13 @@ void CoinsBox::StartTimer() {
 
 void CoinsBox::Update() {
     if (!Enable) return;
+    // The box the last run left on the board comes back once the board is rebuilt.
+    if (storedCell_ >= 0 && time().timeSinceLevelLoad >= StoredBoardBox::kPutBackAfterSeconds) {
+        if (GameObject* box = StoredBoardBox::PutBack(storedCell_, CoinsBoxTemplate)) {
+            Dress(box);
+            storedCell_ = -1;
+        }
+    }
     // The countdown starts after every load and when the tier is first reached: one live test.
     if (!_activated) {
         StartTimer();
@@ -66,8 +83,10 @@ void CoinsBox::DropBox() {
     const int roll = random ? random->Range(0, 100) : 0;
     _currTimer = static_cast<float>(_timer);
     if (roll >= _chanceToDrop || !EventBoxes::HasPlaceableCell()) return;
-    GameObject* box = BoardBox::Place(BoardBox::PickFreeCell(), CoinsBoxTemplate);
-    if (!box) return;
+    if (GameObject* box = BoardBox::Place(BoardBox::PickFreeCell(), CoinsBoxTemplate)) Dress(box);
+}
+
+void CoinsBox::Dress(GameObject* box) {
     const float scale = MapSettings::GetCrateScale(
         Levels::LevelsManager::Instance ? Levels::LevelsManager::Instance->currentLevel : 0);
     box->rect.scale = {scale, scale};

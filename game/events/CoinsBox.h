@@ -20,6 +20,9 @@ class CoinsBox : public SingletonBehaviour<CoinsBox> {
     // Seconds of income a box pays.
     static constexpr double kIncomeSeconds = 40;
 
+    // The box on the board, kept with the save and put back at the next start.
+    static constexpr const char* kOnBoardKey = "CoinsBoxOnBoard";
+
     bool Enable = true;
     bool _activated = false;
     float _currTimer = 0;
@@ -44,10 +47,15 @@ class CoinsBox : public SingletonBehaviour<CoinsBox> {
     bool PanelOpen() const { return panelOpen_; }
     GameObject* Box() const;
 
+    void Start() override;
     void Update() override;
     const char* TypeName() const override { return "CoinsBox"; }
 
   private:
+    // Places a new box (a drop or one put back) as the design sets it on its cell.
+    void Dress(GameObject* box);
+    // The stored box's cell, until it is put back.
+    int storedCell_ = -1;
     bool panelOpen_ = false;
     std::int64_t grant_ = 0;
     Ref<GameObject> box_;

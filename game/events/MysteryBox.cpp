@@ -13,6 +13,7 @@
 #include "game/core/RewardsOwed.h"
 #include "game/events/CratesOwed.h"
 #include "game/events/EventBoxHelpers.h"
+#include "game/events/StoredBoardBox.h"
 #include "game/minigames/BoardBox.h"
 
 namespace mf {
@@ -49,6 +50,12 @@ void MysteryBox::Range(int L, int& low, int& maximum) {
 }
 
 void MysteryBox::Start() {
+    Ref<MysteryBox> self(this);
+    StoredBoardBox::KeepWithSave(kOnBoardKey, [self]() -> GameObject* {
+        MysteryBox* m = self.Get();
+        return m ? m->Box() : nullptr;
+    });
+    storedCell_ = StoredBoardBox::StoredCell(services().store, kOnBoardKey, "MysteryBox");
     if (RewardsOwed* owed = RewardsOwed::Instance) {
         owed->SetDeliverer(kSource, [](const Reward& r) { OweCrate(r.tier); });
         // An upgrade raises the crate its box gave (delivered just before it, at the close or at a
@@ -73,6 +80,13 @@ void MysteryBox::StartTimer() {
 
 void MysteryBox::Update() {
     if (!Enable) return;
+    // The box the last run left on the board comes back once the board is rebuilt.
+    if (storedCell_ >= 0 && time().timeSinceLevelLoad >= StoredBoardBox::kPutBackAfterSeconds) {
+        if (GameObject* box = StoredBoardBox::PutBack(storedCell_, MystebyBoxTemplate)) {
+            Dress(box);
+            storedCell_ = -1;
+        }
+    }
     // The countdown starts after every load and when the tier is first passed: one live test.
     if (!_activated) {
         StartTimer();
@@ -99,8 +113,10 @@ void MysteryBox::DropBox() {
     _currTimer = static_cast<float>(_timer);
     if (roll >= _chanceToDrop) return;
     Cell* cell = BoardBox::PickFreeCell();
-    GameObject* box = BoardBox::Place(cell, MystebyBoxTemplate);
-    if (!box) return;
+    if (GameObject* box = BoardBox::Place(cell, MystebyBoxTemplate)) Dress(box);
+}
+
+void MysteryBox::Dress(GameObject* box) {
     box->rect.scale = {0.3f, 0.3f};
     box->rect.anchoredPosition = {0, 10};
     box_ = box;

@@ -24,6 +24,9 @@ class MysteryBox : public SingletonBehaviour<MysteryBox> {
     // The countdown starts once the best tier is above this.
     static constexpr int kStartAboveTier = 2;
 
+    // The box on the board, kept with the save and put back at the next start.
+    static constexpr const char* kOnBoardKey = "MysteryBoxOnBoard";
+
     bool Enable = true;
     bool _activated = false;
     float _currTimer = 0;
@@ -69,6 +72,10 @@ class MysteryBox : public SingletonBehaviour<MysteryBox> {
     const char* TypeName() const override { return "MysteryBox"; }
 
   private:
+    // Places a new box (a drop or one put back) as the design sets it on its cell.
+    void Dress(GameObject* box);
+    // The stored box's cell, until it is put back.
+    int storedCell_ = -1;
     void ShowTier();
     bool panelOpen_ = false;
     std::int64_t grant_ = 0;

@@ -519,6 +519,31 @@ TEST(RewardBoxes, MysteryAndCoinBoxesStartForANewGameWhenTheirTierIsPassedAndAft
     EXPECT_NEAR(w.Boxes()["coinsBox"]["timer"].get<double>(), 220, 0.1);
 }
 
+TEST(RewardBoxes, BoxesOnTheBoardComeBackOnTheirCellsAfterARestart) {
+    RewardWorld w;
+    w.BestTier(6);
+    ASSERT_TRUE(w.Cheat({{"rewardBoxes", true}})["ok"].get<bool>());
+    w.Frames(2);
+    const nlohmann::json mystery = w.Boxes()["mystery"]["box"], coins = w.Boxes()["coinsBox"]["box"];
+    ASSERT_TRUE(mystery.is_number());
+    ASSERT_TRUE(coins.is_number());
+    w.app().Restart();
+    w.Seconds(4);
+    EXPECT_EQ(w.Boxes()["mystery"]["box"], mystery);
+    EXPECT_EQ(w.Boxes()["coinsBox"]["box"], coins);
+    // Opened, a box is gone for good; a damaged stored cell puts nothing back.
+    ASSERT_TRUE(TapCellOp(w.app(), {{"cell", coins.get<int>()}})["ok"].get<bool>());
+    ASSERT_TRUE(w.Click("CoinsBox.OnClick_Close"));
+    Log::Clear();
+    w.app().Restart();
+    // Damaged after the save, before the new scene starts and reads it.
+    w.store().SetInt(MysteryBox::kOnBoardKey, 999);
+    w.Seconds(4);
+    EXPECT_TRUE(w.Boxes()["coinsBox"]["box"].is_null());
+    EXPECT_TRUE(w.Boxes()["mystery"]["box"].is_null());
+    EXPECT_TRUE(w.Logged("MysteryBox: stored \"MysteryBoxOnBoard\" 999 is no cell of this board"));
+}
+
 // --- the sharing box -----------------------------------------------------------------------------
 
 TEST(SharingBox, IsOffAndWhenOnDropsOnlyWhenTheDeviceReachesTheNetwork) {
