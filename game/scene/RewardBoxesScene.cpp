@@ -345,9 +345,12 @@ void BuildGift(Scene& scene, GameObject& canvas, const RewardBoxesContent& conte
         gift->TimerText->bold = true;
         clock->SetActive(false);
         gift->ButtonTimerGO = clock;
-        gift->UnlockAtLevelTextGO = &Text(scene, root, "UnlockAtLevelTextGO", {0, -56}, {260, 30},
-                                          Localized(scene, "Unlocks at weapon #6"), 18, Color::Hex(0xbdc3c7))
-                                         ->gameObject();
+        // In the button's place while locked, wrapped in two lines.
+        GameObject* locked = Make(scene, "UnlockAtLevelTextGO", root, {1, 0.5f}, {-54, 0}, {108, 76});
+        Label* lockedText =
+            AddLabel(locked, Localized(scene, "Unlocks at weapon #6"), 17, Color::Hex(0xbdc3c7));
+        lockedText->bold = true;
+        gift->UnlockAtLevelTextGO = locked;
         gift->GiftLocked();
     } else {
         Log::Line("reward boxes: the scene has no shop; the gift has no button");
