@@ -52,7 +52,7 @@ class CoinsBox : public SingletonBehaviour<CoinsBox> {
     const char* TypeName() const override { return "CoinsBox"; }
 
   private:
-    // Places a new box (a drop or one put back) as the design sets it on its cell.
+    // Places a new box (a drop or one put back) at its size and place on its cell.
     void Dress(GameObject* box);
     // The stored box's cell, until it is put back.
     int storedCell_ = -1;

@@ -72,7 +72,7 @@ class MysteryBox : public SingletonBehaviour<MysteryBox> {
     const char* TypeName() const override { return "MysteryBox"; }
 
   private:
-    // Places a new box (a drop or one put back) as the design sets it on its cell.
+    // Places a new box (a drop or one put back) at its size and place on its cell.
     void Dress(GameObject* box);
     // The stored box's cell, until it is put back.
     int storedCell_ = -1;
