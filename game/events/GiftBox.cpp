@@ -186,6 +186,11 @@ void GiftBox::Deliver(int tier) {
     Log::Write("GiftBox: no cell and no crates owed in the scene; the gift of tier ", tier, " is lost");
 }
 
+GameObject* GiftBox::Box() const {
+    GameObject* box = box_.Get();
+    return box && !box->destroyPending() ? box : nullptr;
+}
+
 void GiftBox::OnClick_CloseSuccess() {
     if (!SuccessGiftPanel || !SuccessGiftPanel->activeSelf()) return;
     Play(Sounds::ClosePanel);

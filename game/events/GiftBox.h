@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/UI.h"
 #include "game/board/SingletonBehaviour.h"
 
@@ -43,6 +44,8 @@ class GiftBox : public SingletonBehaviour<GiftBox> {
     static bool Unlocked();
     // The free gift waits for its tap.
     bool Ready() const { return ready_; }
+    // The last gift box dropped, while it is on the board.
+    GameObject* Box() const;
 
     void StartIfAvailable();
     void StartTimer();
@@ -66,6 +69,7 @@ class GiftBox : public SingletonBehaviour<GiftBox> {
     void LoadLevel();
     void ShowTimer();
     bool ready_ = false;
+    Ref<GameObject> box_;
     int shownSeconds_ = -1;
 };
 

@@ -74,7 +74,9 @@ json GiftState() {
                 {"buttonFree", Shown(gift->ButtonFreeGO)},
                 {"buttonTimer", Shown(gift->ButtonTimerGO)},
                 {"lockedText", Shown(gift->UnlockAtLevelTextGO)},
-                {"panelOpen", Shown(gift->SuccessGiftPanel)}};
+                {"box", CellOf(gift->Box())},
+                {"panelOpen", Shown(gift->SuccessGiftPanel)},
+                {"panel", Shown(gift->SuccessGiftPanel) ? json{{"closeButton", true}} : json(nullptr)}};
 }
 
 json MysteryState() {
@@ -95,25 +97,31 @@ json MysteryState() {
 json CoinsBoxState() {
     CoinsBox* c = CoinsBox::Instance;
     if (!c) return nullptr;
-    return json{{"enabled", c->Enable},
-                {"activated", c->_activated},
-                {"timer", c->_currTimer},
-                {"period", c->_timer},
-                {"box", CellOf(c->Box())},
-                {"panelOpen", c->PanelOpen()},
-                {"reward", c->_coinsReward},
-                {"text", c->CoinsAmountText ? json(c->CoinsAmountText->text) : json(nullptr)}};
+    return json{
+        {"enabled", c->Enable},
+        {"activated", c->_activated},
+        {"timer", c->_currTimer},
+        {"period", c->_timer},
+        {"box", CellOf(c->Box())},
+        {"panelOpen", c->PanelOpen()},
+        {"panel", c->PanelOpen() ? json{{"reward", c->_coinsReward}, {"closeButton", Shown(c->CloseButton)}}
+                                 : json(nullptr)},
+        {"reward", c->_coinsReward},
+        {"text", c->CoinsAmountText ? json(c->CoinsAmountText->text) : json(nullptr)}};
 }
 
 json SharingState() {
     SharingBoxSpawner* s = SharingBoxSpawner::Instance;
     if (!s) return nullptr;
     ShareReward* reward = ShareReward::Instance;
+    const bool open = reward && Shown(reward->rewardPanel);
     return json{{"featureEnabled", s->featureEnabled},
                 {"activated", s->spawnBoxIfFreeCellAvailable},
+                {"timer", nullptr},
                 {"checking", s->Checking()},
                 {"box", CellOf(s->Box())},
-                {"panelOpen", reward && Shown(reward->rewardPanel)}};
+                {"panelOpen", open},
+                {"panel", open ? json{{"reward", reward->shareReward}} : json(nullptr)}};
 }
 
 }  // namespace
