@@ -185,7 +185,7 @@ void GameApp::Start() {
     services_.appEvents = appEvents_.get();
     services_.ads = &ads_;
     services_.audio = audio_.get();
-    services_.clock = clock_.get();
+    StartClockGuard();
     services_.http = http_.get();
     services_.shell = shell_.get();
     services_.dataDir = options_.dataDir;
@@ -215,6 +215,11 @@ void GameApp::StartClock() {
     test->SetNowLocalTicks(*local);
     testClock_ = test.get();
     clock_ = std::move(test);
+}
+
+void GameApp::StartClockGuard() {
+    clockGuard_ = std::make_unique<ClockGuard>(*clock_, store_.get());
+    services_.clock = clockGuard_.get();
 }
 
 void GameApp::OpenStore() {
@@ -260,6 +265,8 @@ void GameApp::BuildScene() {
     content.config.requestSimpleScene = [this](ConfigHandOff handOff) {
         simpleSceneRequest_ = std::move(handOff);
     };
+
+    content.networkRequests = options_.realClock;
     BuildMainScene(*scene_, content);
 }
 
@@ -272,6 +279,7 @@ void GameApp::Frame(float seconds) {
     QuitIfRequested();
     if (!scene_) return;
     if (testClock_) testClock_->Advance(seconds);
+    clockGuard_->Frame(seconds);
     http_->Poll();
     ads_.Update(seconds);
     adAnalytics_->Update();
@@ -300,6 +308,7 @@ void GameApp::QuitIfRequested() {
 
 void GameApp::Background() {
     if (scene_) scene_->ApplicationPause(true);
+    if (clockGuard_) clockGuard_->Persist(true);
 }
 
 void GameApp::Foreground() {
@@ -309,6 +318,7 @@ void GameApp::Foreground() {
 void GameApp::Quit() {
     if (!scene_) return;
     scene_->ApplicationQuit();
+    if (clockGuard_) clockGuard_->Persist(true);
     TearDownScene();
 }
 
@@ -317,9 +327,11 @@ void GameApp::Restart() {
     carriedConfig_.reset();
     // The system kills a backgrounded app: it hears the pause, never the quit.
     if (scene_) scene_->ApplicationPause(true);
+    if (clockGuard_) clockGuard_->Persist(true);
     TearDownScene();
-    // A new process reads the store back from disk.
+    // A new process reads the store back from disk, and its clock guard the highest time stored.
     if (!options_.dataDir.empty()) OpenStore();
+    StartClockGuard();
     BuildScene();
 }
 
