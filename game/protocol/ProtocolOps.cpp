@@ -22,6 +22,7 @@
 #include "game/protocol/AdsBoostOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EventBoxesOps.h"
+#include "game/protocol/KitOps.h"
 #include "game/protocol/MinigamesOps.h"
 #include "game/protocol/PrestigeOps.h"
 #include "game/protocol/ProtocolInput.h"
@@ -154,6 +155,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
+    s["kit"] = KitState();
     s["store"] = StoreState();
     s["shop"] = ShopState();
     json cells = json::array();

@@ -41,6 +41,7 @@
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
 #include "game/scene/EventBoxesScene.h"
+#include "game/scene/KitScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
@@ -588,6 +589,10 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
     BuildTutorialScene(scene, *canvas);
+    KitContent kit = LoadKitContent(content.contentDir);
+    if (!content.kitUrl.empty()) kit.productionBase = content.kitUrl;
+    if (content.kitAppId >= 0) kit.androidAppID = kit.appleAppID = content.kitAppId;
+    BuildKitScene(scene, *canvas, kit, content.showTestPanel);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
