@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/protocol/KitOps.h"
+#include "game/protocol/NetOps.h"
 #include "game/protocol/ProtocolInput.h"
 #include "game/protocol/ProtocolOps.h"
 
@@ -108,6 +109,7 @@ Driver::Driver(GameApp& app) : app_(app), frameRandom_(app.options().seed ^ kFra
     game("bot", &BotOp);
     game("back", &BackOp);
     game("kit", &KitOp);
+    game("net", &NetOp);
 }
 
 std::string Driver::HandleLine(std::string_view line) {

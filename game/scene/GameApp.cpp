@@ -180,7 +180,7 @@ void GameApp::Start() {
     if (!audio_) SetAudio(std::make_unique<NullAudio>());
     StartClock();
     OpenStore();
-    http_ = std::make_unique<CurlHttpClient>();
+    http_ = std::make_unique<RecordingHttpClient>(std::make_unique<CurlHttpClient>());
     if (options_.realClock) {
         shell_ = std::make_unique<XdgShell>();
     } else {

@@ -14,6 +14,7 @@
 #include "engine/LocalNotifications.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
+#include "engine/RecordingHttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/Shell.h"
@@ -86,6 +87,8 @@ class GameApp {
     AdNetwork& ads() { return ads_; }
     DeviceInfo& device() { return device_; }
     KeyValueStore& store() { return *store_; }
+    // The network as the game reaches it: every request made is kept for the `net` op.
+    RecordingHttpClient& http() { return *http_; }
     // The device clock when it is the test clock (headless), else null.
     TestClock* testClock() { return testClock_; }
     // The recording audio backend, when the app runs without sound (headless and tests).
@@ -122,7 +125,7 @@ class GameApp {
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Clock> clock_;
     TestClock* testClock_ = nullptr;
-    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<RecordingHttpClient> http_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
