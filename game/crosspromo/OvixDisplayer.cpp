@@ -182,7 +182,16 @@ void OvixDisplayer::VideoPrepared() {
     if (!panel || !player_) return;
     if (GameObject* media = panel->childCount() > 0 ? panel->child(0) : nullptr) {
         Fit(*media, static_cast<float>(player_->width()), static_cast<float>(player_->height()));
-        if (auto* image = media->GetComponent<Image>()) image->color = Color{1, 1, 1, 1};
+        // The simulated player decodes no frames: its picture is the promoted app's icon, whole,
+        // on the video's dark frame.
+        if (auto* image = media->GetComponent<Image>()) {
+            SpriteId icon = imageDownloader && currentPlacement_
+                                ? imageDownloader->SpriteFor(currentPlacement_->iconPath)
+                                : 0;
+            image->sprite = icon;
+            image->preserveAspect = icon != 0;
+            image->color = icon ? Color{1, 1, 1, 1} : Color::Hex(0x1b2631);
+        }
     }
     if (auto* clicks = panel->GetComponent<OvixPanelClicks>()) clicks->adAreaOpen = true;
     player_->Play();

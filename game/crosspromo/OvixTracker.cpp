@@ -105,8 +105,9 @@ void OvixTracker::TrackImpressions(const std::vector<const OvixPlacement*>& plac
     for (const OvixPlacement* p : placements)
         if (p && Present(p->GetImpressionLink())) Ping(p->GetImpressionLink());
     std::vector<int> ids;
+    // A report names each placement once, however often the list holds it.
     for (const OvixPlacement* p : placements)
-        if (p) ids.push_back(p->ID);
+        if (p && std::find(ids.begin(), ids.end(), p->ID) == ids.end()) ids.push_back(p->ID);
     // The ids owed from failed reports ride along, unless another report carries them now.
     for (int id : retryImpressionIDs_)
         if (!inFlight_.count(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);

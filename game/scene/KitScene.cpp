@@ -19,8 +19,8 @@ namespace {
 using json = nlohmann::json;
 using namespace widgets;
 
-// Under the developer button, in the column beside the board's bottom row.
-constexpr Slot KitDevButton{"KitDevButton", {4, 222, 72, 70}, {0, 0}};
+// At the right end of the top bar, free of the wallet's counters (developers only).
+constexpr Slot KitDevButton{"KitDevButton", {636, 1184, 76, 72}, {1, 1}};
 
 // A full-screen panel: a dimmed background and a close box (the close area), and over the
 // background the media image (the ad area).
