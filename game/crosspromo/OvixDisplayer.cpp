@@ -154,7 +154,7 @@ bool OvixDisplayer::ShowPicture(const OvixPlacementPtr& placement, std::function
 
 bool OvixDisplayer::ShowVideo(const OvixPlacementPtr& placement, std::function<void()> didShow) {
     std::optional<std::string> head =
-        imageDownloader ? imageDownloader->ReadMedia(placement->videoPath) : std::nullopt;
+        imageDownloader ? imageDownloader->ReadHead(placement->videoPath, 64) : std::nullopt;
     if (!head || !fullscreenVideoTemplate || !canvas_) {
         OvixLogs::LogError("Cannot show placement " + placement->name + " : its video is missing");
         return false;

@@ -87,6 +87,21 @@ std::optional<std::string> OvixImageDownloader::ReadMedia(const std::string& pat
     return ReadFile(path, kMaxVideoBytes);
 }
 
+std::optional<std::string> OvixImageDownloader::ReadHead(const std::string& path, std::size_t bytes) const {
+    if (path.compare(0, kMemoryPrefix.size(), kMemoryPrefix) == 0) {
+        auto it = memory_.find(path);
+        if (it == memory_.end()) return std::nullopt;
+        return it->second.substr(0, bytes);
+    }
+    if (folder.empty() || !OvixTools::IsInsideFolder(folder, path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 bool OvixImageDownloader::HeldAndValid(const std::string& path, MediaKind kind) const {
     std::optional<std::string> bytes = ReadMedia(path);
     if (!bytes) return false;
@@ -331,10 +346,7 @@ void OvixImageDownloader::PruneFolder(const std::set<std::string>& keepURLs) {
         if (!entry.is_regular_file(e) && !entry.is_symlink(e)) continue;
         if (!keep.count(entry.path().filename().string())) doomed.push_back(entry.path());
     }
-    for (const fs::path& path : doomed) {
-        // Files of a download still in flight are not this run's leftovers.
-        fs::remove(path, ec);
-    }
+    for (const fs::path& path : doomed) fs::remove(path, ec);
     if (!doomed.empty())
         OvixLogs::Log("Removed " + std::to_string(doomed.size()) + " media files no placement uses",
                       Level::ALL_EVENTS);

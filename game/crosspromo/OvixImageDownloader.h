@@ -61,6 +61,8 @@ class OvixImageDownloader : public Component {
     bool LoadFromCache(OvixPlacement& placement);
     // The bytes of a held medium, or nullopt.
     std::optional<std::string> ReadMedia(const std::string& path) const;
+    // The first bytes of a held medium (a video's head, for the player), or nullopt.
+    std::optional<std::string> ReadHead(const std::string& path, std::size_t bytes) const;
     // A sprite of the held picture at path (decoded once), or 0 when it does not decode.
     SpriteId SpriteFor(const std::string& path);
     // The picture size of the sprite made for path ({0, 0} when none).

@@ -496,3 +496,57 @@ TEST(OvixKitTest, TheTrackerKeepsItsLastGoodAddresses) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(OvixKitSquareTest, SquareVideosAreReadyEachReportTheirImpressionAndTheirClick) {
+    testing::KitWorld w;
+    json square = w.server.answer["results"]["interstitials"][0];
+    square["call_to_action"] = "Play";
+    square["video_title"] = "Roll out";
+    square["video_app_name"] = "Tank Rush";
+    square["urgent"] = 1;
+    square["placements"] =
+        json::array({{{"id", 21},
+                      {"type", "square"},
+                      {"layout", "SQUARE"},
+                      {"media", {{"url_video", testing::kKitBase + "/media/tank/clip.mp4"}}}},
+                     {{"id", 22},
+                      {"type", "square"},
+                      {"layout", "SQUARE"},
+                      {"media", {{"url_video", testing::kKitBase + "/media/tank/clip.mp4"}}}}});
+    w.server.answer["results"]["square_videos"] = json::array({square});
+    w.Start();
+    OvixPlacementPtr p = w.kit().CreateSquareVideoPlacement("square");
+    ASSERT_TRUE(p);
+    w.Seconds(0.3);
+    EXPECT_EQ(w.Calls(), (std::vector<std::string>{"SdkReady", "PlacementReady:21", "PlacementReady:22"}));
+    EXPECT_EQ(w.Hits("/api/v2/media/tank/clip.mp4"), 1);
+    std::optional<OvixPlacement::SquareInfos> infos = w.kit().GetSquareVideoInfos(p);
+    ASSERT_TRUE(infos);
+    EXPECT_EQ(infos->button, "Play");
+    EXPECT_TRUE(infos->exclamation);
+    EXPECT_EQ(infos->video_url, p->videoPath);
+    w.Frames(1);
+    EXPECT_EQ(w.Hits("/api/v2/impression"), 1);
+    w.kit().HandleVideoClick(*infos);
+    w.Frames(1);
+    EXPECT_EQ(w.Hits("/api/v2/click"), 1);
+}
+
+TEST(OvixKitSquareTest, TheDeveloperButtonStartsTheKitAndThenShowsItsPlacement) {
+    testing::KitWorld w;
+    EXPECT_EQ(w.kit().state, OvixManager::SDK_STATE::NONE);
+    ASSERT_TRUE(w.Tap("OvixDevHost.OnClick_Kit"));
+    w.Seconds(0.3);
+    EXPECT_EQ(w.kit().state, OvixManager::SDK_STATE::READY);
+    ASSERT_TRUE(w.Tap("OvixDevHost.OnClick_Kit"));
+    w.Seconds(0.3);
+    ASSERT_TRUE(w.Tap("OvixDevHost.OnClick_Kit"));
+    ASSERT_TRUE(w.kit().displayer->currentPanel());
+    EXPECT_EQ(w.kit().displayer->currentPlacement()->name, "interstitial");
+}
+
+}  // namespace
+}  // namespace mf
