@@ -3,6 +3,7 @@
 // server's faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -167,7 +168,11 @@ TEST(KitLoopbackTest, AHeadlessRunStartsTheKitShowsAPictureAndAVideoWithOneImpre
     EXPECT_EQ(run.State()["panel"]["panel"], "PanelFullscreenVideo");
     ASSERT_TRUE(run.Until([&](const json&) { return run.Hits("/impression") == 2; }, 5));
     ASSERT_TRUE(run.Until([](const json& k) { return k["panel"].is_null(); }, 10));
-    EXPECT_EQ(run.Calls(),
+    // The two placements become ready in the order their media arrive.
+    std::vector<std::string> calls = run.Calls();
+    ASSERT_EQ(calls.size(), 8u);
+    std::sort(calls.begin() + 1, calls.begin() + 3);
+    EXPECT_EQ(calls,
               (std::vector<std::string>{"SdkReady", "PlacementReady:5", "PlacementReady:7", "WillShowAd:5",
                                         "DidShowAd:5", "DidClickOnAd:5", "WillShowAd:7", "DidShowAd:7"}));
     EXPECT_TRUE(run.State()["retryImpressionIDs"].empty());
