@@ -54,6 +54,18 @@ bool ReadAddress(const json& o, const char* key, std::string& out) {
     return out.empty() || OvixTools::IsAllowedAddress(out);
 }
 
+bool HasControl(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+// Texts shown or logged keep to one line: control characters become blanks.
+void Flatten(std::string& text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+}
+
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -80,7 +92,8 @@ std::optional<OvixDownloader::PlacementEntry> ReadEntry(const json& e, Group gro
         why = "no whole \"id\"";
         return std::nullopt;
     }
-    if (!ReadText(e, "type", OvixDownloader::kMaxTextLength, entry.type) || entry.type.empty()) {
+    if (!ReadText(e, "type", OvixDownloader::kMaxTextLength, entry.type) || entry.type.empty() ||
+        HasControl(entry.type)) {
         why = "no placement name in \"type\"";
         return std::nullopt;
     }
@@ -134,6 +147,11 @@ std::optional<OvixDownloader::App> ReadApp(const json& a, Group group, std::size
         why = "a text field of the wrong type or too long";
         return std::nullopt;
     }
+    if (HasControl(app.storeId)) {
+        why = "a store id with control characters";
+        return std::nullopt;
+    }
+    for (std::string* text : {&app.title, &app.developer, &app.version, &app.description}) Flatten(*text);
     if (!ReadAddress(a, "icon", app.icon) || app.icon.empty()) {
         why = "no https icon address";
         return std::nullopt;
@@ -159,6 +177,7 @@ std::optional<OvixDownloader::App> ReadApp(const json& a, Group group, std::size
             why = "a square video text of the wrong type or too long";
             return std::nullopt;
         }
+        for (std::string* text : {&app.call_to_action, &app.video_title, &app.video_app_name}) Flatten(*text);
         if (!ReadInt(a, "urgent", app.urgent, false)) app.urgent = 0;
     }
     auto list = a.find("placements");

@@ -172,6 +172,7 @@ TEST_F(OvixInputTest, ABadEntryIsSkippedAndTheRestOfTheAnswerKept) {
     badLinks["impression_link"] = "http://tracker.example/seen";
     badLinks["rating"] = "five";
     badLinks["ratingCount"] = -3;
+    badLinks["title"] = "Line one\nFake log line";
     apps = json::array({wrongTypes, noIcon, httpIcon, entries, badLinks, "not an app", nullptr});
     answer["results"]["link_click"] = "http://plain.example/click";
     std::string error;
@@ -187,6 +188,7 @@ TEST_F(OvixInputTest, ABadEntryIsSkippedAndTheRestOfTheAnswerKept) {
     EXPECT_EQ(links.impression_link, "");
     EXPECT_EQ(links.rating, 0);
     EXPECT_EQ(links.ratingCount, 0);
+    EXPECT_EQ(links.title, "Line one Fake log line");
     EXPECT_EQ(config->link_click, "");
     EXPECT_EQ(config->link_impression, "https://kit.test/api/v2/impression");
     EXPECT_EQ(config->natives.size(), 2u);
