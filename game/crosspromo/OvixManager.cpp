@@ -245,8 +245,15 @@ void OvixManager::PruneMedia() {
         for (auto& url : p->MediaURLs()) keep.insert(url);
     // The stored answer's media stay too: the next start shows them from the cache.
     if (lastServerConfig_)
-        for (const auto& p : ParseConfig(*lastServerConfig_, false))
-            for (auto& url : p->MediaURLs()) keep.insert(url);
+        for (const auto* group : {&lastServerConfig_->interstitials, &lastServerConfig_->natives,
+                                  &lastServerConfig_->square_videos})
+            for (const auto& app : *group) {
+                keep.insert(app.icon);
+                for (const auto& entry : app.placements)
+                    for (const std::string* url :
+                         {&entry.url_portrait, &entry.url_landscape, &entry.url_video})
+                        if (!url->empty()) keep.insert(*url);
+            }
     imageDownloader->PruneFolder(keep);
 }
 
