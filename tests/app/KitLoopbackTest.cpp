@@ -256,3 +256,33 @@ TEST(KitLoopbackTest, ARedirectIsFollowedAndTraversalNamesStayInTheMediaFolder) 
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(KitOptionsTest, TheServerBaseMustBeHttpsOrLoopbackAndTheAppIdAWholeNumber) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string url;
+        int appId;
+        bool ok;
+    } cases[] = {
+        {{"--kit-url", "https://kit.example/api/v2/"}, "https://kit.example/api/v2", -1, true},
+        {{"--kit-url=http://127.0.0.1:8080/api"}, "http://127.0.0.1:8080/api", -1, true},
+        {{"--kit-url", "http://kit.example/api"}, "", -1, false},
+        {{"--kit-url", "ftp://kit.example"}, "", -1, false},
+        {{"--kit-url"}, "", -1, false},
+        {{"--kit-app-id", "1234"}, "", 1234, true},
+        {{"--kit-app-id", "-1"}, "", -1, false},
+        {{"--kit-app-id", "12x"}, "", -1, false},
+    };
+    for (const Case& c : cases) {
+        ParsedAppOptions parsed = ParseAppOptions(c.args);
+        EXPECT_EQ(parsed.errors.empty(), c.ok) << c.args[0];
+        EXPECT_EQ(parsed.options.kitUrl, c.url) << c.args[0];
+        EXPECT_EQ(parsed.options.kitAppId, c.appId) << c.args[0];
+    }
+}
+
+}  // namespace
+}  // namespace mf
