@@ -35,8 +35,9 @@ struct HttpResponse {
     // HTTP status, 0 when no answer arrived.
     long status = 0;
     std::string body;
-    // Empty when ok; otherwise "timeout", "too large", "unsupported scheme", "HTTP 404", or the
-    // transport's own message.
+    // Empty when ok; otherwise "timeout", "too large", "unsupported scheme", "plain http only to
+    // this machine", "redirect leaves https", "too many redirects", "HTTP 404", or the transport's
+    // own message.
     std::string error;
 };
 

@@ -20,6 +20,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
+#include "game/protocol/ConfigOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EventBoxesOps.h"
 #include "game/protocol/KitOps.h"
@@ -147,6 +148,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["prestige"] = PrestigeState();
     s["tutorial"] = TutorialState();
     s["simpleVersion"] = SimpleVersionState();
+    s["config"] = ConfigState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
     json panels = json::array();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/AdNetwork.h"
@@ -19,6 +20,7 @@
 #include "engine/Services.h"
 #include "engine/Shell.h"
 #include "engine/Sprites.h"
+#include "game/config/Config.h"
 
 namespace mf {
 
@@ -26,6 +28,7 @@ namespace mf {
 struct AppOptions {
     std::string dataDir;                  // where the store and the SDK files live; empty: memory only
     std::uint64_t seed = 1;               // the random source's seed
+    bool seedGiven = false;               // --seed was given: the cohort draw repeats too
     bool realClock = false;               // the window: the wall clock and the real browser opener; headless:
                                           // a test clock moved by frames and a shell that only records
     std::string now;                      // device clock start, local time "2026-12-23T10:00:00" (headless)
@@ -39,8 +42,10 @@ struct AppOptions {
     bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
     std::string kitUrl;        // --kit-url BASE: the cross-promotion server (https; http only on loopback)
     int kitAppId = -1;         // --kit-app-id N: the app's id on that server; -1: the content's
-    int tutorialStep = -1;     // --tutorial N: a store that has no tutorial step starts at step N (tests,
-                               // demos: 9 is a finished game); -1: a new player meets the tutorial
+    std::string configUrl;     // the served configuration (--config-url); empty: nothing fetched
+    double configTimeoutSeconds = 10;  // the configuration fetch's whole time limit
+    int tutorialStep = -1;  // --tutorial N: a store that has no tutorial step starts at step N (tests,
+                            // demos: 9 is a finished game); -1: a new player meets the tutorial
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options
@@ -109,6 +114,8 @@ class GameApp {
     void StartClock();
     // Quits when the game has asked for it.
     void QuitIfRequested();
+    // Replaces the main scene with the simple one when the configuration asked for it.
+    void SwitchSceneIfRequested();
 
     AppOptions options_;
     Services services_;
@@ -130,6 +137,9 @@ class GameApp {
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
+    // A configuration read by a scene that the simple one is to replace, and the one handed over.
+    std::optional<ConfigHandOff> simpleSceneRequest_;
+    std::optional<ConfigHandOff> carriedConfig_;
     bool logFileOpen_ = false;
 };
 

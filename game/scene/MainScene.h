@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "game/scene/ConfigScene.h"
 
 namespace mf {
 
@@ -36,6 +37,8 @@ struct MainSceneContent {
     // content/crosspromo.json's.
     std::string kitUrl;
     int kitAppId = -1;
+    // The remote configuration's settings and hooks.
+    ConfigSceneSettings config;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 
