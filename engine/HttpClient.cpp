@@ -83,6 +83,10 @@ std::string RedirectProblem(std::string_view from, std::string_view to) {
 
 std::string UrlForLog(std::string_view url) {
     std::string out;
+    // The query and fragment may carry an id or a token: the log keeps the address without them.
+    std::size_t query = url.find_first_of("?#");
+    bool cut = query != std::string_view::npos;
+    if (cut) url = url.substr(0, query);
     const std::size_t n = url.size() < kMaxLoggedUrl ? url.size() : kMaxLoggedUrl;
     out.reserve(n + 3);
     for (std::size_t i = 0; i < n; ++i) {
@@ -90,6 +94,7 @@ std::string UrlForLog(std::string_view url) {
         out.push_back(c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c));
     }
     if (n < url.size()) out.append("...");
+    if (cut) out.append("?...");
     return out;
 }
 

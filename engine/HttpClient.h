@@ -77,7 +77,8 @@ std::string UrlHost(std::string_view url);
 // The host is this machine: 127.0.0.0/8, ::1 or localhost.
 bool IsLoopbackHost(std::string_view host);
 
-// A url cut to a readable length with control characters shown as '?', for log lines.
+// A url for log lines: without its query and fragment (they may carry ids or tokens; "?..." marks
+// the cut), cut to a readable length, control characters shown as '?'.
 std::string UrlForLog(std::string_view url);
 
 }  // namespace mf

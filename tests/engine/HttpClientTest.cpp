@@ -369,3 +369,22 @@ TEST(FakeHttpClient, HeldRequestsFinishInTheOrderTheTestChooses) {
 }
 
 }  // namespace
+
+namespace mf {
+namespace {
+
+// A ping's query carries the device id: the log line keeps the address and marks the cut.
+TEST(UrlForLog, LeavesOutTheQueryAndMarksControlCharacters) {
+    struct Case {
+        const char* url;
+        const char* logged;
+    };
+    for (Case c : {Case{"https://a.example/click?device=1234&app=7", "https://a.example/click?..."},
+                   Case{"https://a.example/path#token", "https://a.example/path?..."},
+                   Case{"https://a.example/p\x01q", "https://a.example/p?q"},
+                   Case{"https://a.example/plain", "https://a.example/plain"}})
+        EXPECT_EQ(UrlForLog(c.url), c.logged) << c.url;
+}
+
+}  // namespace
+}  // namespace mf
