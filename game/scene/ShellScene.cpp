@@ -20,6 +20,7 @@
 #include "game/shell/QuitBackButton.h"
 #include "game/shell/RateMe.h"
 #include "game/shell/RateMeBoxSpawner.h"
+#include "game/shell/RateMeStars.h"
 #include "game/shell/Settings.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/TutorialManager.h"
@@ -229,8 +230,15 @@ void BuildRate(Scene& scene, GameObject& canvas, const ShellContent& content) {
     rate->lovePart = love;
     GameObject* ask = MakeStretched(scene, "RatePart", box);
     Text(scene, ask, "Question", {0, 180}, {540, 100}, Localized(scene, "Please rate us!"), 40)->bold = true;
-    Text(scene, ask, "Stars", {0, 90}, {540, 70}, "\u2605\u2605\u2605\u2605\u2605", 54)->color =
-        Color::Hex(0xf1c40f);
+    // Five stars that pop in one after another each time the part shows.
+    ask->SetActive(false);
+    auto* stars = ask->AddComponent<RateMeStars>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* star =
+            Make(scene, "Star_" + std::to_string(i), ask, {0.5f, 0.5f}, {-160.0f + 80 * i, 90}, {70, 70});
+        AddLabel(star, "\u2605", 54, Color::Hex(0xf1c40f));
+        stars->stars[static_cast<std::size_t>(i)] = AddStartPunch(star);
+    }
     MakeButton(
         scene, ask, "RateButton", {0, -30}, {320, 90}, kGreen, "RateMe.OnClick_Rate",
         [rate] { rate->OnClick_Rate(); }, "RATE");

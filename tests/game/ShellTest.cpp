@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/KeyValueStore.h"
 #include "engine/LocalNotifications.h"
 #include "engine/MusicSource.h"
@@ -16,6 +17,7 @@
 #include "game/shell/QuitBackButton.h"
 #include "game/shell/RateMe.h"
 #include "game/shell/RateMeBoxSpawner.h"
+#include "game/shell/RateMeStars.h"
 #include "game/shell/Settings.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/TutorialManager.h"
@@ -288,6 +290,35 @@ TEST(German, AGermanGameReadsItsTextsInGerman) {
     for (const auto& [term, text] : german.items()) {
         EXPECT_TRUE(english.contains(term)) << term << " is not a term of the game";
         EXPECT_TRUE(text.is_string() && !text.get<std::string>().empty()) << term;
+    }
+}
+
+// The stars pop in 0.35 s apart at every showing of the rate part; the cue plays on every second
+// showing, starting with the first.
+TEST(RatePanel, TheStarsPopInOneAfterAnotherAndTheCuePlaysEverySecondShowing) {
+    RateWorld w;
+    auto* audio = dynamic_cast<NullAudio*>(w.app().scene().services().audio);
+    ASSERT_NE(audio, nullptr);
+    auto cues = [audio] {
+        int n = 0;
+        for (const std::string& s : audio->TakePlayed()) n += s == "OpenRateMe";
+        return n;
+    };
+    GameObject* part = RateMe::Instance->ratePart;
+    auto* stars = part->GetComponent<RateMeStars>();
+    ASSERT_NE(stars, nullptr);
+    cues();
+    for (int showing = 1; showing <= 3; ++showing) {
+        RateMe::Instance->DisplayPanel();
+        ASSERT_TRUE(w.Click("RateMe.OnClick_ShowRatePanel"));
+        w.Frames(1);
+        EXPECT_EQ(cues(), showing % 2) << "showing " << showing;
+        EXPECT_EQ(stars->stars[0]->LastTrigger(), "Start");
+        w.Seconds(0.3);
+        EXPECT_TRUE(showing > 1 || stars->stars[1]->LastTrigger().empty()) << "the second star waits 0.35 s";
+        w.Seconds(1.2);
+        EXPECT_EQ(stars->stars[4]->LastTrigger(), "Start");
+        ASSERT_TRUE(w.Click("RateMe.OnClick_Later"));
     }
 }
 
