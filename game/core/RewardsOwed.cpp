@@ -104,6 +104,17 @@ std::optional<OwedReward> FromJson(const json& j) {
 
 }  // namespace
 
+double ReadStoredSecondsLeft(const KeyValueStore& store, std::string_view key, double most,
+                             std::string_view owner) {
+    if (!store.HasKey(key)) return 0;
+    const double stored = store.GetFloat(key);
+    most = std::max(most, 0.0);
+    if (std::isfinite(stored) && stored >= 0 && stored <= most) return stored;
+    const double read = std::isfinite(stored) && stored > most ? most : 0.0;
+    Log::Write(owner, ": stored \"", key, "\" ", stored, " is no time left it could have; read as ", read);
+    return read;
+}
+
 const char* RewardKindName(RewardKind kind) {
     auto i = static_cast<std::size_t>(kind);
     return i < kKindNames.size() ? kKindNames[i] : "unknown";

@@ -43,6 +43,12 @@ struct OwedReward {
     Reward reward;
 };
 
+// The seconds a running booster had left when the last save stored them under `key`: 0 when the
+// key is missing; a value that is no time left (negative, not finite) reads as 0 and one beyond
+// `most` (the longest the booster ever runs) as `most`, each logged naming `owner`.
+double ReadStoredSecondsLeft(const KeyValueStore& store, std::string_view key, double most,
+                             std::string_view owner);
+
 // The one record of rewards owed. A reward that a player has earned (a video watched, a free option
 // taken, tickets spent) is granted here at that moment and stored at once; it is delivered exactly
 // once, at its confirmation panel's close or, when the panel never closed (a restart, a kill), at

@@ -15,6 +15,7 @@
 #include "game/ads/EventAnalyticsManager.h"
 #include "game/board/Cell.h"
 #include "game/board/SoundManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/minigames/BoardBox.h"
@@ -113,6 +114,18 @@ void CardBox::OnClick_Open() {
 // --- the manager --------------------------------------------------------------------------------
 
 void CardsEventManager::Start() {
+    Ref<CardsEventManager> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (CardsEventManager* c = self.Get()) c->StoreLeft(store);
+    });
+    if (KeyValueStore* store = services().store) {
+        // A card gives at most kBonusSeconds: more is a damaged store.
+        auto left = [&](const char* key) {
+            return static_cast<float>(ReadStoredSecondsLeft(*store, key, kBonusSeconds, TypeName()));
+        };
+        if (float s = left(kDoubleDropLeftKey); s > 0) StartDoubleDrop(s);
+        if (float s = left(kPowerUpLeftKey); s > 0) StartPowerUp(s);
+    }
     if (enabled) CheckNextCard();
 }
 
@@ -336,18 +349,10 @@ void CardsEventManager::Grant(std::string_view kind) {
         if (boosters) boosters->StartCoinsX10FromCardEvent();
         Track("cardEvents_card_x10");
     } else if (kind == "double drop") {
-        if (doubleDropIndicator) doubleDropIndicator->SetActive(true);
-        secondChanceActivated = true;
-        secondChanceTimer = kBonusSeconds;
-        doubleDropEnd_ = time().unscaledTime + kBonusSeconds;
-        shownDoubleDrop_ = -1;
+        StartDoubleDrop(kBonusSeconds);
         Track("cardEvents_double_drop_chance");
     } else if (kind == "power up") {
-        strongerMinionTimer = kBonusSeconds;
-        powerUpEnd_ = time().unscaledTime + kBonusSeconds;
-        strongerMinionActivated = true;
-        shownPowerUp_ = -1;
-        if (strongerMinionIndicator) strongerMinionIndicator->SetActive(true);
+        StartPowerUp(kBonusSeconds);
         Track("cardEvents_power_up");
     } else if (kind == "prestige") {
         isPrestigeFree = true;
@@ -360,6 +365,27 @@ void CardsEventManager::Grant(std::string_view kind) {
     } else {
         Log::Write("CardsEventManager: the card \"", kind, "\" gives nothing");
     }
+}
+
+void CardsEventManager::StartDoubleDrop(float seconds) {
+    if (doubleDropIndicator) doubleDropIndicator->SetActive(true);
+    secondChanceActivated = true;
+    secondChanceTimer = seconds;
+    doubleDropEnd_ = time().unscaledTime + seconds;
+    shownDoubleDrop_ = -1;
+}
+
+void CardsEventManager::StartPowerUp(float seconds) {
+    strongerMinionTimer = seconds;
+    powerUpEnd_ = time().unscaledTime + seconds;
+    strongerMinionActivated = true;
+    shownPowerUp_ = -1;
+    if (strongerMinionIndicator) strongerMinionIndicator->SetActive(true);
+}
+
+void CardsEventManager::StoreLeft(KeyValueStore& store) const {
+    store.SetFloat(kDoubleDropLeftKey, secondChanceActivated ? std::max(secondChanceTimer, 0.0f) : 0.0f);
+    store.SetFloat(kPowerUpLeftKey, strongerMinionActivated ? std::max(strongerMinionTimer, 0.0f) : 0.0f);
 }
 
 bool CardsEventManager::UseFreePrestige() {

@@ -14,6 +14,8 @@
 
 namespace mf {
 
+class KeyValueStore;
+
 class Card;
 class CardBox;
 class RoundBoosterHandler;
@@ -33,6 +35,10 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     static constexpr int kCards = 6;
     // Real seconds of the double drop chance and of the power-up.
     static constexpr float kBonusSeconds = 1200;
+    // Stored keys of the seconds (real time) the double drop and the power up have left, so they
+    // go on after a restart.
+    static constexpr const char* kDoubleDropLeftKey = "CardsDoubleDropLeft";
+    static constexpr const char* kPowerUpLeftKey = "CardsPowerUpLeft";
     // Seconds before a drop that found no free cell is tried again, and before a due box drops.
     static constexpr float kRetrySeconds = 2;
     // Hours between an opening and the next box.
@@ -122,6 +128,9 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     const char* TypeName() const override { return "CardsEventManager"; }
 
   private:
+    void StoreLeft(KeyValueStore& store) const;
+    void StartDoubleDrop(float seconds);
+    void StartPowerUp(float seconds);
     void TrySpawn();
     void ResetCards();
     void StartBobbing();

@@ -4,6 +4,7 @@
 
 #include "engine/AdNetwork.h"
 #include "engine/Audio.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/MusicSource.h"
 #include "engine/Random.h"
@@ -17,6 +18,7 @@
 #include "game/board/SoundManager.h"
 #include "game/board/UIManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 #include "game/events/FasterWeaponDrop.h"
 #include "game/events/Tickets.h"
@@ -63,6 +65,21 @@ void Pinata::Timer::Update() {
 
 void Pinata::AllowToStartEffect() {
     allowToStartEffect = true;
+}
+
+void Pinata::Start() {
+    Ref<Pinata> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (Pinata* p = self.Get())
+            store.SetFloat(kSpeedUpLeftKey, p->isActivated ? std::max(p->timer, 0.0f) : 0.0f);
+    });
+    KeyValueStore* store = services().store;
+    // A round gives at most the doubled speed-up: more is a damaged store.
+    if (float left = store ? static_cast<float>(ReadStoredSecondsLeft(*store, kSpeedUpLeftKey,
+                                                                      kDoubledSpeedUpSeconds, TypeName()))
+                           : 0.0f;
+        left > 0)
+        StartTimeSpeed(left);
 }
 
 void Pinata::Update() {

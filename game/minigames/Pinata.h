@@ -31,6 +31,8 @@ class Pinata : public SingletonBehaviour<Pinata> {
     // Real seconds of double speed of a normal and of a doubled collect.
     static constexpr float kSpeedUpSeconds = 20;
     static constexpr float kDoubledSpeedUpSeconds = 40;
+    // Stored key of the real seconds a running speed-up has left, so it goes on after a restart.
+    static constexpr const char* kSpeedUpLeftKey = "PinataSpeedUpLeft";
     // Gems of a normal and of a doubled collect.
     static constexpr int kGems = 10;
     static constexpr int kDoubledGems = 20;
@@ -134,6 +136,8 @@ class Pinata : public SingletonBehaviour<Pinata> {
     // The pitch the music plays at.
     float MusicPitch() const { return musicPitch_; }
 
+    // Puts back a speed-up that was running when the last save was written.
+    void Start() override;
     void Update() override;
     const char* TypeName() const override { return "Pinata"; }
 
