@@ -11,6 +11,8 @@
 
 namespace mf {
 
+class Cell;
+
 class PinataHeadBox;
 namespace Features {
 class VideoNotAvailableBadge;
@@ -33,6 +35,8 @@ class Pinata : public SingletonBehaviour<Pinata> {
     static constexpr float kDoubledSpeedUpSeconds = 40;
     // Stored key of the real seconds a running speed-up has left, so it goes on after a restart.
     static constexpr const char* kSpeedUpLeftKey = "PinataSpeedUpLeft";
+    // Stored key of the head box on the board (cell, time left), put back at start.
+    static constexpr const char* kHeadOnBoardKey = "PinataHeadOnBoard";
     // Gems of a normal and of a doubled collect.
     static constexpr int kGems = 10;
     static constexpr int kDoubledGems = 20;
@@ -116,6 +120,9 @@ class Pinata : public SingletonBehaviour<Pinata> {
     bool IsActivated() const { return isActivated; }
     // Puts the head box on a free cell (tried again every 5 s while none is free).
     void DropPinataHead();
+    // Puts the head box on `cell` with `seconds` of its lifetime left; false when the cell does not
+    // take it.
+    bool PlacePinataHead(Cell* cell, float seconds);
     // The head box expired on its own: the countdown starts again.
     void OnPinataHeadExpired();
     // Takes the head box off the board, if there is one (a prestige); the countdown starts again.
