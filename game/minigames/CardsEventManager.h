@@ -127,10 +127,12 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     void OnApplicationPause(bool paused) override;
     const char* TypeName() const override { return "CardsEventManager"; }
 
-  private:
-    void StoreLeft(KeyValueStore& store) const;
+    // The double drop and the power up, running for `seconds` of real time (a card gives 1200).
     void StartDoubleDrop(float seconds);
     void StartPowerUp(float seconds);
+
+  private:
+    void StoreLeft(KeyValueStore& store) const;
     void TrySpawn();
     void ResetCards();
     void StartBobbing();
