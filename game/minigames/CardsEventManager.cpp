@@ -114,6 +114,7 @@ void CardBox::OnClick_Open() {
 // --- the manager --------------------------------------------------------------------------------
 
 void CardsEventManager::Start() {
+    if (RewardsOwed::Instance) RewardsOwed::Instance->SetDelivererOf(this);
     Ref<CardsEventManager> self = this;
     RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
         if (CardsEventManager* c = self.Get()) c->StoreLeft(store);
@@ -260,7 +261,19 @@ void CardsEventManager::OnClick_Card(int cardIndex) {
         name += std::to_string(cardIndex);
         EventAnalyticsManager::Instance->TrackEvent(name);
     }
+    // Picked is earned: a kill while the card turns over (or before "Nice") gives it at the next start.
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        std::string kind(CardKind(cardIndex));
+        const double seconds = kind == "card x10"   ? RoundBoosterHandler::kCardCoinsX10Seconds
+                               : kind == "prestige" ? 1.0
+                                                    : kBonusSeconds;
+        cardOwedId_ = kind.empty() ? 0 : owed->Grant(kRewardSource, {RewardKind::Boost, seconds, 0, kind});
+    }
     reveal_ = StartCoroutine(Reveal(cardIndex));
+}
+
+void CardsEventManager::Deliver(const Reward& reward) {
+    Grant(reward.what);
 }
 
 std::string_view CardsEventManager::CardKind(int i) const {
@@ -332,7 +345,11 @@ Routine CardsEventManager::Reveal(int i) {
 void CardsEventManager::OnClick_Nice() {
     if (!NiceShown() || tapped_ < 0) return;
     niceBtn->SetActive(false);
-    Grant(CardKind(tapped_));
+    if (cardOwedId_ > 0 && RewardsOwed::Instance)
+        RewardsOwed::Instance->Deliver(cardOwedId_);
+    else
+        Grant(CardKind(tapped_));
+    cardOwedId_ = 0;
     Play(Sounds::ClosePanel);
     if (panel) panel->SetActive(false);
 }

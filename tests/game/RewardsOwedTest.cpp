@@ -419,3 +419,30 @@ TEST(RunningBoosters, TheRoundBoostersAndTheCardsBonusesResumeWithTheTimeTheyHad
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, ACardPickedIsGivenAtTheNextStartWhenTheAppWentMidReveal) {
+    test::TempFolder folder;
+    RestartWorld w(folder);
+    CardsEventManager& cards = *CardsEventManager::Instance;
+    cards.OpenBox();
+    int index = -1;
+    for (int i = 0; i < CardsEventManager::kCards; ++i)
+        if (cards.CardKind(i) == "card x10") index = i;
+    ASSERT_GE(index, 0);
+    cards.OnClick_Card(index);
+    w.Seconds(1);  // turning over
+    w.Restart();
+    EXPECT_FALSE(RoundBoosterHandler::Instance->CoinsBoosterX10Activated);
+    w.Seconds(RewardsOwed::kLeftoverDelaySeconds + 0.5);
+    EXPECT_TRUE(RoundBoosterHandler::Instance->CoinsBoosterX10Activated);
+    EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 1);
+    w.Restart();
+    w.Seconds(RewardsOwed::kLeftoverDelaySeconds + 0.5);
+    EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 0);
+}
+
+}  // namespace
+}  // namespace mf
