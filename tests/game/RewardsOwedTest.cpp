@@ -446,3 +446,23 @@ TEST(RewardsOwed, ACardPickedIsGivenAtTheNextStartWhenTheAppWentMidReveal) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, TwoRewardsShownOneOverTheOtherArePaidByOneClose) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    On<MagnetBoxManager>().OnVideoWatched();
+    w.Seconds(1);
+    WeaponBoxManager::Instance->OnVideoWatched(false);
+    w.Close();
+    EXPECT_TRUE(w.owed().Owed().empty());
+    EXPECT_EQ(w.owed().DeliveredCount(), 2);
+    EXPECT_TRUE(MagnetMerge::Instance->isActivated);
+    EXPECT_EQ(WeaponBoxManager::Instance->Left() + WeaponBoxManager::Instance->spawnedWeaponCounter(), 18);
+}
+
+}  // namespace
+}  // namespace mf
