@@ -228,6 +228,11 @@ bool RewardsOwed::Deliver(std::int64_t id) {
     return true;
 }
 
+bool RewardsOwed::GrantAndDeliver(std::string_view source, Reward reward) {
+    std::int64_t id = Grant(source, std::move(reward));
+    return id > 0 && Deliver(id);
+}
+
 std::function<void()> RewardsOwed::DeliverOnClose(std::int64_t id) {
     return [id] {
         if (Instance) Instance->Deliver(id);

@@ -96,6 +96,12 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     // Delivers the reward of `id` through its source's deliverer, once. False (and nothing paid)
     // when nothing is owed under that id: delivered already, refused, or unknown.
     bool Deliver(std::int64_t id);
+    // A reward paid for and given at once, with no panel to wait for (a boost bought with tickets):
+    // granted and delivered now. Made inside the payment's store batch, it stays in the stored
+    // record until the next save holds what it gave, so a kill before that save gives it again at
+    // the next start rather than keeping the payment and losing the reward. False when the grant is
+    // refused or nothing pays it.
+    bool GrantAndDeliver(std::string_view source, Reward reward);
     // A close callback that delivers `id` (and does nothing once it has been delivered).
     static std::function<void()> DeliverOnClose(std::int64_t id);
     // Grants, then shows the confirmation panel whose close delivers it (delivered at once when the

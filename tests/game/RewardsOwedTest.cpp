@@ -466,3 +466,35 @@ TEST(RewardsOwed, TwoRewardsShownOneOverTheOtherArePaidByOneClose) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, ABoostBoughtWithTicketsIsNotLostToAKillBeforeTheSave) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    Tickets::Instance->AddTickets(10);
+    w.Background();  // a save: the tickets, no magnet
+    MagnetMerge& magnet = *MagnetMerge::Instance;
+    const int price = magnet.TicketsCost();
+    magnet.OnClick_Activate();
+    ASSERT_TRUE(magnet.isActivated);
+    w.Seconds(2);
+    // Killed before the next save: the tickets stay spent, and the magnet comes back in full.
+    w.Crash();
+    w.Settle();
+    EXPECT_EQ(Tickets::Instance->GetTicketsCount(), 10 - price);
+    w.PastTheStart();
+    EXPECT_TRUE(MagnetMerge::Instance->isActivated);
+    EXPECT_NEAR(MagnetMerge::Instance->timer, MagnetMerge::Instance->duration - 4.5, 1);
+    // Saved with it now: a second kill gives nothing more.
+    w.Background();
+    w.Crash();
+    w.PastTheStart();
+    EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 0);
+    EXPECT_EQ(Tickets::Instance->GetTicketsCount(), 10 - price);
+}
+
+}  // namespace
+}  // namespace mf
