@@ -75,12 +75,13 @@ void TimedTicketBoost::Lengthen(double seconds) {
 }
 
 void TimedTicketBoost::ExtendBonus() {
-    if (!isActivated) {
-        StartEffect(ExtendBonusForVideo::kExtendSeconds);
+    // Paid by a video: owed until the save that holds the longer boost.
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        owed->GrantAndDeliver(TimerKey(),
+                              {RewardKind::Boost, ExtendBonusForVideo::kExtendSeconds, 0, TypeName()});
         return;
     }
-    timer += ExtendBonusForVideo::kExtendSeconds;
-    OnLengthened();
+    Lengthen(ExtendBonusForVideo::kExtendSeconds);
 }
 
 void TimedTicketBoost::Update() {
