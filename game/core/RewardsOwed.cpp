@@ -225,6 +225,7 @@ bool RewardsOwed::Deliver(std::int64_t id) {
     StoreRecord();
     if (store && !store->CommitBatch())
         Log::Line("RewardsOwed: the store refused the delivery's batch; the reward is owed again next start");
+    if (unsaved_.size() >= kSaveAfterDeliveries && Save::Instance) Save::Instance->SaveToVaultry();
     return true;
 }
 

@@ -70,6 +70,9 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     static constexpr const char* kDamagedKey = "RewardsOwedDamaged";
     // More rewards than this owed at once is a damaged record (or a fault): grants are refused.
     static constexpr std::size_t kMostOwed = 64;
+    // This many rewards delivered since the last save ask for a save, so the stored record (rewritten
+    // by every grant) stays small in a long session that never goes to the background.
+    static constexpr std::size_t kSaveAfterDeliveries = 32;
     // Game seconds after the scene starts when rewards left from the last run are delivered: the
     // save has rebuilt the board and saving is allowed again by then.
     static constexpr float kLeftoverDelaySeconds = 3.5f;
