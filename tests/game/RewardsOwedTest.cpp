@@ -498,3 +498,27 @@ TEST(RewardsOwed, ABoostBoughtWithTicketsIsNotLostToAKillBeforeTheSave) {
 
 }  // namespace
 }  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, GemsOwedAtAKillGoToTheWalletOnceAtTheNextStart) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    const double before = w.gm().TotalGems;
+    ASSERT_GT(w.owed().Grant("TestGems", {RewardKind::Gems, 7}), 0);
+    w.Crash();
+    w.Settle();
+    EXPECT_EQ(w.gm().TotalGems, before);
+    w.PastTheStart();
+    EXPECT_EQ(w.gm().TotalGems, before + 7);
+    w.Background();
+    w.Crash();
+    w.PastTheStart();
+    EXPECT_EQ(w.gm().TotalGems, before + 7);
+    EXPECT_EQ(w.owed().DeliveredCount(), 0);
+}
+
+}  // namespace
+}  // namespace mf
