@@ -121,12 +121,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void SetDelivererOf(T* payer, Durability durability = Durability::WithSave) {
         if (!payer) return;
         Ref<T> ref = payer;
-        SetDeliverer(
-            T::kRewardSource,
-            [ref](const Reward& reward) {
-                if (T* p = ref.Get()) p->Deliver(reward);
-            },
-            durability);
+        SetPayer(T::kRewardSource, Payer{[ref](const Reward& reward) {
+                                             if (T* p = ref.Get()) p->Deliver(reward);
+                                         },
+                                         durability, [ref] { return static_cast<bool>(ref.Get()); }});
     }
 
     // The rewards owed now, oldest first.
@@ -157,7 +155,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     struct Payer {
         Deliverer deliver;
         Durability durability = Durability::WithSave;
+        // Whether the payer is still there to pay; unset: always.
+        std::function<bool()> present;
     };
+    void SetPayer(std::string source, Payer payer);
     // The record as stored: what is owed and what was delivered since the last save.
     std::string RecordText(bool withUnsaved) const;
     void Load();
