@@ -35,7 +35,16 @@ void VideoWatchedEffect::ShowEffect(std::string_view description, SpriteId iconS
     if (icon) icon->sprite = iconSpr;
     if (descriptionText) descriptionText->SetText(description);
     Invoke("AllowClose", 0.5f, [this, callback = std::move(closePanelCollback)]() mutable {
-        closeCollback = std::move(callback);
+        // A second reward shown before the first panel was closed adds its close to the first's:
+        // one close pays both, never only the last.
+        if (closeCollback && callback) {
+            closeCollback = [first = std::move(closeCollback), second = std::move(callback)] {
+                first();
+                second();
+            };
+        } else if (callback) {
+            closeCollback = std::move(callback);
+        }
         canClose = true;
     });
 }

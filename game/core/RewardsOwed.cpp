@@ -104,6 +104,17 @@ std::optional<OwedReward> FromJson(const json& j) {
 
 }  // namespace
 
+double ReadStoredSecondsLeft(const KeyValueStore& store, std::string_view key, double most,
+                             std::string_view owner) {
+    if (!store.HasKey(key)) return 0;
+    const double stored = store.GetFloat(key);
+    most = std::max(most, 0.0);
+    if (std::isfinite(stored) && stored >= 0 && stored <= most) return stored;
+    const double read = std::isfinite(stored) && stored > most ? most : 0.0;
+    Log::Write(owner, ": stored \"", key, "\" ", stored, " is no time left it could have; read as ", read);
+    return read;
+}
+
 const char* RewardKindName(RewardKind kind) {
     auto i = static_cast<std::size_t>(kind);
     return i < kKindNames.size() ? kKindNames[i] : "unknown";
@@ -127,7 +138,11 @@ void RewardsOwed::OnDestroySingleton() {
 }
 
 void RewardsOwed::SetDeliverer(std::string source, Deliverer deliver, Durability durability) {
-    payers_[std::move(source)] = Payer{std::move(deliver), durability};
+    SetPayer(std::move(source), Payer{std::move(deliver), durability, {}});
+}
+
+void RewardsOwed::SetPayer(std::string source, Payer payer) {
+    payers_[std::move(source)] = std::move(payer);
 }
 
 bool RewardsOwed::KeepWithSave(std::function<void(KeyValueStore&)> store) {
@@ -162,6 +177,8 @@ bool RewardsOwed::IsOwed(std::int64_t id) const {
 
 bool RewardsOwed::Pay(const OwedReward& owed, Durability& durability) {
     if (auto it = payers_.find(owed.source); it != payers_.end() && it->second.deliver) {
+        // A payer that has gone leaves the reward owed.
+        if (it->second.present && !it->second.present()) return false;
         durability = it->second.durability;
         it->second.deliver(owed.reward);
         return true;
@@ -214,7 +231,13 @@ bool RewardsOwed::Deliver(std::int64_t id) {
     StoreRecord();
     if (store && !store->CommitBatch())
         Log::Line("RewardsOwed: the store refused the delivery's batch; the reward is owed again next start");
+    if (unsaved_.size() >= kSaveAfterDeliveries && Save::Instance) Save::Instance->SaveToVaultry();
     return true;
+}
+
+bool RewardsOwed::GrantAndDeliver(std::string_view source, Reward reward) {
+    std::int64_t id = Grant(source, std::move(reward));
+    return id > 0 && Deliver(id);
 }
 
 std::function<void()> RewardsOwed::DeliverOnClose(std::int64_t id) {
@@ -280,6 +303,18 @@ void RewardsOwed::StoreWithSave(KeyValueStore& store) {
         store.SetString(kStoreKey, RecordText(false));
     unsavedInSave_ = unsaved_.size();
     for (auto& keep : keptWithSave_) keep(store);
+}
+
+void RewardsOwed::OnWalletStored(KeyValueStore& store) {
+    const auto inWallet = [](const OwedReward& o) {
+        return o.reward.kind == RewardKind::Coins || o.reward.kind == RewardKind::Gems;
+    };
+    if (std::none_of(unsaved_.begin(), unsaved_.end(), inWallet)) return;
+    std::erase_if(unsaved_, inWallet);
+    if (owed_.empty() && unsaved_.empty())
+        store.DeleteKey(kStoreKey);
+    else
+        store.SetString(kStoreKey, RecordText(true));
 }
 
 void RewardsOwed::OnSaved() {

@@ -43,6 +43,12 @@ struct OwedReward {
     Reward reward;
 };
 
+// The seconds a running booster had left when the last save stored them under `key`: 0 when the
+// key is missing; a value that is no time left (negative, not finite) reads as 0 and one beyond
+// `most` (the longest the booster ever runs) as `most`, each logged naming `owner`.
+double ReadStoredSecondsLeft(const KeyValueStore& store, std::string_view key, double most,
+                             std::string_view owner);
+
 // The one record of rewards owed. A reward that a player has earned (a video watched, a free option
 // taken, tickets spent) is granted here at that moment and stored at once; it is delivered exactly
 // once, at its confirmation panel's close or, when the panel never closed (a restart, a kill), at
@@ -64,6 +70,9 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     static constexpr const char* kDamagedKey = "RewardsOwedDamaged";
     // More rewards than this owed at once is a damaged record (or a fault): grants are refused.
     static constexpr std::size_t kMostOwed = 64;
+    // This many rewards delivered since the last save ask for a save, so the stored record (rewritten
+    // by every grant) stays small in a long session that never goes to the background.
+    static constexpr std::size_t kSaveAfterDeliveries = 32;
     // Game seconds after the scene starts when rewards left from the last run are delivered: the
     // save has rebuilt the board and saving is allowed again by then.
     static constexpr float kLeftoverDelaySeconds = 3.5f;
@@ -90,6 +99,12 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     // Delivers the reward of `id` through its source's deliverer, once. False (and nothing paid)
     // when nothing is owed under that id: delivered already, refused, or unknown.
     bool Deliver(std::int64_t id);
+    // A reward paid for and given at once, with no panel to wait for (a boost bought with tickets):
+    // granted and delivered now. Made inside the payment's store batch, it stays in the stored
+    // record until the next save holds what it gave, so a kill before that save gives it again at
+    // the next start rather than keeping the payment and losing the reward. False when the grant is
+    // refused or nothing pays it.
+    bool GrantAndDeliver(std::string_view source, Reward reward);
     // A close callback that delivers `id` (and does nothing once it has been delivered).
     static std::function<void()> DeliverOnClose(std::int64_t id);
     // Grants, then shows the confirmation panel whose close delivers it (delivered at once when the
@@ -106,12 +121,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void SetDelivererOf(T* payer, Durability durability = Durability::WithSave) {
         if (!payer) return;
         Ref<T> ref = payer;
-        SetDeliverer(
-            T::kRewardSource,
-            [ref](const Reward& reward) {
-                if (T* p = ref.Get()) p->Deliver(reward);
-            },
-            durability);
+        SetPayer(T::kRewardSource, Payer{[ref](const Reward& reward) {
+                                             if (T* p = ref.Get()) p->Deliver(reward);
+                                         },
+                                         durability, [ref] { return static_cast<bool>(ref.Get()); }});
     }
 
     // The rewards owed now, oldest first.
@@ -129,6 +142,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void StoreWithSave(KeyValueStore& store);
     // The save that called StoreWithSave has landed: what was delivered before it is durable.
     void OnSaved();
+    // The wallet is being stored (a save, or an upgrade bought between saves), inside the caller's
+    // batch: the coins and gems delivered since the last save are in it now, so the stored record
+    // lets go of them in the same batch (else a kill would pay them again beside that wallet).
+    void OnWalletStored(KeyValueStore& store);
 
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -142,7 +159,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     struct Payer {
         Deliverer deliver;
         Durability durability = Durability::WithSave;
+        // Whether the payer is still there to pay; unset: always.
+        std::function<bool()> present;
     };
+    void SetPayer(std::string source, Payer payer);
     // The record as stored: what is owed and what was delivered since the last save.
     std::string RecordText(bool withUnsaved) const;
     void Load();

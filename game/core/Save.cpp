@@ -84,6 +84,7 @@ void Save::StoreWallet(KeyValueStore& store) {
     // Written at 0 too: gold spent down to nothing must not come back from an older save.
     store.SetInt(SaveKeys::TotalGold, gm->TotalGold);
     store.SetInt(SaveKeys::TotalStars, gm->TotalStars);
+    if (RewardsOwed::Instance) RewardsOwed::Instance->OnWalletStored(store);
 }
 
 bool Save::SaveToVaultry() {

@@ -132,17 +132,9 @@ void SpeedBoostManager::Resume() {
     RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
         if (SpeedBoostManager* m = self.Get()) m->StoreLeft(store);
     });
-    KeyValueStore* store = services().store;
-    if (!store || !store->HasKey(kLeftKey)) return;
-    double left = store->GetFloat(kLeftKey);
     // Never more than one box gives: more is a damaged store.
-    const double most = std::max(speedBoostDuration, 0);
-    if (!std::isfinite(left) || left < 0 || left > most) {
-        Log::Write("SpeedBoostManager: stored \"", kLeftKey, "\" ", left, " is no time left; read as ",
-                   std::isfinite(left) && left > most ? most : 0.0);
-        left = std::isfinite(left) && left > most ? most : 0.0;
-    }
-    if (left > 0) StartSpeedUp(left);
+    if (KeyValueStore* store = services().store)
+        StartSpeedUp(ReadStoredSecondsLeft(*store, kLeftKey, speedBoostDuration, TypeName()));
 }
 
 // --- the two-in-one box ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -11,6 +12,7 @@
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/StoredNumber.h"
 #include "game/events/EventBoxHelpers.h"
 #include "game/events/MagnetMerge.h"
@@ -42,12 +44,39 @@ void BoxesSpawner::OnDestroy() {
 }
 
 void BoxesSpawner::Start() {
+    KeepBoxOnBoard();
     Invoke("Init", 3, [this] { Init(); });
     if (SimpleVersion::IsEnabled()) Invoke("AddSimpleVersionBoxes", 6, [this] { AddSimpleVersionBoxes(); });
 }
 
+void BoxesSpawner::KeepBoxOnBoard() {
+    Ref<BoxesSpawner> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        BoxesSpawner* s = self.Get();
+        GameObject* box = s ? s->Box() : nullptr;
+        auto* data = box ? box->GetComponent<GameEvent>() : nullptr;
+        BoardBox::StoreBox(
+            store, kBoxOnBoardKey,
+            data ? EventBoxes::StoredFormOf(box, static_cast<int>(data->eventType)) : std::nullopt);
+    });
+    KeyValueStore* store = services().store;
+    if (!store) return;
+    std::optional<BoardBox::StoredBox> stored =
+        BoardBox::ReadStoredBox(*store, kBoxOnBoardKey, EventBoxes::MostBoxSeconds(),
+                                static_cast<int>(EventType::BoogieBomb), TypeName());
+    if (!stored) return;
+    const EventBoxTemplate* t = TemplateOf(static_cast<EventType>(stored->kind));
+    if (!t) {
+        Log::Write(TypeName(), ": a stored box of kind ", stored->kind, " is no booster box; not put back");
+        return;
+    }
+    if (GameObject* o = EventBoxes::PutBack(*t, *stored, &BoxesSpawner::SetBoxPosition, nullptr, TypeName()))
+        box_ = o;
+}
+
 void BoxesSpawner::Init() {
-    if (HighestTier() > 2 || HasGoldOrStars()) StartTimer();
+    // A box put back from the last run restarts the countdown when it leaves, as a dropped one does.
+    if ((HighestTier() > 2 || HasGoldOrStars()) && !box_) StartTimer();
     // A weapons box is no booster box: this only makes the list.
     AddBox(EventType::WeaponBox);
 }

@@ -16,6 +16,8 @@ class BoxesSpawner : public Component {
 
     // Stored position in the round-booster sequence.
     static constexpr const char* kRoundBoosterNumberKey = "RoundBoosterNumber";
+    // Stored key of the booster box on the board (cell, time left, EventType), put back at start.
+    static constexpr const char* kBoxOnBoardKey = "BoosterBoxOnBoard";
     // Seconds the round-booster offer waits for its video; seconds between tries without candidate.
     static constexpr float kOfferSeconds = 10;
     static constexpr float kRetrySeconds = 2;
@@ -73,6 +75,8 @@ class BoxesSpawner : public Component {
     const char* TypeName() const override { return "BoxesSpawner"; }
 
   private:
+    // Keeps the box with every save, and puts back the one the last save kept.
+    void KeepBoxOnBoard();
     void Init();
     void AddSimpleVersionBoxes();
     void MakeListIfMissing();

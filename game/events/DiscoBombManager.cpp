@@ -117,17 +117,9 @@ void DiscoBombManager::Resume() {
     RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
         if (DiscoBombManager* m = self.Get()) m->StoreLeft(store);
     });
-    KeyValueStore* store = services().store;
-    if (!store || !store->HasKey(kLeftKey)) return;
-    double left = store->GetFloat(kLeftKey);
     // Never more than one bomb gives: more is a damaged store.
-    const double most = std::max(2.0 * Duration, 0.0);
-    if (!std::isfinite(left) || left < 0 || left > most) {
-        double read = std::isfinite(left) && left > most ? most : 0.0;
-        Log::Write("DiscoBombManager: stored \"", kLeftKey, "\" ", left, " is no time left; read as ", read);
-        left = read;
-    }
-    if (left > 0) StartEffect(left);
+    if (KeyValueStore* store = services().store)
+        StartEffect(ReadStoredSecondsLeft(*store, kLeftKey, 2.0 * Duration, TypeName()));
 }
 
 void DiscoBombManager::StartEffect(double seconds) {

@@ -9,6 +9,8 @@ class DiscoBombSpawner : public Component {
   public:
     static inline DiscoBombSpawner* Instance = nullptr;
     static constexpr float kRetrySeconds = 2;
+    // Stored key of the disco box on the board (cell, time left), put back at start.
+    static constexpr const char* kBoxOnBoardKey = "DiscoBoxOnBoard";
 
     bool Enabled = true;
     // Scene-set: seconds between two disco bombs.
@@ -31,6 +33,8 @@ class DiscoBombSpawner : public Component {
     const char* TypeName() const override { return "DiscoBombSpawner"; }
 
   private:
+    // Keeps the box with every save, and puts back the one the last save kept.
+    void KeepBoxOnBoard();
     void Init();
     Ref<GameObject> box_;
     bool waitingForBox_ = false;

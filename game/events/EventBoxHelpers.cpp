@@ -1,5 +1,6 @@
 #include "game/events/EventBoxHelpers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Localization.h"
@@ -10,6 +11,7 @@
 #include "game/board/Cell.h"
 #include "game/board/Map.h"
 #include "game/events/GameEvent.h"
+#include "game/events/GameEvents.h"
 #include "game/minigames/BoardBox.h"
 
 namespace mf::EventBoxes {
@@ -34,6 +36,43 @@ GameObject* Drop(const EventBoxTemplate& box, void (*place)(GameObject*)) {
     if (auto* behaviour = o->GetComponent<GameEventObject>()) behaviour->SetCell(cell);
     if (place) place(o);
     return o;
+}
+
+GameObject* DropOn(const EventBoxTemplate& box, Cell* cell, void (*place)(GameObject*)) {
+    if (!box.make || !cell) return nullptr;
+    GameObject* o = BoardBox::Place(cell, box.make);
+    if (!o) return nullptr;
+    if (auto* behaviour = o->GetComponent<GameEventObject>()) behaviour->SetCell(cell);
+    if (place) place(o);
+    return o;
+}
+
+GameObject* PutBack(const EventBoxTemplate& box, const BoardBox::StoredBox& stored,
+                    void (*place)(GameObject*), void (*beforeBar)(GameObject*), std::string_view owner) {
+    GameObject* o = DropOn(box, BoardBox::CellForStoredBox(stored, owner), place);
+    if (!o) return nullptr;
+    if (beforeBar) beforeBar(o);
+    if (auto* bar = o->GetComponent<DestroyBoxSlider>()) {
+        bar->StartTimer();
+        // The bar goes on from where it was; a box stored with no time left ends at its next frame.
+        bar->timer = std::min(bar->timer, std::max(stored.left, 0.01f));
+    }
+    return o;
+}
+
+float MostBoxSeconds() {
+    float scene = GameEvents::Instance ? GameEvents::Instance->DestroyBoxTimer : 30.0f;
+    return std::max(DestroyBoxSlider::kGoldenSeconds, scene);
+}
+
+std::optional<BoardBox::StoredBox> StoredFormOf(GameObject* box, int kind) {
+    if (!box || box->destroyPending()) return std::nullopt;
+    auto* behaviour = box->GetComponent<GameEventObject>();
+    if (behaviour && behaviour->Removing()) return std::nullopt;
+    Cell* cell = behaviour && behaviour->GetCell() ? behaviour->GetCell() : BoardBox::CellOf(box);
+    if (!cell) return std::nullopt;
+    auto* bar = box->GetComponent<DestroyBoxSlider>();
+    return BoardBox::StoredBox{cell->CellIndex, bar ? std::max(bar->timer, 0.0f) : 0.0f, kind};
 }
 
 void Confirm(std::string_view text, SpriteId icon, std::function<void()> onClose) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Sprites.h"
 #include "game/core/RewardsOwed.h"
+#include "game/minigames/BoardBox.h"
 
 namespace mf {
 
@@ -27,6 +29,17 @@ bool VideoAvailable();
 // occupant, DropEventBox plays, the box is placed and its lifetime bar starts. Null when no cell
 // takes it (nothing is changed then).
 GameObject* Drop(const EventBoxTemplate& box, void (*place)(GameObject*));
+// Drops a box of the template onto `cell` as Drop does (the cell must take it); null when it does
+// not. The lifetime bar is not started.
+GameObject* DropOn(const EventBoxTemplate& box, Cell* cell, void (*place)(GameObject*));
+// Puts back a box stored by the last run on its cell, with its bar's time left; null when it cannot.
+GameObject* PutBack(const EventBoxTemplate& box, const BoardBox::StoredBox& stored,
+                    void (*place)(GameObject*), void (*beforeBar)(GameObject*), std::string_view owner);
+// The longest a box lives on the board (the golden box's lifetime, or the scene's if longer).
+float MostBoxSeconds();
+// What a box on the board is for the save: its cell and its bar's time left; nothing for no box or
+// one on its way out.
+std::optional<BoardBox::StoredBox> StoredFormOf(GameObject* box, int kind);
 // The confirmation panel after a reward, with the callback when it closes (run at once when the
 // scene has no panel).
 void Confirm(std::string_view text, SpriteId icon, std::function<void()> onClose);

@@ -1,11 +1,13 @@
 #include "game/events/FastForwardTime.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/UI.h"
 #include "game/board/Cell.h"
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
 #include "game/board/SoundManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 
 namespace mf {
@@ -38,7 +40,12 @@ double FastForwardTime::Lump() {
 void FastForwardTime::OnClick_Activate() {
     // Nothing on the board has produced yet: five tickets for no coins would be no sale.
     double amount = Lump();
+    // The tickets and the coins they buy are stored in one batch (the coins in the record of
+    // rewards owed until the next save holds the wallet).
+    KeyValueStore* store = services().store;
+    if (store) store->BeginBatch();
     if (!(amount > 0) || !Pay()) {
+        if (store) store->CommitBatch();
         RefreshBuyButton();
         return;
     }
@@ -49,7 +56,11 @@ void FastForwardTime::OnClick_Activate() {
         resultAmountText->SetText(
             std::string_view(text, Utilities::NiceCurrencyFormat(amount, 2, text, sizeof text)));
     }
-    if (GameManager::Instance) GameManager::Instance->AddCoins(amount);
+    if (RewardsOwed* owed = RewardsOwed::Instance)
+        owed->GrantAndDeliver(kRewardSource, {RewardKind::Coins, amount});
+    else if (GameManager::Instance)
+        GameManager::Instance->AddCoins(amount);
+    if (store) store->CommitBatch();
 }
 
 void FastForwardTime::OnClick_CloseResult() {

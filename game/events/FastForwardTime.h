@@ -12,6 +12,8 @@ class FastForwardTime : public SpendPanelBoost {
   public:
     // Production ticks one purchase pays.
     static constexpr double kTicksPaid = 22200;
+    // Its coins in the record of rewards owed (paid into the wallet at once).
+    static constexpr const char* kRewardSource = "FastForward";
 
     // Scene-set widgets; any of them may be missing.
     GameObject* resultPanel = nullptr;

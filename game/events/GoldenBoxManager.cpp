@@ -57,10 +57,15 @@ void GoldenBoxManager::OnNormalWeaponsDrop(GameObject* box) {
     if (!FeatureEnable || !box) return;
     if (++normalWeaponsDroppedCount >= Frequency) {
         normalWeaponsDroppedCount = 0;
-        if (auto* picture = box->GetComponent<Image>()) picture->sprite = GoldenBoxSprite;
-        spawnedGoldenBox = box;
+        MakeGolden(box);
     }
     if (KeyValueStore* store = services().store) store->SetInt(kCountKey, normalWeaponsDroppedCount);
+}
+
+void GoldenBoxManager::MakeGolden(GameObject* box) {
+    if (!box) return;
+    if (auto* picture = box->GetComponent<Image>()) picture->sprite = GoldenBoxSprite;
+    spawnedGoldenBox = box;
 }
 
 int GoldenBoxManager::GetMinionIndex() {

@@ -36,6 +36,9 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
 
     // A video weapons box dropped: the Frequency-th one turns golden.
     void OnNormalWeaponsDrop(GameObject* box);
+    // Gives a box the golden picture and makes it the golden box on the board (the count is not
+    // touched: a golden box put back after a restart).
+    void MakeGolden(GameObject* box);
     // The golden panel's watch button.
     void OnClick_WatchVideo();
     void OnVideoWatched();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/MagnetMerge.h"
@@ -23,6 +25,51 @@ void ShowIndicator(GameObject* indicator) {
 }
 
 }  // namespace
+
+void RoundBoosterHandler::StoreLeft(KeyValueStore& store) const {
+    store.SetFloat(kCoinsLeftKey, CoinsBoosterActivated ? std::max(coinsTimer, 0.0f) : 0.0f);
+    store.SetFloat(kCoinsX10LeftKey, CoinsBoosterX10Activated ? std::max(coinsX10Timer, 0.0f) : 0.0f);
+    store.SetFloat(kSpeedUpLeftKey, speedUpActivated ? std::max(speedUpTimer, 0.0f) : 0.0f);
+    store.SetFloat(kMagnetLeftKey, magnetActivated ? std::max(magnetTimer, 0.0f) : 0.0f);
+}
+
+void RoundBoosterHandler::Start() {
+    Ref<RoundBoosterHandler> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (RoundBoosterHandler* h = self.Get()) h->StoreLeft(store);
+    });
+    KeyValueStore* store = services().store;
+    if (!store) return;
+    // Never longer than the longest start of each: more is a damaged store.
+    const float coins = static_cast<float>(ReadStoredSecondsLeft(
+        *store, kCoinsLeftKey, std::max(kCardCoinsX2Seconds, BoosterSeconds()), TypeName()));
+    const float x10 =
+        static_cast<float>(ReadStoredSecondsLeft(*store, kCoinsX10LeftKey, kCardCoinsX10Seconds, TypeName()));
+    const float speed =
+        static_cast<float>(ReadStoredSecondsLeft(*store, kSpeedUpLeftKey, BoosterSeconds(), TypeName()));
+    const float magnet = static_cast<float>(ReadStoredSecondsLeft(
+        *store, kMagnetLeftKey, std::max(kCardMagnetSeconds, BoosterSeconds()), TypeName()));
+    if (coins > 0) {
+        CoinsBoosterActivated = true;
+        coinsTimer = coins;
+        ShowCoinsIndicator();
+    }
+    if (x10 > 0) {
+        CoinsBoosterX10Activated = true;
+        coinsX10Timer = x10;
+        ShowCoinsIndicator();
+    }
+    // Only the simple version counts the speed-up down (elsewhere its offer's end stops it).
+    if (speed > 0 && SimpleVersion::IsEnabled()) {
+        StartSpeedUp();
+        speedUpTimer = speed;
+    }
+    if (magnet > 0) {
+        // The magnet merge itself came back on its own stored timer.
+        magnetActivated = true;
+        magnetTimer = magnet;
+    }
+}
 
 MagnetMerge* RoundBoosterHandler::Magnet() const {
     return magnetMerge ? magnetMerge : MagnetMerge::Instance;

@@ -4,6 +4,7 @@
 namespace mf {
 
 class BoxesSpawner;
+class KeyValueStore;
 class Label;
 class MagnetMerge;
 
@@ -13,6 +14,12 @@ class MagnetMerge;
 class RoundBoosterHandler : public Component {
   public:
     static inline RoundBoosterHandler* Instance = nullptr;
+    // Stored keys of the seconds (real time) each running booster has left, so it goes on after a
+    // restart. The magnet merge keeps its own timer; this one is the handler's count of it.
+    static constexpr const char* kCoinsLeftKey = "RoundBoosterCoinsLeft";
+    static constexpr const char* kCoinsX10LeftKey = "RoundBoosterCoinsX10Left";
+    static constexpr const char* kSpeedUpLeftKey = "RoundBoosterSpeedUpLeft";
+    static constexpr const char* kMagnetLeftKey = "RoundBoosterMagnetLeft";
     // The time scale of the speed booster.
     static constexpr float kSpeedUpScale = 2.5f;
     // The cards event's boosters, in seconds.
@@ -65,6 +72,8 @@ class RoundBoosterHandler : public Component {
     float BoosterSeconds() const;
 
     void Awake() override { Instance = this; }
+    // Puts back the boosters that were running when the last save was written.
+    void Start() override;
     void Update() override;
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
@@ -72,6 +81,7 @@ class RoundBoosterHandler : public Component {
     const char* TypeName() const override { return "RoundBoosterHandler"; }
 
   private:
+    void StoreLeft(KeyValueStore& store) const;
     MagnetMerge* Magnet() const;
     void StartMagnetFor(float seconds);
     void ShowCoinsIndicator();

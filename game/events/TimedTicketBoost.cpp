@@ -26,6 +26,14 @@ double TimedTicketBoost::BoostFrameTime(const Time& time) {
 
 void TimedTicketBoost::Start() {
     TicketsBoost::Start();
+    Ref<TimedTicketBoost> self = this;
+    storedWithSave_ = RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (TimedTicketBoost* b = self.Get()) b->StoreTimeLeft(store);
+    });
+    if (RewardsOwed* owed = RewardsOwed::Instance)
+        owed->SetDeliverer(TimerKey(), [self](const Reward& reward) {
+            if (TimedTicketBoost* b = self.Get()) b->Deliver(reward);
+        });
     // A timer that is no finite positive number, or absurdly long, would never run out.
     float stored =
         services().store ? ReadStoredSeconds(*services().store, TimerKey(), kMaxStoredSeconds) : 0.0f;
@@ -35,22 +43,42 @@ void TimedTicketBoost::Start() {
 
 void TimedTicketBoost::OnClick_Activate() {
     if (!CanAfford()) return;
+    RewardsOwed* owed = RewardsOwed::Instance;
+    if (!owed) {
+        Lengthen(duration);
+        Pay();
+        return;
+    }
+    // The tickets and the boost they buy are stored in one batch: a kill before the next save
+    // gives the boost again at the next start, never keeps the tickets and loses it.
+    KeyValueStore* store = services().store;
+    if (store) store->BeginBatch();
+    if (Pay())
+        owed->GrantAndDeliver(TimerKey(), {RewardKind::Boost, static_cast<double>(duration), 0, TypeName()});
+    if (store) store->CommitBatch();
+}
+
+void TimedTicketBoost::Deliver(const Reward& reward) {
+    Lengthen(reward.amount);
+}
+
+void TimedTicketBoost::Lengthen(double seconds) {
     if (isActivated) {
-        timer += duration;
+        timer += seconds;
         OnLengthened();
     } else {
-        StartEffect(duration);
+        StartEffect(static_cast<float>(seconds));
     }
-    Pay();
 }
 
 void TimedTicketBoost::ExtendBonus() {
-    if (!isActivated) {
-        StartEffect(ExtendBonusForVideo::kExtendSeconds);
+    // Paid by a video: owed until the save that holds the longer boost.
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        owed->GrantAndDeliver(TimerKey(),
+                              {RewardKind::Boost, ExtendBonusForVideo::kExtendSeconds, 0, TypeName()});
         return;
     }
-    timer += ExtendBonusForVideo::kExtendSeconds;
-    OnLengthened();
+    Lengthen(ExtendBonusForVideo::kExtendSeconds);
 }
 
 void TimedTicketBoost::Update() {
@@ -94,16 +122,19 @@ void TimedTicketBoost::ShowStopped() {
 }
 
 void TimedTicketBoost::StoreTimeLeft() {
-    if (services().store)
-        services().store->SetFloat(TimerKey(), isActivated ? static_cast<float>(timer) : 0.0f);
+    if (services().store) StoreTimeLeft(*services().store);
+}
+
+void TimedTicketBoost::StoreTimeLeft(KeyValueStore& store) const {
+    store.SetFloat(TimerKey(), isActivated ? static_cast<float>(timer) : 0.0f);
 }
 
 void TimedTicketBoost::OnApplicationPause(bool paused) {
-    if (paused) StoreTimeLeft();
+    if (paused && !storedWithSave_) StoreTimeLeft();
 }
 
 void TimedTicketBoost::OnApplicationQuit() {
-    StoreTimeLeft();
+    if (!storedWithSave_) StoreTimeLeft();
 }
 
 }  // namespace mf

@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/core/RewardsOwed.h"
 #include "game/events/ExtendBonusForVideo.h"
 #include "game/events/TicketsBoost.h"
 
 namespace mf {
 
+class KeyValueStore;
 struct Time;
 
 // A ticket boost that runs for a while: buying it starts it for `duration` seconds, or lengthens
@@ -43,6 +45,9 @@ class TimedTicketBoost : public TicketsBoost {
     virtual void EndEffect() = 0;
     // The extension a video buys: 600 s more, or a new start when the boost has ended.
     void ExtendBonus();
+    // Pays a purchase from the record of rewards owed (its source is the boost's stored key): a
+    // running boost gets the reward's seconds more, a stopped one starts for them.
+    void Deliver(const Reward& reward);
 
     // Frame time a boost timer counts: the frame's game time, half of it when the game runs at
     // another speed than normal.
@@ -67,6 +72,11 @@ class TimedTicketBoost : public TicketsBoost {
 
   private:
     void StoreTimeLeft();
+    void StoreTimeLeft(KeyValueStore& store) const;
+    // Runs `seconds` more, or starts for them.
+    void Lengthen(double seconds);
+    // The time left is stored with every save (else at this component's own moments).
+    bool storedWithSave_ = false;
     void CheckExtendOffer();
 
     std::int64_t shownSeconds_ = -1;

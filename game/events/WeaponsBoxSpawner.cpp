@@ -6,6 +6,7 @@
 #include "game/board/GameManager.h"
 #include "game/board/Map.h"
 #include "game/board/MinionsManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/EventBoxHelpers.h"
 #include "game/events/GoldenBoxManager.h"
 
@@ -30,13 +31,46 @@ bool WeaponsBoxSpawner::UsedBefore() const {
 }
 
 void WeaponsBoxSpawner::Start() {
+    KeepBoxOnBoard();
     Invoke("Init", 3, [this] { Init(); });
+}
+
+void WeaponsBoxSpawner::KeepBoxOnBoard() {
+    Ref<WeaponsBoxSpawner> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        WeaponsBoxSpawner* s = self.Get();
+        GameObject* box = s ? s->Box() : nullptr;
+        int kind = 0;
+        if (box) {
+            GoldenBoxManager* golden = GoldenBoxManager::Instance;
+            // The free box and the video box differ by their name.
+            kind = golden && golden->IsGolden(box) ? 2 : box->name == kFreeBoxName ? 0 : 1;
+        }
+        BoardBox::StoreBox(store, kBoxOnBoardKey, EventBoxes::StoredFormOf(box, kind));
+    });
+    KeyValueStore* store = services().store;
+    if (!store) return;
+    std::optional<BoardBox::StoredBox> stored =
+        BoardBox::ReadStoredBox(*store, kBoxOnBoardKey, EventBoxes::MostBoxSeconds(), 2, TypeName());
+    if (!stored) return;
+    const EventBoxTemplate& t = stored->kind == 0 ? freeWeaponsBoxTemplate : videoWeaponsBoxTemplate;
+    // A golden box keeps its picture, and its lifetime with it; its count was reset when it dropped.
+    auto makeGolden = stored->kind == 2 ? +[](GameObject* o) {
+        if (GoldenBoxManager* golden = GoldenBoxManager::Instance) golden->MakeGolden(o);
+    }
+                                        : nullptr;
+    GameObject* o = EventBoxes::PutBack(t, *stored, &PlaceWeaponsBox, makeGolden, TypeName());
+    if (!o) return;
+    box_ = o;
+    waitingForBox_ = true;
+    boxDroppedBefore = true;
 }
 
 void WeaponsBoxSpawner::Init() {
     GameManager* gm = GameManager::Instance;
     int best = MinionsManager::Instance ? MinionsManager::Instance->LastUnlockedMinion : 0;
-    if (best >= 3 || (gm && (gm->TotalGold > 0 || gm->TotalStars > 0))) StartTimer();
+    // A box put back from the last run restarts the countdown when it leaves, as a dropped one does.
+    if ((best >= 3 || (gm && (gm->TotalGold > 0 || gm->TotalStars > 0))) && !box_) StartTimer();
 }
 
 void WeaponsBoxSpawner::StartTimer() {

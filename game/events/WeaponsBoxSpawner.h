@@ -11,6 +11,11 @@ class WeaponsBoxSpawner : public SingletonBehaviour<WeaponsBoxSpawner> {
   public:
     // Stored once any weapons delivery has started.
     static constexpr const char* kUsedBeforeKey = "WeaponBoxUsedBefore";
+    // Stored key of the weapons box on the board (cell, time left, kind: 0 free, 1 for a video,
+    // 2 golden), put back at start.
+    static constexpr const char* kBoxOnBoardKey = "WeaponsBoxOnBoard";
+    // The free box's object name (the scene's template gives it).
+    static constexpr std::string_view kFreeBoxName = "FreeWeaponBox";
     static constexpr float kRetrySeconds = 2;
 
     // Scene-set: seconds to the first box of a session, and between boxes.
@@ -43,6 +48,8 @@ class WeaponsBoxSpawner : public SingletonBehaviour<WeaponsBoxSpawner> {
   private:
     void Init();
     bool Drop();
+    // Keeps the box with every save, and puts back the one the last save kept.
+    void KeepBoxOnBoard();
     Ref<GameObject> box_;
     bool waitingForBox_ = false;
 };

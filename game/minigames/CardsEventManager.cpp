@@ -15,6 +15,7 @@
 #include "game/ads/EventAnalyticsManager.h"
 #include "game/board/Cell.h"
 #include "game/board/SoundManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/StoredNumber.h"
 #include "game/core/Utilities.h"
 #include "game/events/RoundBoosterHandler.h"
@@ -114,6 +115,19 @@ void CardBox::OnClick_Open() {
 // --- the manager --------------------------------------------------------------------------------
 
 void CardsEventManager::Start() {
+    if (RewardsOwed::Instance) RewardsOwed::Instance->SetDelivererOf(this);
+    Ref<CardsEventManager> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (CardsEventManager* c = self.Get()) c->StoreLeft(store);
+    });
+    if (KeyValueStore* store = services().store) {
+        // A card gives at most kBonusSeconds: more is a damaged store.
+        auto left = [&](const char* key) {
+            return static_cast<float>(ReadStoredSecondsLeft(*store, key, kBonusSeconds, TypeName()));
+        };
+        if (float s = left(kDoubleDropLeftKey); s > 0) StartDoubleDrop(s);
+        if (float s = left(kPowerUpLeftKey); s > 0) StartPowerUp(s);
+    }
     if (enabled) CheckNextCard();
 }
 
@@ -248,7 +262,19 @@ void CardsEventManager::OnClick_Card(int cardIndex) {
         name += std::to_string(cardIndex);
         EventAnalyticsManager::Instance->TrackEvent(name);
     }
+    // Picked is earned: a kill while the card turns over (or before "Nice") gives it at the next start.
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        std::string kind(CardKind(cardIndex));
+        const double seconds = kind == "card x10"   ? RoundBoosterHandler::kCardCoinsX10Seconds
+                               : kind == "prestige" ? 1.0
+                                                    : kBonusSeconds;
+        cardOwedId_ = kind.empty() ? 0 : owed->Grant(kRewardSource, {RewardKind::Boost, seconds, 0, kind});
+    }
     reveal_ = StartCoroutine(Reveal(cardIndex));
+}
+
+void CardsEventManager::Deliver(const Reward& reward) {
+    Grant(reward.what);
 }
 
 std::string_view CardsEventManager::CardKind(int i) const {
@@ -320,7 +346,11 @@ Routine CardsEventManager::Reveal(int i) {
 void CardsEventManager::OnClick_Nice() {
     if (!NiceShown() || tapped_ < 0) return;
     niceBtn->SetActive(false);
-    Grant(CardKind(tapped_));
+    if (cardOwedId_ > 0 && RewardsOwed::Instance)
+        RewardsOwed::Instance->Deliver(cardOwedId_);
+    else
+        Grant(CardKind(tapped_));
+    cardOwedId_ = 0;
     Play(Sounds::ClosePanel);
     if (panel) panel->SetActive(false);
 }
@@ -337,18 +367,10 @@ void CardsEventManager::Grant(std::string_view kind) {
         if (boosters) boosters->StartCoinsX10FromCardEvent();
         Track("cardEvents_card_x10");
     } else if (kind == "double drop") {
-        if (doubleDropIndicator) doubleDropIndicator->SetActive(true);
-        secondChanceActivated = true;
-        secondChanceTimer = kBonusSeconds;
-        doubleDropEnd_ = time().unscaledTime + kBonusSeconds;
-        shownDoubleDrop_ = -1;
+        StartDoubleDrop(kBonusSeconds);
         Track("cardEvents_double_drop_chance");
     } else if (kind == "power up") {
-        strongerMinionTimer = kBonusSeconds;
-        powerUpEnd_ = time().unscaledTime + kBonusSeconds;
-        strongerMinionActivated = true;
-        shownPowerUp_ = -1;
-        if (strongerMinionIndicator) strongerMinionIndicator->SetActive(true);
+        StartPowerUp(kBonusSeconds);
         Track("cardEvents_power_up");
     } else if (kind == "prestige") {
         isPrestigeFree = true;
@@ -361,6 +383,27 @@ void CardsEventManager::Grant(std::string_view kind) {
     } else {
         Log::Write("CardsEventManager: the card \"", kind, "\" gives nothing");
     }
+}
+
+void CardsEventManager::StartDoubleDrop(float seconds) {
+    if (doubleDropIndicator) doubleDropIndicator->SetActive(true);
+    secondChanceActivated = true;
+    secondChanceTimer = seconds;
+    doubleDropEnd_ = time().unscaledTime + seconds;
+    shownDoubleDrop_ = -1;
+}
+
+void CardsEventManager::StartPowerUp(float seconds) {
+    strongerMinionTimer = seconds;
+    powerUpEnd_ = time().unscaledTime + seconds;
+    strongerMinionActivated = true;
+    shownPowerUp_ = -1;
+    if (strongerMinionIndicator) strongerMinionIndicator->SetActive(true);
+}
+
+void CardsEventManager::StoreLeft(KeyValueStore& store) const {
+    store.SetFloat(kDoubleDropLeftKey, secondChanceActivated ? std::max(secondChanceTimer, 0.0f) : 0.0f);
+    store.SetFloat(kPowerUpLeftKey, strongerMinionActivated ? std::max(strongerMinionTimer, 0.0f) : 0.0f);
 }
 
 bool CardsEventManager::UseFreePrestige() {

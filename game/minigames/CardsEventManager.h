@@ -11,8 +11,11 @@
 #include "engine/Sprites.h"
 #include "engine/UI.h"
 #include "game/board/SingletonBehaviour.h"
+#include "game/core/RewardsOwed.h"
 
 namespace mf {
+
+class KeyValueStore;
 
 class Card;
 class CardBox;
@@ -35,6 +38,12 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     static constexpr int kCards = 6;
     // Real seconds of the double drop chance and of the power-up.
     static constexpr float kBonusSeconds = 1200;
+    // Stored keys of the seconds (real time) the double drop and the power up have left, so they
+    // go on after a restart.
+    static constexpr const char* kDoubleDropLeftKey = "CardsDoubleDropLeft";
+    // The card picked, in the record of rewards owed from the tap until "Nice".
+    static constexpr const char* kRewardSource = "CardsEvent";
+    static constexpr const char* kPowerUpLeftKey = "CardsPowerUpLeft";
     // Seconds before a drop that found no free cell is tried again, and before a due box drops.
     static constexpr float kRetrySeconds = 2;
     // Hours between an opening and the next box.
@@ -123,7 +132,16 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     void OnApplicationPause(bool paused) override;
     const char* TypeName() const override { return "CardsEventManager"; }
 
+    // Pays a card picked (its kind is the reward's `what`): its bonus starts.
+    void Deliver(const Reward& reward);
+    // The double drop and the power up, running for `seconds` of real time (a card gives 1200).
+    void StartDoubleDrop(float seconds);
+    void StartPowerUp(float seconds);
+
   private:
+    void StoreLeft(KeyValueStore& store) const;
+    // The card picked and not yet taken with "Nice" (0: none, or a scene without a record).
+    std::int64_t cardOwedId_ = 0;
     void TrySpawn();
     void ResetCards();
     void StartBobbing();

@@ -4,6 +4,7 @@
 
 #include "engine/AdNetwork.h"
 #include "engine/Audio.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/MusicSource.h"
 #include "engine/Random.h"
@@ -17,6 +18,7 @@
 #include "game/board/SoundManager.h"
 #include "game/board/UIManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 #include "game/events/FasterWeaponDrop.h"
 #include "game/events/Tickets.h"
@@ -65,6 +67,33 @@ void Pinata::AllowToStartEffect() {
     allowToStartEffect = true;
 }
 
+void Pinata::Start() {
+    Ref<Pinata> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        Pinata* p = self.Get();
+        if (!p) return;
+        store.SetFloat(kSpeedUpLeftKey, p->isActivated ? std::max(p->timer, 0.0f) : 0.0f);
+        std::optional<BoardBox::StoredBox> head;
+        GameObject* box = p->spawnedPinataHead.Get();
+        auto* behaviour = box && !box->destroyPending() ? box->GetComponent<PinataHeadBox>() : nullptr;
+        if (Cell* cell = behaviour && !behaviour->Expiring() ? BoardBox::CellOf(box) : nullptr)
+            head = BoardBox::StoredBox{cell->CellIndex, std::max(behaviour->timer, 0.0f), 0};
+        BoardBox::StoreBox(store, kHeadOnBoardKey, head);
+    });
+    KeyValueStore* store = services().store;
+    // The head box waiting on the board when the app went is put back with the time it had left.
+    if (std::optional<BoardBox::StoredBox> head =
+            store ? BoardBox::ReadStoredBox(*store, kHeadOnBoardKey, PinataHeadBox::kLifetime, 0, TypeName())
+                  : std::nullopt)
+        if (Cell* cell = BoardBox::CellForStoredBox(*head, TypeName())) PlacePinataHead(cell, head->left);
+    // A round gives at most the doubled speed-up: more is a damaged store.
+    if (float left = store ? static_cast<float>(ReadStoredSecondsLeft(*store, kSpeedUpLeftKey,
+                                                                      kDoubledSpeedUpSeconds, TypeName()))
+                           : 0.0f;
+        left > 0)
+        StartTimeSpeed(left);
+}
+
 void Pinata::Update() {
     // Most frames have nothing to do: no pinata waiting, no head box, no video, no speed-up.
     if (!allowToStartEffect && !isActivated && !headPlaced_ && !headVideoPending_) return;
@@ -106,7 +135,12 @@ void Pinata::RestartCountdown() {
 
 void Pinata::DropPinataHead() {
     CancelInvoke("DropPinataHead");
-    Cell* cell = BoardBox::PickFreeCell();
+    if (!PlacePinataHead(BoardBox::PickFreeCell(), PinataHeadBox::kLifetime))
+        // No free cell (or the one picked was taken meanwhile): the pinata waits for one.
+        Invoke("DropPinataHead", kDropRetrySeconds, [this] { DropPinataHead(); });
+}
+
+bool Pinata::PlacePinataHead(Cell* cell, float seconds) {
     GameObject* box = cell
                           ? BoardBox::Place(cell,
                                             [this](GameObject* parent) -> GameObject* {
@@ -115,11 +149,7 @@ void Pinata::DropPinataHead() {
                                                 return head ? &head->gameObject() : nullptr;
                                             })
                           : nullptr;
-    if (!box) {
-        // No free cell (or the one picked was taken meanwhile): the pinata waits for one.
-        Invoke("DropPinataHead", kDropRetrySeconds, [this] { DropPinataHead(); });
-        return;
-    }
+    if (!box) return false;
     spawnedPinataHead = box;
     headPlaced_ = true;
     bool tablet = BoardBox::OnTablet();
@@ -129,7 +159,9 @@ void Pinata::DropPinataHead() {
     if (auto* head = box->GetComponent<PinataHeadBox>()) {
         head->pinata = this;
         head->StartTimer();
+        head->timer = std::min(head->timer, std::max(seconds, 0.01f));
     }
+    return true;
 }
 
 void Pinata::OnPinataHeadExpired() {

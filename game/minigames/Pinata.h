@@ -11,6 +11,8 @@
 
 namespace mf {
 
+class Cell;
+
 class PinataHeadBox;
 namespace Features {
 class VideoNotAvailableBadge;
@@ -31,6 +33,10 @@ class Pinata : public SingletonBehaviour<Pinata> {
     // Real seconds of double speed of a normal and of a doubled collect.
     static constexpr float kSpeedUpSeconds = 20;
     static constexpr float kDoubledSpeedUpSeconds = 40;
+    // Stored key of the real seconds a running speed-up has left, so it goes on after a restart.
+    static constexpr const char* kSpeedUpLeftKey = "PinataSpeedUpLeft";
+    // Stored key of the head box on the board (cell, time left), put back at start.
+    static constexpr const char* kHeadOnBoardKey = "PinataHeadOnBoard";
     // Gems of a normal and of a doubled collect.
     static constexpr int kGems = 10;
     static constexpr int kDoubledGems = 20;
@@ -114,6 +120,9 @@ class Pinata : public SingletonBehaviour<Pinata> {
     bool IsActivated() const { return isActivated; }
     // Puts the head box on a free cell (tried again every 5 s while none is free).
     void DropPinataHead();
+    // Puts the head box on `cell` with `seconds` of its lifetime left; false when the cell does not
+    // take it.
+    bool PlacePinataHead(Cell* cell, float seconds);
     // The head box expired on its own: the countdown starts again.
     void OnPinataHeadExpired();
     // Takes the head box off the board, if there is one (a prestige); the countdown starts again.
@@ -134,6 +143,8 @@ class Pinata : public SingletonBehaviour<Pinata> {
     // The pitch the music plays at.
     float MusicPitch() const { return musicPitch_; }
 
+    // Puts back a speed-up that was running when the last save was written.
+    void Start() override;
     void Update() override;
     const char* TypeName() const override { return "Pinata"; }
 

@@ -16,6 +16,13 @@ class ThrowingKnifesBoxSpawner : public SingletonBehaviour<ThrowingKnifesBoxSpaw
   public:
     // Seconds between two tries when no cell is free or a box is on the board.
     static constexpr float kRetrySeconds = 2;
+    // Stored count of the fights owed, the box on the board included, so an owed fight stays owed
+    // across a restart; its box drops again once the board is rebuilt.
+    static constexpr const char* kOwedKey = "FightBoxesOwed";
+    // More owed fights than this is a damaged store (one per three tiers of the roster).
+    static constexpr int kMostOwed = 200;
+    // Seconds after the start when an owed box drops again.
+    static constexpr float kDropAfterStartSeconds = 2;
 
     // Makes the fight box under a cell.
     std::function<ThrowingKnifesBox*(GameObject* parent)> boxTemplate;
@@ -34,6 +41,8 @@ class ThrowingKnifesBoxSpawner : public SingletonBehaviour<ThrowingKnifesBoxSpaw
     // Boxes due and not on the board yet.
     int BoxesOwed() const { return boxesOwed_; }
 
+    // Owes again the fights the last save owed.
+    void Start() override;
     const char* TypeName() const override { return "ThrowingKnifesBoxSpawner"; }
 
   private:

@@ -15,6 +15,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/Utilities.h"
 #include "game/minigames/BoardBox.h"
 #include "game/minigames/CardsEventManager.h"
@@ -368,6 +369,28 @@ void ThrowingKnifesManager::Close(bool interstitial) {
 
 bool ThrowingKnifesBoxSpawner::TierDropsBox(int m) {
     return m == 3 || (m + 1 > 4 && (m + 1) % 3 == 0);
+}
+
+void ThrowingKnifesBoxSpawner::Start() {
+    Ref<ThrowingKnifesBoxSpawner> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        ThrowingKnifesBoxSpawner* s = self.Get();
+        GameObject* box = s ? s->box_.Get() : nullptr;
+        const bool onBoard = box && !box->destroyPending();
+        // A fight opened and not fought to its end is owed again too.
+        ThrowingKnifesManager* fight = ThrowingKnifesManager::Instance;
+        const bool unfinished = fight && fight->FightResult() == ThrowingKnifesManager::Result::Fighting;
+        store.SetInt(kOwedKey, s ? s->boxesOwed_ + (onBoard ? 1 : 0) + (unfinished ? 1 : 0) : 0);
+    });
+    KeyValueStore* store = services().store;
+    if (!store || !store->HasKey(kOwedKey)) return;
+    const int stored = store->GetInt(kOwedKey);
+    const int owed = std::clamp(stored, 0, kMostOwed);
+    if (owed != stored) Log::Write(TypeName(), ": stored \"", kOwedKey, "\" ", stored, " read as ", owed);
+    if (owed <= 0) return;
+    boxesOwed_ += owed;
+    // After the save has rebuilt the board, on a free cell.
+    Invoke("SpawnBox", kDropAfterStartSeconds, [this] { SpawnBox(); });
 }
 
 void ThrowingKnifesBoxSpawner::OnNewMinionDiscovered() {

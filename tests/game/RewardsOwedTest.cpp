@@ -9,16 +9,32 @@
 
 #include "engine/KeyValueStore.h"
 #include "game/ads/VideoWatchedEffect.h"
+#include "game/board/Cell.h"
 #include "game/board/Clicker.h"
 #include "game/board/GameManager.h"
+#include "game/board/Map.h"
+#include "game/board/Minion.h"
 #include "game/core/RewardsOwed.h"
+#include "game/core/Save.h"
+#include "game/core/StoredNumber.h"
 #include "game/events/BoxRewards.h"
+#include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
+#include "game/events/DiscoBombSpawner.h"
+#include "game/events/GameEvent.h"
 #include "game/events/GameEvents.h"
 #include "game/events/GoldenBoxManager.h"
 #include "game/events/MagnetMerge.h"
+#include "game/events/RoundBoosterHandler.h"
 #include "game/events/Tickets.h"
 #include "game/events/WeaponBoxManager.h"
+#include "game/events/WeaponsBoxSpawner.h"
+#include "game/minigames/BoardBox.h"
+#include "game/minigames/CardsEventManager.h"
+#include "game/minigames/Pinata.h"
+#include "game/minigames/PinataHeadBox.h"
+#include "game/minigames/ThrowingKnifesBoxSpawner.h"
+#include "tests/game/GameAppWorld.h"
 #include "tests/game/SaveWorld.h"
 
 namespace mf {
@@ -270,6 +286,302 @@ TEST(RewardsOwed, AStoredSpeedBoxAndDiscoBombResumeWithTheTimeTheyHadLeft) {
         w.Crash();
         EXPECT_NEAR(On<SpeedBoostManager>().SecondsLeft(), read, 0.1);
     }
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+// The whole app on a data folder of its own, so a restart reads the store back as a new process.
+class RestartWorld : public testing::GameAppWorld {
+  public:
+    explicit RestartWorld(const test::TempFolder& folder) : GameAppWorld(Options(folder)) { Seconds(4); }
+    static AppOptions Options(const test::TempFolder& folder) {
+        AppOptions o = FinishedGame();
+        o.dataDir = folder.path().string();
+        o.fullVersion = true;
+        return o;
+    }
+    void Restart() {
+        app().Restart();
+        Frames(1);
+        testing::OpenLockedCells();
+        Frames(1);
+    }
+};
+
+// Where a box sits and how long it has left, as the player sees it.
+struct BoxView {
+    int cell = -1;
+    float left = 0;
+    std::string name;
+};
+
+BoxView ViewOf(GameObject* box) {
+    if (!box || box->destroyPending()) return {};
+    Cell* cell = BoardBox::CellOf(box);
+    float left = 0;
+    if (auto* bar = box->GetComponent<DestroyBoxSlider>()) left = bar->timer;
+    if (auto* head = box->GetComponent<PinataHeadBox>()) left = head->timer;
+    return {cell ? cell->CellIndex : -1, left, box->name};
+}
+
+TEST(BoxesOnTheBoard, EachBoxComesBackOnItsCellWithTheTimeItHadLeft) {
+    struct Case {
+        const char* name;
+        std::function<void()> drop;
+        std::function<GameObject*()> box;
+    };
+    const Case cases[] = {
+        {"booster box", [] { BoxesSpawner::Instance->DoSpawn(BoxesSpawner::Instance->coinsBox); },
+         [] { return BoxesSpawner::Instance->Box(); }},
+        {"free weapons box", [] { WeaponsBoxSpawner::Instance->FirstDrop(); },
+         [] { return WeaponsBoxSpawner::Instance->Box(); }},
+        {"golden box",
+         [] {
+             WeaponsBoxSpawner::Instance->services().store->SetInt(WeaponsBoxSpawner::kUsedBeforeKey, 1);
+             GoldenBoxManager::Instance->normalWeaponsDroppedCount =
+                 GoldenBoxManager::Instance->Frequency - 1;
+             WeaponsBoxSpawner::Instance->FirstDrop();
+         },
+         [] { return WeaponsBoxSpawner::Instance->Box(); }},
+        {"disco box", [] { DiscoBombSpawner::Instance->TryToDrop(); },
+         [] { return DiscoBombSpawner::Instance->Box(); }},
+        {"pinata head", [] { Pinata::Instance->DropPinataHead(); },
+         [] { return Pinata::Instance->spawnedPinataHead.Get(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        RestartWorld w(folder);
+        c.drop();
+        w.Seconds(3);
+        const BoxView before = ViewOf(c.box());
+        ASSERT_GE(before.cell, 0);
+        const bool golden = GoldenBoxManager::Instance->IsGolden(c.box());
+        const int goldenCount = GoldenBoxManager::Instance->normalWeaponsDroppedCount;
+        w.Restart();
+        const BoxView after = ViewOf(c.box());
+        EXPECT_EQ(after.cell, before.cell);
+        EXPECT_EQ(after.name, before.name);
+        EXPECT_NEAR(after.left, before.left, 0.1);
+        EXPECT_EQ(GoldenBoxManager::Instance->IsGolden(c.box()), golden);
+        EXPECT_EQ(GoldenBoxManager::Instance->normalWeaponsDroppedCount, goldenCount);
+        // Put back once: it runs out as it would have, and does not come back after that.
+        w.Seconds(before.left + 2);
+        EXPECT_EQ(ViewOf(c.box()).cell, -1);
+        w.Restart();
+        EXPECT_EQ(ViewOf(c.box()).cell, -1);
+    }
+}
+
+TEST(BoxesOnTheBoard, AnOwedFightStaysOwedAcrossARestart) {
+    test::TempFolder folder;
+    RestartWorld w(folder);
+    w.Discover(3, 0, 1);
+    ASSERT_NE(ThrowingKnifesBoxSpawner::Instance->Box(), nullptr);
+    w.Restart();
+    w.Seconds(ThrowingKnifesBoxSpawner::kDropAfterStartSeconds + 0.5);
+    EXPECT_NE(ThrowingKnifesBoxSpawner::Instance->Box(), nullptr);
+    EXPECT_EQ(ThrowingKnifesBoxSpawner::Instance->BoxesOwed(), 0);
+    // Opened: the fight is no longer owed once it is fought... and while it is, a restart owes it.
+    ASSERT_TRUE(w.Click("ThrowingKnifesBox.OnClick_OpenPanel"));
+    w.Frames(2);
+    w.Restart();
+    w.Seconds(ThrowingKnifesBoxSpawner::kDropAfterStartSeconds + 0.5);
+    EXPECT_NE(ThrowingKnifesBoxSpawner::Instance->Box(), nullptr);
+}
+
+TEST(RunningBoosters, TheRoundBoostersAndTheCardsBonusesResumeWithTheTimeTheyHadLeft) {
+    test::TempFolder folder;
+    RestartWorld w(folder);
+    RoundBoosterHandler* h = RoundBoosterHandler::Instance;
+    h->StartCoinsX2FromCardEvent();
+    h->StartCoinsX10FromCardEvent();
+    CardsEventManager::Instance->StartDoubleDrop(CardsEventManager::kBonusSeconds);
+    CardsEventManager::Instance->StartPowerUp(CardsEventManager::kBonusSeconds);
+    w.Seconds(10);
+    const float x2 = h->coinsTimer, x10 = h->coinsX10Timer;
+    const float doubleDrop = CardsEventManager::Instance->secondChanceTimer;
+    w.Restart();
+    h = RoundBoosterHandler::Instance;
+    EXPECT_TRUE(h->CoinsBoosterActivated);
+    EXPECT_TRUE(h->CoinsBoosterX10Activated);
+    EXPECT_NEAR(h->coinsTimer, x2, 0.2);
+    EXPECT_NEAR(h->coinsX10Timer, x10, 0.2);
+    EXPECT_TRUE(CardsEventManager::Instance->IsPowerUpActivated());
+    EXPECT_NEAR(CardsEventManager::Instance->secondChanceTimer, doubleDrop, 0.2);
+    // They end on their own time, and a restart after that brings nothing back.
+    w.Seconds(x10 + 1);
+    EXPECT_FALSE(RoundBoosterHandler::Instance->CoinsBoosterX10Activated);
+    w.Restart();
+    EXPECT_FALSE(RoundBoosterHandler::Instance->CoinsBoosterX10Activated);
+    EXPECT_TRUE(RoundBoosterHandler::Instance->CoinsBoosterActivated);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, ACardPickedIsGivenAtTheNextStartWhenTheAppWentMidReveal) {
+    test::TempFolder folder;
+    RestartWorld w(folder);
+    CardsEventManager& cards = *CardsEventManager::Instance;
+    cards.OpenBox();
+    int index = -1;
+    for (int i = 0; i < CardsEventManager::kCards; ++i)
+        if (cards.CardKind(i) == "card x10") index = i;
+    ASSERT_GE(index, 0);
+    cards.OnClick_Card(index);
+    w.Seconds(1);  // turning over
+    w.Restart();
+    EXPECT_FALSE(RoundBoosterHandler::Instance->CoinsBoosterX10Activated);
+    w.Seconds(RewardsOwed::kLeftoverDelaySeconds + 0.5);
+    EXPECT_TRUE(RoundBoosterHandler::Instance->CoinsBoosterX10Activated);
+    EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 1);
+    w.Restart();
+    w.Seconds(RewardsOwed::kLeftoverDelaySeconds + 0.5);
+    EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 0);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, TwoRewardsShownOneOverTheOtherArePaidByOneClose) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    On<MagnetBoxManager>().OnVideoWatched();
+    w.Seconds(1);
+    WeaponBoxManager::Instance->OnVideoWatched(false);
+    w.Close();
+    EXPECT_TRUE(w.owed().Owed().empty());
+    EXPECT_EQ(w.owed().DeliveredCount(), 2);
+    EXPECT_TRUE(MagnetMerge::Instance->isActivated);
+    EXPECT_EQ(WeaponBoxManager::Instance->Left() + WeaponBoxManager::Instance->spawnedWeaponCounter(), 18);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, ABoostBoughtWithTicketsIsNotLostToAKillBeforeTheSave) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    Tickets::Instance->AddTickets(10);
+    w.Background();  // a save: the tickets, no magnet
+    MagnetMerge& magnet = *MagnetMerge::Instance;
+    const int price = magnet.TicketsCost();
+    magnet.OnClick_Activate();
+    ASSERT_TRUE(magnet.isActivated);
+    w.Seconds(2);
+    // Killed before the next save: the tickets stay spent, and the magnet comes back in full.
+    w.Crash();
+    w.Settle();
+    EXPECT_EQ(Tickets::Instance->GetTicketsCount(), 10 - price);
+    w.PastTheStart();
+    EXPECT_TRUE(MagnetMerge::Instance->isActivated);
+    EXPECT_NEAR(MagnetMerge::Instance->timer, MagnetMerge::Instance->duration - 4.5, 1);
+    // Saved with it now: a second kill gives nothing more.
+    w.Background();
+    w.Crash();
+    w.PastTheStart();
+    EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 0);
+    EXPECT_EQ(Tickets::Instance->GetTicketsCount(), 10 - price);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, GemsOwedAtAKillGoToTheWalletOnceAtTheNextStart) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    const double before = w.gm().TotalGems;
+    ASSERT_GT(w.owed().Grant("TestGems", {RewardKind::Gems, 7}), 0);
+    w.Crash();
+    w.Settle();
+    EXPECT_EQ(w.gm().TotalGems, before);
+    w.PastTheStart();
+    EXPECT_EQ(w.gm().TotalGems, before + 7);
+    w.Background();
+    w.Crash();
+    w.PastTheStart();
+    EXPECT_EQ(w.gm().TotalGems, before + 7);
+    EXPECT_EQ(w.owed().DeliveredCount(), 0);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RunningBoosters, ADoubleDropThatResumesDoesNotCopyTheBoardThatTheSavePutsBack) {
+    test::TempFolder folder;
+    RestartWorld w(folder);
+    std::vector<nlohmann::json> spawns;
+    for (int cell : {0, 2, 4, 6, 8, 13, 15, 17}) spawns.push_back({{"tier", 1}, {"cell", cell}});
+    ASSERT_TRUE(w.Cheat({{"spawn", spawns}})["ok"].get<bool>());
+    w.Seconds(1);
+    auto pieces = [] {
+        int n = 0;
+        for (Cell* c : Map::Instance->Cells)
+            if (GameObject* item = c->Item(); item && item->GetComponent<Minion>() && !item->destroyPending())
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(pieces(), 8);
+    CardsEventManager::Instance->StartDoubleDrop(CardsEventManager::kBonusSeconds);
+    if (Clicker::Instance) Clicker::Instance->SetEnabled(false);
+    w.Restart();
+    if (Clicker::Instance) Clicker::Instance->SetEnabled(false);
+    ASSERT_TRUE(CardsEventManager::Instance->secondChanceActivated);
+    w.Seconds(2);  // the cells from 12 up come a second later
+    EXPECT_EQ(pieces(), 8);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, AWalletStoredBetweenSavesTakesTheCoinsDeliveredAndTheRecordLetsGoOfThem) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    w.Background();
+    const double reward = CoinsBoxManager::RewardNow();
+    On<CoinsBoxManager>().OnVideoWatched();
+    w.Close();
+    w.Seconds(4);
+    ASSERT_EQ(w.owed().UnsavedCount(), 1);
+    // An upgrade bought stores the wallet with its level, between saves.
+    w.store().BeginBatch();
+    Save::StoreWallet(w.store());
+    ASSERT_TRUE(w.store().CommitBatch());
+    EXPECT_EQ(w.owed().UnsavedCount(), 0);
+    const double stored = *ReadStoredNumber(w.store().GetString("TotalCoins"), NumberConventions{});
+    // Killed now: the wallet holds the coins, and they are not paid a second time.
+    w.Crash();
+    w.Settle();
+    w.PastTheStart();
+    EXPECT_EQ(w.owed().DeliveredCount(), 0);
+    EXPECT_GE(stored, reward);
 }
 
 }  // namespace

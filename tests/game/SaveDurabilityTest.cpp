@@ -129,6 +129,8 @@ struct Snapshot {
     std::multiset<std::pair<int, int>> entries;  // (cell, tier)
     // The weapon-tier upgrade's level, written when it is bought (not part of the save).
     int weaponTier = 0;
+    // Rewards the stored record owes (not part of the comparison: a grant writes it at once).
+    int rewardsOwed = 0;
     // Every upgrade's stored level ("Upgrade...Level"): a purchase stores its level together with
     // the wallet that paid for it, between saves.
     std::map<std::string, int> levels;
@@ -185,6 +187,29 @@ Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& probl
     for (const KeyValueStore::Entry& e : store->All())
         if (IsUpgradeLevelKey(e.key)) s.levels[e.key] = static_cast<int>(e.intValue);
     if (store->GetInt("VaultrySaveExist") != 1) problem = "a save without its flag";
+    // The rewards owed: one whole record the game could have written.
+    if (store->HasKey("RewardsOwed")) {
+        json record = json::parse(store->GetString("RewardsOwed"), nullptr, false);
+        if (!record.is_object() || !record["owed"].is_array()) {
+            problem = "a record of rewards owed that cannot be read";
+        } else {
+            s.rewardsOwed = static_cast<int>(record["owed"].size());
+            for (const json& r : record["owed"])
+                if (!r["id"].is_number_integer() || !r["amount"].is_number() ||
+                    r["amount"].get<double>() <= 0)
+                    problem = "a reward owed that is none: " + r.dump();
+        }
+    }
+    // The running boosters' time left: never below 0 nor above what one start gives.
+    for (auto [key, most] :
+         {std::pair{"RoundBoosterCoinsLeft", 1200.0}, std::pair{"RoundBoosterCoinsX10Left", 300.0},
+          std::pair{"RoundBoosterSpeedUpLeft", 45.0}, std::pair{"RoundBoosterMagnetLeft", 1200.0},
+          std::pair{"SpeedBoostBoxLeft", 120.0}, std::pair{"DiscoBombLeft", 30.0},
+          std::pair{"CardsDoubleDropLeft", 1200.0}, std::pair{"CardsPowerUpLeft", 1200.0},
+          std::pair{"PinataSpeedUpLeft", 40.0}}) {
+        float left = store->GetFloat(key);
+        if (!(left >= 0 && left <= most)) problem = std::string(key) + " is " + std::to_string(left);
+    }
     int count = store->GetInt("AllMinionsCount");
     if (count < 0 || count > kCells) problem = "a board of " + std::to_string(count) + " entries";
     std::set<int> cells;
@@ -265,6 +290,7 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
 
     Snapshot lastCompleted;  // the newest save known to be wholly on disk
     int killsDuringSave = 0;
+    int boostedRestarts = 0;
     // Each round starts the real binary; a sanitizer build runs it much slower, and asks for fewer.
     int rounds = 25;
     if (const char* env = std::getenv("MF_DURABILITY_ROUNDS")) rounds = std::clamp(std::atoi(env), 1, 1000);
@@ -278,12 +304,17 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
         ASSERT_TRUE(game.running());
         ASSERT_EQ(game.Ask({{"op", "frames"}, {"count", 1}})["ok"], true);
         json state = game.Ask({{"op", "state"}})["state"];
+        // The cells rebuilt at once hold their pieces a frame later.
+        game.Ask({{"op", "frames"}, {"count", 2}});
+        const json first = game.Ask({{"op", "state"}})["state"];
         if (onDisk.exists) {
             EXPECT_EQ(WriteStoredNumber(state["TotalCoins"].get<double>()), onDisk.coins);
         }
+        // Every reward the store owes is owed again, to be delivered a few seconds after the start.
+        EXPECT_EQ(state["rewardsOwed"]["owed"].size(), static_cast<std::size_t>(onDisk.rewardsOwed));
         // Pieces on cells 12 and up come a second after the rest, and the weapon-tier upgrade raises
         // them a second after that.
-        game.Ask({{"op", "advance"}, {"seconds", 2.2}});
+        game.Ask({{"op", "advance"}, {"seconds", 2.15}});
         state = game.Ask({{"op", "state"}})["state"];
         std::multiset<std::pair<int, int>> pieces;
         double rate = 0;
@@ -304,13 +335,35 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
         for (auto [cell, tier] : onDisk.entries) stored.emplace(cell, std::max(tier, onDisk.weaponTier));
         // A golden-finger trial survives the restart and taps the drop timer: its drops may land on
         // cells the save left free within these first seconds.
-        if (state["goldenFinger"]["active"].get<bool>()) {
+        // So may the drop timer's pieces when a speed-up that was running goes on after the restart.
+        if (state["goldenFinger"]["active"].get<bool>() || state["timeScale"].get<double>() != 1) {
             std::set<int> storedCells;
             for (auto [cell, tier] : stored) storedCells.insert(cell);
             for (auto it = pieces.begin(); it != pieces.end();)
                 it = storedCells.count(it->first) ? std::next(it) : pieces.erase(it);
         }
-        EXPECT_EQ(pieces, stored);
+        // A speed-up or a magnet that was running goes on after the restart: within these seconds
+        // the magnet merges and drops land. The board is then checked as the first frame showed it,
+        // on the cells rebuilt at once (0 to 11, before the weapon-tier raise).
+        if (state["magnet"]["active"].get<bool>() || state["timeScale"].get<double>() != 1) {
+            // Each stored piece is there, at its tier or raised to the weapon tier (the raise may
+            // have come already at that speed).
+            std::map<int, int> early, storedEarly;
+            for (const json& c : first["cells"])
+                if (c["index"].get<int>() < 12 && !c["item"].is_null() && c["item"]["kind"] == "piece")
+                    early[c["index"].get<int>()] = c["item"]["tier"].get<int>();
+            for (auto [cell, tier] : onDisk.entries)
+                if (cell < 12) storedEarly[cell] = tier;
+            for (auto [cell, tier] : storedEarly) {
+                SCOPED_TRACE("cell " + std::to_string(cell));
+                ASSERT_EQ(early.count(cell), 1u);
+                EXPECT_TRUE(early[cell] == tier || early[cell] == std::max(tier, onDisk.weaponTier))
+                    << early[cell];
+            }
+            ++boostedRestarts;
+        } else {
+            EXPECT_EQ(pieces, stored);
+        }
         EXPECT_NEAR(state["CoinsSec"].get<double>(), rate, std::abs(rate) * 1e-12);
         lastCompleted = onDisk;
 
@@ -389,6 +442,7 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
     }
     // How many kills came after the save in flight had landed (the rest came before it landed).
     RecordProperty("killsAfterTheSaveInFlightLanded", killsDuringSave);
+    RecordProperty("restartsWithABoosterRunning", boostedRestarts);
 }
 
 // The run as a restart shows it, reduced to what a prestige changes.

@@ -502,7 +502,9 @@ TEST(Tickets, ABoostsTimeLeftIsStoredAndResumedAndOnlyAFinitePositiveValueResume
         if (c.resumes) {
             EXPECT_NEAR(faster.timer, 42, 0.1);
         }
-        // Off, the boost stores 0 when the app leaves.
+        // Off, the boost stores 0 when the app leaves (with the save, which waits out the first
+        // seconds of a run).
+        w.Seconds(3.1);
         w.app().Background();
         if (!c.resumes) {
             EXPECT_EQ(w.store().GetFloat(FasterWeaponDrop::kTimerKey), 0.0f);
