@@ -110,7 +110,9 @@ json PayOutsState() {
 json StoreState() {
     StoreNotice* notice = StoreNotice::Instance;
     return json{{"readOnly", notice && notice->StoreIsReadOnly()},
-                {"noticeShown", notice && notice->Shown()}};
+                {"noticeShown", notice && notice->Shown()},
+                {"setAside", notice && notice->StoreWasSetAside()},
+                {"setAsideShown", notice && notice->SetAsideShown()}};
 }
 
 }  // namespace
