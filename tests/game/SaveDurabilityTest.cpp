@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "game/board/GameMath.h"
@@ -195,6 +196,15 @@ Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& probl
     for (const KeyValueStore::Entry& e : store->All())
         if (IsUpgradeLevelKey(e.key)) s.levels[e.key] = static_cast<int>(e.intValue);
     s.prestiges = store->GetInt("UpgradePrestigesCounter");
+    // The clock guard's highest time and the ticket videos left are written between saves, one
+    // key each: whatever the kill, each is whole.
+    if (store->HasKey("ClockGuardHighestTime") &&
+        !DecodeStoredDateTime(store->GetString("ClockGuardHighestTime"), 0))
+        problem =
+            "the clock guard's time '" + store->GetString("ClockGuardHighestTime") + "' is no date-time";
+    if (store->HasKey("TicketVideosLeft") &&
+        (store->GetInt("TicketVideosLeft") < 1 || store->GetInt("TicketVideosLeft") > 5))
+        problem = "ticket videos left " + std::to_string(store->GetInt("TicketVideosLeft"));
     if (store->GetInt("VaultrySaveExist") != 1) problem = "a save without its flag";
     int count = store->GetInt("AllMinionsCount");
     if (count < 0 || count > kCells) problem = "a board of " + std::to_string(count) + " entries";
