@@ -21,6 +21,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
+#include "game/protocol/ConfigOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
@@ -152,6 +153,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["prestige"] = PrestigeState();
     s["tutorial"] = TutorialState();
     s["simpleVersion"] = SimpleVersionState();
+    s["config"] = ConfigState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
     AddEffectsState(s);

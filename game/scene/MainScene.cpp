@@ -598,6 +598,9 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
+    ConfigSceneSettings config = content.config;
+    config.fullVersion = !content.simpleVersion;
+    BuildConfigScene(scene, *canvas, std::move(config));
 }
 
 }  // namespace mf
