@@ -21,6 +21,7 @@
 #include "game/boosts/FlyingItemTimer.h"
 #include "game/config/SimpleVersion.h"
 #include "game/events/BoxesSpawner.h"
+#include "game/events/DailyReward.h"
 #include "game/events/DiscoBombSpawner.h"
 #include "game/events/Tickets.h"
 #include "game/events/WeaponBoxManager.h"
@@ -412,6 +413,7 @@ void MinionsManager::OnClick_NewMinionDiscovered() {
     if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_NewMinionDiscovered();
     _canStartDiscoveredEffect = true;
     if (ThrowingKnifesBoxSpawner::Instance) ThrowingKnifesBoxSpawner::Instance->OnNewMinionDiscovered();
+    if (DailyReward::DailyReward::Instance) DailyReward::DailyReward::Instance->OnMinionDiscovered();
     if (AnalyticsSdk* ads = services().adAnalytics)
         ads->Track("skin_unlock", {{"skin_type", std::string("hero")},
                                    {"skin_name", std::to_string(L) + "_vorpin"},

@@ -1,4 +1,5 @@
 #include "game/core/Save.h"
+#include "game/core/RewardsOwed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,8 +131,8 @@ bool Save::SaveToVaultry() {
                 Crate* crate = item->GetComponent<Crate>();
                 if (!crate || item->destroyPending()) continue;
                 // The loader makes the entry a piece of its tier: the tier this crate would open
-                // into now, as a tap would open it.
-                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), CratesManager::DropTier());
+                // into now, as a tap would open it (a bought or rewarded crate holds its own tier).
+                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), crate->TierToOpenInto());
                 store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
                 ++entries;
             }
@@ -144,10 +145,14 @@ bool Save::SaveToVaultry() {
         store->SetString(SaveKeys::CurrLevelPoints, WriteStoredNumber(levels->GetCurrentPoints()));
         store->SetInt(SaveKeys::CurrLevel, levels->GetCurrentLevel());
     }
+    // Rewards owed, and what a delivered one started (a booster, a rain), belong to this moment too.
+    RewardsOwed* owed = RewardsOwed::Instance;
+    if (owed) owed->StoreWithSave(*store);
     if (!store->CommitBatch()) {
         Log::Line("Save: the store refused the save; the last complete save stays");
         return false;
     }
+    if (owed) owed->OnSaved();
     return true;
 }
 

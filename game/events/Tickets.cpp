@@ -115,9 +115,13 @@ void Tickets::OnMinionDiscovered() {
 }
 
 void Tickets::OnClaimTicket() {
+    // The cooldown and the tickets it grants are stored in one batch.
+    KeyValueStore* store = services().store;
+    if (store) store->BeginBatch();
     // Every claim starts the cooldown (not only a player's first), so claims come once per 12 hours.
     if (Timer* cooldown = timer()) cooldown->StartTimer();
     if (auto* effect = gameObject().GetComponent<ClaimTicketsEffect>()) effect->Activate(kClaimTickets);
+    if (store) store->CommitBatch();
     ShowBalance();
     if (ClaimTicketsText) ClaimTicketsText->SetText("");
     StoreBalance();

@@ -16,12 +16,15 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/StoreNotice.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
 #include "game/protocol/ConfigOps.h"
+
+#include "game/protocol/DailyRewardOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
@@ -119,6 +122,24 @@ json StoreState() {
                 {"setAsideShown", notice && notice->SetAsideShown()}};
 }
 
+// The record of rewards owed: what is owed (oldest first), how many were delivered this session and
+// how many of those the store does not hold yet (they leave the stored record with the next save).
+json RewardsOwedState() {
+    RewardsOwed* record = RewardsOwed::Instance;
+    if (!record) return nullptr;
+    json owed = json::array();
+    for (const OwedReward& o : record->Owed())
+        owed.push_back(json{{"id", o.id},
+                            {"source", o.source},
+                            {"kind", RewardKindName(o.reward.kind)},
+                            {"amount", o.reward.amount},
+                            {"tier", o.reward.tier},
+                            {"what", o.reward.what}});
+    return json{{"owed", std::move(owed)},
+                {"delivered", record->DeliveredCount()},
+                {"unsaved", record->UnsavedCount()}};
+}
+
 }  // namespace
 
 json StateOp(GameApp& app, const json& /*command*/) {
@@ -158,12 +179,15 @@ json StateOp(GameApp& app, const json& /*command*/) {
     AddEventBoxesState(s);
     AddEffectsState(s);
     AddShellState(app.scene(), s);
+
+    AddDailyRewardState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
             if (p && p->activeInHierarchy()) panels.push_back(p->name);
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
+    s["rewardsOwed"] = RewardsOwedState();
     s["store"] = StoreState();
     s["shop"] = ShopState();
     json cells = json::array();
@@ -210,9 +234,23 @@ json CheatOp(GameApp& app, const json& command) {
     (void)app;
     // Everything is checked before anything changes, so a bad key changes nothing; a key the panel
     // does not know (a typo) is refused rather than ignored with ok:true.
-    static constexpr std::string_view kCheatKeys[] = {
-        "op",    "coins",   "gems",    "gold",   "stars",      "tutorial",         "level",
-        "spawn", "upgrade", "tickets", "pinata", "eventBoxes", "lockedCellVideos", "forgetTutorialStep"};
+    static constexpr std::string_view kCheatKeys[] = {"op",
+                                                      "coins",
+                                                      "gems",
+                                                      "gold",
+                                                      "stars",
+                                                      "tutorial",
+                                                      "level",
+                                                      "spawn",
+                                                      "upgrade",
+                                                      "tickets",
+                                                      "pinata",
+                                                      "eventBoxes",
+                                                      "lockedCellVideos",
+                                                      "forgetTutorialStep",
+                                                      "dailyReward",
+                                                      "rewardBoxes",
+                                                      "bestTier"};
     for (const auto& [key, value] : command.items()) {
         (void)value;
         if (std::find(std::begin(kCheatKeys), std::end(kCheatKeys), key) == std::end(kCheatKeys))
@@ -250,6 +288,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
     if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
+    if (std::string daily = CheckDailyRewardCheat(command); !daily.empty()) return Error(daily);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
     if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok")
@@ -304,6 +343,8 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
     ApplyShellCheat(command);
+
+    ApplyDailyRewardCheat(command);
     return json{{"ok", true}};
 }
 

@@ -265,6 +265,8 @@ void GameApp::BuildScene() {
     content.config.requestSimpleScene = [this](ConfigHandOff handOff) {
         simpleSceneRequest_ = std::move(handOff);
     };
+
+    content.networkRequests = options_.realClock;
     BuildMainScene(*scene_, content);
 }
 

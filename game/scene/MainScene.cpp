@@ -33,6 +33,7 @@
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/minigames/CardsEventManager.h"
@@ -46,6 +47,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
+#include "game/scene/RewardBoxesScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
@@ -483,6 +485,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     auto manager = [&](const char* name) { return scene.CreateObject(name, managers); };
     auto* gm = manager("GameManager")->AddComponent<GameManager>();
     (void)gm;
+    // The record of rewards owed comes before every feature that pays through it.
+    manager("RewardsOwed")->AddComponent<RewardsOwed>();
     auto* sound = manager("SoundManager")->AddComponent<SoundManager>();
     BuildSoundManager(sound);
     manager("Music")->AddComponent<MusicSource>();
@@ -586,6 +590,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
     BuildMinigamesScene(scene, *canvas, content.contentDir, effects);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
+    BuildRewardBoxesScene(scene, *canvas, LoadRewardBoxesContent(content.contentDir),
+                          content.networkRequests);
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))

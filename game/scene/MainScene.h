@@ -35,6 +35,9 @@ struct MainSceneContent {
     bool simpleVersion = true;
     // The remote configuration's settings and hooks.
     ConfigSceneSettings config;
+
+    // The platform may ask real servers (the window); headless, the device options answer instead.
+    bool networkRequests = false;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 
