@@ -28,6 +28,7 @@
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
+#include "game/protocol/KitOps.h"
 #include "game/protocol/MinigamesOps.h"
 #include "game/protocol/PrestigeOps.h"
 #include "game/protocol/ProtocolInput.h"
@@ -188,6 +189,8 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
     s["rewardsOwed"] = RewardsOwedState();
+
+    s["kit"] = KitState();
     s["store"] = StoreState();
     s["shop"] = ShopState();
     json cells = json::array();

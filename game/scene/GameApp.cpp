@@ -10,6 +10,7 @@
 #include "engine/SqliteStore.h"
 #include "game/board/UIManager.h"
 #include "game/core/Utilities.h"
+#include "game/crosspromo/OvixTools.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
 #include "game/shell/QuitBackButton.h"
@@ -74,6 +75,26 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.errors.push_back("--tutorial needs a step from 0 to 9, not '" + v + "'");
             } else {
                 out.options.tutorialStep = step;
+            }
+        } else if (IsOption(a, "--kit-url")) {
+            if (!TakeValue(args, i, "--kit-url", v) || !OvixTools::IsAllowedAddress(v)) {
+                out.errors.push_back(
+                    "--kit-url needs an https address (http only for 127.0.0.1 or localhost)");
+            } else {
+                while (!v.empty() && v.back() == '/') v.pop_back();
+                out.options.kitUrl = v;
+            }
+        } else if (IsOption(a, "--kit-app-id")) {
+            int id = -1;
+            if (!TakeValue(args, i, "--kit-app-id", v)) {
+                out.errors.push_back("--kit-app-id needs a whole number");
+                continue;
+            }
+            auto r = std::from_chars(v.data(), v.data() + v.size(), id);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || id < 0) {
+                out.errors.push_back("--kit-app-id needs a whole number >= 0, not '" + v + "'");
+            } else {
+                out.options.kitAppId = id;
             }
         } else if (IsOption(a, "--data-dir")) {
             if (!TakeValue(args, i, "--data-dir", out.options.dataDir))
@@ -249,6 +270,8 @@ void GameApp::BuildScene() {
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
     content.simpleVersion = !options_.fullVersion;
+    content.kitUrl = options_.kitUrl;
+    content.kitAppId = options_.kitAppId;
     content.config.url = options_.configUrl;
     content.config.timeoutSeconds = options_.configTimeoutSeconds;
     if (!options_.configUrl.empty() && services_.store && services_.store->GetInt("SimpleVersion", 0) == 1) {

@@ -41,6 +41,8 @@ struct AppOptions {
     bool devPanel = false;     // shows the developer test panel on the main screen
     bool verbose = false;      // the game's running commentary reaches the terminal too
     bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
+    std::string kitUrl;        // --kit-url BASE: the cross-promotion server (https; http only on loopback)
+    int kitAppId = -1;         // --kit-app-id N: the app's id on that server; -1: the content's
     std::string configUrl;     // the served configuration (--config-url); empty: nothing fetched
     double configTimeoutSeconds = 10;  // the configuration fetch's whole time limit
     int tutorialStep = -1;  // --tutorial N: a store that has no tutorial step starts at step N (tests,

@@ -44,6 +44,7 @@
 #include "game/scene/DropsScene.h"
 #include "game/scene/EffectsWidgets.h"
 #include "game/scene/EventBoxesScene.h"
+#include "game/scene/KitScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
@@ -599,6 +600,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildTutorialScene(scene, *canvas);
     BuildEffectsScene(scene, *canvas, upgrades.upgradesButton, effects);
     BuildShellScene(scene, *canvas, LoadShellContent(content.contentDir));
+
+    KitContent kit = LoadKitContent(content.contentDir);
+    if (!content.kitUrl.empty()) kit.productionBase = content.kitUrl;
+    if (content.kitAppId >= 0) kit.androidAppID = kit.appleAppID = content.kitAppId;
+    BuildKitScene(scene, *canvas, kit, content.showTestPanel);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();

@@ -33,6 +33,10 @@ struct MainSceneContent {
     bool showTestPanel = false;
     // The simple version is on unless the developer option asks for the full game.
     bool simpleVersion = true;
+    // The cross-promotion kit's deployment settings (--kit-url, --kit-app-id): empty / -1 keep
+    // content/crosspromo.json's.
+    std::string kitUrl;
+    int kitAppId = -1;
     // The remote configuration's settings and hooks.
     ConfigSceneSettings config;
 

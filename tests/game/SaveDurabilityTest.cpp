@@ -137,11 +137,11 @@ struct Snapshot {
     int prestiges = 0;
 
     // The store after a kill holds the save that a prestige taken after this one wrote as its wipe
-    // ended (the bot takes prestiges), possibly with purchases made after it: more prestiges,
-    // and the run wiped (the highest tier reached starts again below this save's). The board and
-    // wallet of the wipe's moment are not known here; the prestige test checks them whole.
+    // ended (the bot takes prestiges), possibly with purchases made after it: the prestige count,
+    // which only the wipe's own batch writes, has moved on. The board and wallet of the wipe's
+    // moment are not known here; the prestige's own kill test checks that save whole.
     bool IsFollowedByAPrestige(const Snapshot& stored) const {
-        return exists && stored.exists && stored.prestiges > prestiges && stored.lastUnlocked < lastUnlocked;
+        return exists && stored.exists && stored.prestiges > prestiges;
     }
 
     // The store after a kill holds this save whole, or this save's board with a purchase made
