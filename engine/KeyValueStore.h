@@ -55,6 +55,11 @@ class KeyValueStore {
     // True when writes reach only memory although the store has a file (a read-only folder, a
     // full disk): the session plays on, and nothing of it is saved.
     virtual bool ReadOnly() const { return false; }
+    // True once a write to the file has failed in this session (a disk that filled during play):
+    // what is played since may not be saved.
+    virtual bool WritesFailed() const { return false; }
+    // True when opening found the stored file damaged and set it aside for a fresh store.
+    virtual bool DamagedStoreSetAside() const { return false; }
 };
 
 }  // namespace mf

@@ -37,6 +37,12 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path) {
+    // SQLite takes an empty file for an empty database: say so, as a store that was written once
+    // and lost its contents (a crash while it was made, a copy cut short) is worth knowing of.
+    std::error_code sizeError;
+    if (std::filesystem::exists(path, sizeError) && std::filesystem::file_size(path, sizeError) == 0 &&
+        !sizeError)
+        Log::Write("KeyValueStore: ", path, " is an empty file (0 bytes); it is used as an empty store");
     std::unique_ptr<SqliteStore> store(new SqliteStore(path));
     Outcome outcome = store->Init(false);
     if (outcome == Outcome::Ready) return store;
@@ -46,6 +52,7 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& path) {
         if (store->MoveAside()) {
             outcome = store->Init(false);
             if (outcome == Outcome::Ready) {
+                store->setAside_ = true;
                 Log::Write("KeyValueStore: a fresh store is made at ", path,
                            "; what is played from now on is saved");
                 return store;
@@ -342,6 +349,13 @@ bool SqliteStore::Write(const Change& change) {
 bool SqliteStore::Persist(bool clearAll, std::span<const Change> changes) {
     // Opened read-only: the session's writes stay in memory; the open has said so.
     if (ReadOnly()) return false;
+    if (WriteChanges(clearAll, changes)) return true;
+    if (!writesFailed_) Log::Write("KeyValueStore: a write to ", path_, " failed; progress may not be saved");
+    writesFailed_ = true;
+    return false;
+}
+
+bool SqliteStore::WriteChanges(bool clearAll, std::span<const Change> changes) {
     // A lone statement is committed on its own by SQLite; only groups need a transaction.
     if (changes.size() + (clearAll ? 1 : 0) == 1) {
         if (!clearAll) return Write(changes.front());

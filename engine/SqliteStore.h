@@ -43,6 +43,9 @@ class SqliteStore : public MemoryStore {
     // The file this store writes to.
     const std::string& Path() const { return path_; }
 
+    bool WritesFailed() const override { return writesFailed_; }
+    bool DamagedStoreSetAside() const override { return setAside_; }
+
   protected:
     bool Persist(bool clearAll, std::span<const Change> changes) override;
 
@@ -68,6 +71,10 @@ class SqliteStore : public MemoryStore {
     bool MoveAside() const;
     // The outcome that SQLite's last error on the connection stands for.
     Outcome FromError() const;
+    // Persist's writes; false when they did not land.
+    bool WriteChanges(bool clearAll, std::span<const Change> changes);
+    bool writesFailed_ = false;
+    bool setAside_ = false;
     bool Exec(const char* sql);
     bool Step(sqlite3_stmt* statement);
     bool Write(const Change& change);

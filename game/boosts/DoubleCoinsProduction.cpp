@@ -17,6 +17,7 @@
 #include "game/board/CratesManager.h"
 #include "game/board/SoundManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 
 namespace mf {
@@ -26,8 +27,6 @@ constexpr std::int64_t kCapTicks = DoubleCoinsProduction::kMaxBoostMinutes * kTi
 constexpr std::int64_t kExtendTicks = DoubleCoinsProduction::kExtendBonusMinutes * kTicksPerMinute;
 // The fill bar is full at two hours.
 constexpr double kFullBarSeconds = DoubleCoinsProduction::kMaxBoostMinutes * 60.0;
-// A wall clock may step back by a hair (a time sync); only more than this counts as set back.
-constexpr std::int64_t kClockSlackTicks = kTicksPerSecond;
 // What the boost button shows while no boost runs.
 constexpr std::string_view kIdleBoostText = "00:00";
 
@@ -77,7 +76,7 @@ void DoubleCoinsProduction::Init() {
 }
 
 bool DoubleCoinsProduction::ClampEnd(std::int64_t now) {
-    if (timeToEffectEnd - now <= maxLeadTicks_ + kClockSlackTicks) return false;
+    if (timeToEffectEnd - now <= maxLeadTicks_ + ClockGuard::kSlackTicks) return false;
     Log::Write("DoubleCoinsProduction: the boost would end ", SecondsFromTicks(timeToEffectEnd - now),
                " s from now, more than a boost can reach (clock set back or damaged store); it ends in ",
                kMaxBoostMinutes, " minutes");

@@ -10,14 +10,13 @@
 #include "engine/Services.h"
 #include "engine/UI.h"
 #include "game/boosts/FreeCoinsWithTimer.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 
 namespace mf::Features::FreeCoinsWithTimer {
 namespace {
 
 constexpr std::int64_t kWaitTicks = static_cast<std::int64_t>(Timer::kWaitSeconds) * kTicksPerSecond;
-// A wall clock may step back by a hair (a time sync); only more than this counts as set back.
-constexpr std::int64_t kClockSlackTicks = kTicksPerSecond;
 constexpr std::string_view kPrefix = "free in: ";
 constexpr std::string_view kFree = "FREE!";
 
@@ -51,15 +50,8 @@ void Timer::Start() {
 void Timer::Update() {
     if (!isActivated) return;
     std::int64_t now = NowTicks();
+    ClampStoredDeadline(services(), kEndKey, timeToEnd, now, kWaitTicks, "FreeCoins.Timer");
     std::int64_t left = timeToEnd - now;
-    if (left > kWaitTicks + kClockSlackTicks) {
-        Log::Write(
-            "FreeCoins.Timer: the wait would end ", SecondsFromTicks(left),
-            " s from now, more than two hours (clock set back or damaged store); it ends in two hours");
-        timeToEnd = now + kWaitTicks;
-        left = kWaitTicks;
-        StoreEnd();
-    }
     if (left < 0) {
         OnTimerEnd();
         return;

@@ -114,6 +114,13 @@ std::int64_t GuardedNowTicks(const Services& services) {
     return services.clock ? services.clock->NowLocalTicks() : 0;
 }
 
+std::int64_t DeviceNowTicks(const Services& services) {
+    if (!services.clock) return 0;
+    if (const auto* guard = dynamic_cast<const ClockGuard*>(services.clock))
+        return guard->DeviceNowLocalTicks();
+    return services.clock->NowLocalTicks();
+}
+
 std::optional<std::int64_t> LoadStoredDeadline(const Services& services, std::string_view key,
                                                std::string_view owner) {
     if (!services.store || !services.clock || !services.store->HasKey(key)) return std::nullopt;

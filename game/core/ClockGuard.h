@@ -76,6 +76,9 @@ class ClockGuard : public Clock {
 
 // The local ticks that waits read: the services' clock (the guard in the game), 0 without one.
 std::int64_t GuardedNowTicks(const Services& services);
+// The device's own local ticks, unguarded, for times handed to the device itself (a local
+// notification fires by the device clock): the services' clock when it is no guard; 0 without one.
+std::int64_t DeviceNowTicks(const Services& services);
 
 // Moments kept in the store in the stored date-time form, for the waits that run on while the app
 // is closed (a claim cooldown, a video lock, a boost's end). Each logs what it cannot read or has

@@ -16,6 +16,8 @@
 #include "game/board/Cell.h"
 #include "game/board/SoundManager.h"
 #include "game/core/RewardsOwed.h"
+
+#include "game/core/ClockGuard.h"
 #include "game/core/StoredNumber.h"
 #include "game/core/Utilities.h"
 #include "game/events/RoundBoosterHandler.h"
@@ -153,10 +155,10 @@ void CardsEventManager::CheckNextCard() {
         if (!opened) {
             Log::Write("CardsEventManager: the stored ", kTimeKey, " \"", stored,
                        "\" is unreadable; counted as never opened");
-        } else if (*opened > now) {
-            // The clock was set back past the last opening: the next box counts from now.
-            Log::Write("CardsEventManager: the last opening lies in the future; counted from now");
-            store->SetString(kTimeKey, EncodeStoredDateTime(now, *clock));
+        } else if (std::int64_t last = *opened;
+                   ClampStoredPastMoment(services(), kTimeKey, last, now, "CardsEventManager")) {
+            // The clock was set back past the last opening (further than the clock guard holds):
+            // the next box counts from now.
         } else {
             due = now - *opened >= kHoursBetweenBoxes * 60 * kTicksPerMinute;
         }

@@ -53,6 +53,7 @@ struct BotTally {
     long upgrades = 0;
     long videos = 0;
     long tickets = 0;
+    long prestiges = 0;
 };
 
 bool DiscoveryPanelWaitsForTap() {
@@ -83,7 +84,7 @@ const PanelClose kPanelCloses[] = {
     {"Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_ClosePanel", nullptr},
     {"GoldenFinger.OnClick_TryForFree", nullptr},
     {"GoldenFinger.OnClick_CloseEndPanel", nullptr},
-    // The prestiges' panels; the bot takes no prestige itself.
+    // The prestiges' panels: the bot closes them unless it opened one to take it (OfferPrestige).
     {"Prestige.PrestigeEffect.OnClick_Close", PrestigeEffectTakesTheTap},
     {"Upgrades.UpgradePrestige.OnClick_ClosePanel", nullptr},
     {"Prestige.GoldPrestige.OnClick_SuccessPremiumPrestige", nullptr},
@@ -195,6 +196,43 @@ bool BuyAffordable(Scene& scene, BotTally& tally) {
     return bought;
 }
 
+// A prestige the screen offers, taken on the bot's own rhythm through the buttons a player taps,
+// one a move (before any panel is closed): the upgrade prestige's button, then its video; in the
+// full version the gold prestige's button, its panel's DESTROY, then the confirmation's DESTROY
+// (now and then its video instead).
+enum class PrestigeStep { None, UpgradePanel, GoldPanel, GoldSure };
+
+PrestigeStep OfferPrestige(Scene& scene) {
+    if (ClickFirst(scene, "Upgrades.UpgradePrestige.OpenPanel")) return PrestigeStep::UpgradePanel;
+    if (ClickFirst(scene, "Prestige.GoldPrestige.OnClick_OpenPrestigePanel")) return PrestigeStep::GoldPanel;
+    return PrestigeStep::None;
+}
+
+// Takes the next step of a prestige under way; the step after it, or None.
+PrestigeStep TakeOfferedPrestige(Scene& scene, PrestigeStep step, Random& rng, BotTally& tally) {
+    bool taken = false;
+    switch (step) {
+        case PrestigeStep::UpgradePanel:
+            taken = ClickFirst(scene, "Upgrades.UpgradePrestige.OnClick_Prestige");
+            break;
+        case PrestigeStep::GoldPanel:
+            return ClickFirst(scene, "Prestige.GoldPrestige.OnClick_OpenAreYouSurePanel")
+                       ? PrestigeStep::GoldSure
+                       : PrestigeStep::None;
+        case PrestigeStep::GoldSure: {
+            bool withVideo = rng.Range(0, 4) == 0;
+            taken =
+                (withVideo && ClickFirst(scene, "Prestige.GoldPrestige.OnClick_DestroyWeaponsWithBoost")) ||
+                ClickFirst(scene, "Prestige.GoldPrestige.OnClick_Prestige");
+            break;
+        }
+        case PrestigeStep::None:
+            break;
+    }
+    if (taken) ++tally.prestiges;
+    return PrestigeStep::None;
+}
+
 // Takes what the screen offers: a level-up waiting for its tap, and the rewarded videos of the
 // level-up and welcome-back panels (the simulated network plays them to the end).
 bool AcceptVideos(Scene& scene, BotTally& tally) {
@@ -235,9 +273,26 @@ json BotOp(GameApp& app, const json& command) {
     // Every few frames the bot acts once; in between the game runs, so drops land, merges settle
     // and panels open as they would for a player.
     constexpr long kFramesPerMove = 3;
+    PrestigeStep prestige = PrestigeStep::None;
+    bool lookForPrestige = false;
     while (ran < total && app.running()) {
         Scene& scene = app.scene();
-        if (!ClosePanels(scene, tally)) {
+        bool closedOrTook = true;
+        if (prestige != PrestigeStep::None) {
+            prestige = TakeOfferedPrestige(scene, prestige, rng, tally);
+        } else if (!ClosePanels(scene, tally)) {
+            closedOrTook = false;
+            // Every three seconds, one time in three (a moment the seed sets), the bot looks for a
+            // prestige on offer, as soon as no video covers the screen; the move is then the
+            // prestige's.
+            if (ran % 120 == 90 && rng.Range(0, 3) == 0) lookForPrestige = true;
+            AdNetwork* ads = scene.services().ads;
+            if (lookForPrestige && !(ads && ads->Showing())) {
+                lookForPrestige = false;
+                prestige = OfferPrestige(scene);
+            }
+        }
+        if (prestige == PrestigeStep::None && !closedOrTook) {
             OpenCrates(scene, tally);
             MergeOnePair(scene, rng, tally);
             // The shop is visited about once a second of play, as a player would.
@@ -264,6 +319,7 @@ json BotOp(GameApp& app, const json& command) {
     r["upgrades"] = tally.upgrades;
     r["videos"] = tally.videos;
     r["tickets"] = tally.tickets;
+    r["prestiges"] = tally.prestiges;
     return r;
 }
 

@@ -118,7 +118,9 @@ json PayOutsState() {
 json StoreState() {
     StoreNotice* notice = StoreNotice::Instance;
     return json{{"readOnly", notice && notice->StoreIsReadOnly()},
-                {"noticeShown", notice && notice->Shown()}};
+                {"noticeShown", notice && notice->Shown()},
+                {"setAside", notice && notice->StoreWasSetAside()},
+                {"setAsideShown", notice && notice->SetAsideShown()}};
 }
 
 // The record of rewards owed: what is owed (oldest first), how many were delivered this session and

@@ -53,7 +53,11 @@ void BuildSave(Scene& scene) {
                           widgets::Localized(scene, kStoreNoticeTerm), 28, Color::Hex(0xffffff));
     noticeText->bold = true;
     notice->SetActive(false);
-    scene.CreateObject("StoreNotice", managers)->AddComponent<StoreNotice>()->panel = notice;
+    auto* storeNotice = scene.CreateObject("StoreNotice", managers)->AddComponent<StoreNotice>();
+    storeNotice->panel = notice;
+    storeNotice->text = noticeText;
+    storeNotice->notSavedText = widgets::Localized(scene, kStoreNoticeTerm);
+    storeNotice->setAsideText = widgets::Localized(scene, kStoreSetAsideTerm);
 
     Save* save = scene.CreateObject("Save", managers)->AddComponent<Save>();
     // The old save file's purchase counts go to the shop's rows.

@@ -6,6 +6,8 @@ class Scene;
 
 // What the notice says when this session's progress cannot be saved (a translation term).
 inline constexpr const char* kStoreNoticeTerm = "Progress cannot be saved on this device right now";
+inline constexpr const char* kStoreSetAsideTerm =
+    "Your saved game was damaged and was set aside; a new game starts";
 
 // Adds the save to the main scene: the save itself (it loads when it starts and writes when the app
 // goes to the background or quits), the first-start time, the reset button on a hidden developer

@@ -4,6 +4,8 @@
 #include "engine/DateTime.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
+#include "game/core/ClockGuard.h"
 #include "game/shell/Settings.h"
 
 namespace mf {
@@ -31,8 +33,9 @@ void CustomNotifications::SendNotification(int id, long long seconds, int days, 
     if (!n || !clock) return;
     LocalNotification note;
     note.id = id;
+    // The device fires it by its own clock: a clock the guard holds back must not delay it.
     note.fireLocalTicks =
-        clock->NowLocalTicks() + (seconds + static_cast<long long>(days) * 86400) * kTicksPerSecond;
+        DeviceNowTicks(services()) + (seconds + static_cast<long long>(days) * 86400) * kTicksPerSecond;
     note.channel = kChannelId;
     note.layout = isCards ? "custom_notification_cards" : "custom_notification";
     note.smallIcon = "notify_icon_small";

@@ -494,6 +494,28 @@ TEST(GoldPrestige, TheTicketVariantNeedsFiftyTicketsAtTheClickAndWipesNothing) {
     EXPECT_EQ(w.gold().spentTicketsBtnImage->sprite, w.gold().spentTicketsUnactiveSpr);
 }
 
+// Soaks and kill tests reach the wipe: the bot takes a prestige offered, on its seeded rhythm.
+TEST(BotPrestige, TheBotTakesTheUpgradePrestigeOffered) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        PrestigeWorld w(3, 4, 4);
+        Buy(M::kFasterBoxes);
+        ASSERT_TRUE(prestige().ButtonShown());
+        json r = BotOp(w.app(), {{"seconds", 60}, {"seed", seed}});
+        EXPECT_EQ(r["prestiges"], 1) << r.dump();
+        EXPECT_EQ(prestige().prestigesCounter, 1);
+    }
+}
+
+TEST(BotPrestige, TheBotTakesTheGoldPrestigeInTheFullVersion) {
+    FullVersionWorld w;
+    w.Reach(10);
+    ASSERT_TRUE(w.gold().prestigeButton->activeSelf());
+    json r = BotOp(w.app(), {{"seconds", 60}, {"seed", 5}});
+    EXPECT_GE(r["prestiges"].get<int>(), 1) << r.dump();
+    EXPECT_EQ(w.app().store().GetInt("GoldPrestigeWasActivated"), 1);
+}
+
 TEST(StarsPrestige, TheStarFactorReadsTheTanksOwnedAndTheLastTankServesPastTheList) {
     FullVersionWorld w;
     StarsPrestige& s = w.stars();

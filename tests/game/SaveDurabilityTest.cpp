@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "game/board/GameMath.h"
@@ -134,6 +135,16 @@ struct Snapshot {
     // Every upgrade's stored level ("Upgrade...Level"): a purchase stores its level together with
     // the wallet that paid for it, between saves.
     std::map<std::string, int> levels;
+    // The upgrade prestiges done ("UpgradePrestigesCounter"), stored by the prestige's own save.
+    int prestiges = 0;
+
+    // The store after a kill holds the save that a prestige taken after this one wrote as its wipe
+    // ended (the bot takes prestiges), possibly with purchases made after it: the prestige count,
+    // which only the wipe's own batch writes, has moved on. The board and wallet of the wipe's
+    // moment are not known here; the prestige's own kill test checks that save whole.
+    bool IsFollowedByAPrestige(const Snapshot& stored) const {
+        return exists && stored.exists && stored.prestiges > prestiges;
+    }
 
     // The store after a kill holds this save whole, or this save's board with a purchase made
     // after it: then the levels and the wallet have both moved on, never one without the other.
@@ -186,6 +197,16 @@ Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& probl
     s.weaponTier = store->GetInt("UpgradeBetterBoxesLevel");
     for (const KeyValueStore::Entry& e : store->All())
         if (IsUpgradeLevelKey(e.key)) s.levels[e.key] = static_cast<int>(e.intValue);
+    s.prestiges = store->GetInt("UpgradePrestigesCounter");
+    // The clock guard's highest time and the ticket videos left are written between saves, one
+    // key each: whatever the kill, each is whole.
+    if (store->HasKey("ClockGuardHighestTime") &&
+        !DecodeStoredDateTime(store->GetString("ClockGuardHighestTime"), 0))
+        problem =
+            "the clock guard's time '" + store->GetString("ClockGuardHighestTime") + "' is no date-time";
+    if (store->HasKey("TicketVideosLeft") &&
+        (store->GetInt("TicketVideosLeft") < 1 || store->GetInt("TicketVideosLeft") > 5))
+        problem = "ticket videos left " + std::to_string(store->GetInt("TicketVideosLeft"));
     if (store->GetInt("VaultrySaveExist") != 1) problem = "a save without its flag";
     // The rewards owed: one whole record the game could have written.
     if (store->HasKey("RewardsOwed")) {
@@ -237,6 +258,8 @@ Snapshot FromPrefs(const json& prefs) {
     };
     for (const auto& [key, entry] : prefs.items())
         if (IsUpgradeLevelKey(key) && entry["value"].is_number()) s.levels[key] = entry["value"].get<int>();
+    if (value("UpgradePrestigesCounter").is_number())
+        s.prestiges = value("UpgradePrestigesCounter").get<int>();
     if (!value("TotalCoins").is_string()) return s;
     s.exists = true;
     s.coins = value("TotalCoins").get<std::string>();
@@ -291,6 +314,9 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
     Snapshot lastCompleted;  // the newest save known to be wholly on disk
     int killsDuringSave = 0;
     int boostedRestarts = 0;
+
+    // Rounds whose kill came after a prestige the bot took (the wipe's own save on disk).
+    int prestigesSeen = 0;
     // Each round starts the real binary; a sanitizer build runs it much slower, and asks for fewer.
     int rounds = 25;
     if (const char* env = std::getenv("MF_DURABILITY_ROUNDS")) rounds = std::clamp(std::atoi(env), 1, 1000);
@@ -411,9 +437,18 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
             game.Ask({{"op", "advance"}, {"seconds", 3.1}});
             json now = game.Ask({{"op", "state"}});
             ASSERT_EQ(now["ok"], true);
+            // A prestige's wipe under way ends at the background and saves the wiped run: the save
+            // is foretold from the state once the wipe is over.
+            for (int wait = 0; wait < 10 && now["state"]["prestige"]["wipeRunning"].get<bool>(); ++wait) {
+                game.Ask({{"op", "advance"}, {"seconds", 1}});
+                now = game.Ask({{"op", "state"}});
+            }
             Snapshot expected = FromState(now["state"]);
-            // The levels are in the store already (each purchase stores its own).
-            expected.levels = FromPrefs(game.Ask({{"op", "prefs"}})["prefs"]).levels;
+            // The levels are in the store already (each purchase stores its own), and so is the
+            // prestige count.
+            Snapshot stored = FromPrefs(game.Ask({{"op", "prefs"}})["prefs"]);
+            expected.levels = stored.levels;
+            expected.prestiges = stored.prestiges;
             if (cycle == killCycle && killInSave) {
                 game.Send({{"op", "background"}});
                 std::this_thread::sleep_for(std::chrono::microseconds(pick(0, 6000)));
@@ -435,7 +470,10 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
         Snapshot after = ReadStoredSave(folder.path(), problem);
         EXPECT_EQ(problem, "") << after.Describe();
         bool whole = lastCompleted.MatchesOrIsFollowedByAPurchase(after) ||
-                     (inFlight && inFlight->MatchesOrIsFollowedByAPurchase(after));
+                     (inFlight && inFlight->MatchesOrIsFollowedByAPurchase(after)) ||
+                     lastCompleted.IsFollowedByAPrestige(after) ||
+                     (inFlight && inFlight->IsFollowedByAPrestige(after));
+        if (after.prestiges > lastCompleted.prestiges) ++prestigesSeen;
         EXPECT_TRUE(whole) << "on disk: " << after.Describe() << "\nlast save: " << lastCompleted.Describe()
                            << "\nsave in flight: " << (inFlight ? inFlight->Describe() : "none");
         if (inFlight && inFlight->Matches(after) && !lastCompleted.Matches(after)) ++killsDuringSave;
@@ -443,6 +481,8 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
     // How many kills came after the save in flight had landed (the rest came before it landed).
     RecordProperty("killsAfterTheSaveInFlightLanded", killsDuringSave);
     RecordProperty("restartsWithABoosterRunning", boostedRestarts);
+
+    RecordProperty("roundsAfterAPrestige", prestigesSeen);
 }
 
 // The run as a restart shows it, reduced to what a prestige changes.

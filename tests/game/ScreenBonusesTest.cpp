@@ -130,7 +130,7 @@ TEST(FreeCoins, TheTwoHourWaitRunsAcrossARestartAndAClockChange) {
     w.Frames(1);
     EXPECT_EQ(FreeTimer().timeToEnd, w.now() + 7200 * kTicksPerSecond);
     EXPECT_EQ(w.store().GetString("TimeToNextFreeCoins"), w.Stored(FreeTimer().timeToEnd));
-    EXPECT_TRUE(w.Logged("FreeCoins.Timer: the wait would end"));
+    EXPECT_TRUE(w.Logged("FreeCoins.Timer: \"TimeToNextFreeCoins\" lies"));
     // Two hours later the coins wait again.
     w.app().MoveClock(7200);
     w.Frames(1);

@@ -155,6 +155,20 @@ TEST(Reminders, ThirtyWithTheirOwnIdsWhileAwayAndNoneOnReturn) {
     EXPECT_TRUE(n->List().empty());
 }
 
+TEST(Reminders, FireByTheDeviceClockEvenWhileTheClockGuardHoldsTheGamesTime) {
+    GameAppWorld w;
+    LocalNotifications* n = w.app().scene().services().notifications;
+    ASSERT_NE(n, nullptr);
+    w.app().MoveClock(-6 * 3600);
+    w.Frames(1);
+    ASSERT_GT(w.app().clockGuard()->HeldTicks(), 0);
+    w.app().Background();
+    std::vector<LocalNotification> list = n->List();
+    ASSERT_EQ(list.size(), 30u);
+    std::int64_t device = w.app().clockGuard()->DeviceNowLocalTicks();
+    EXPECT_EQ((list[0].fireLocalTicks - device) / kTicksPerSecond, 900);
+}
+
 struct RateWorld : GameAppWorld {
     void ReachTier(int tier) {
         MinionsManager::Instance->LastUnlockedMinion = tier;

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
+#include "engine/UI.h"
 #include "game/board/GameManager.h"
 #include "game/core/StoreNotice.h"
 #include "game/protocol/ProtocolOps.h"
@@ -64,14 +65,24 @@ TEST(DamagedStore, IsKeptAsideAndWhatIsPlayedFromThenOnIsSaved) {
     WriteFile(db, std::vector<std::uint8_t>(3000, 0x5a));
     {
         FolderGame game(folder.path());
-        EXPECT_EQ(game.State()["store"]["readOnly"], false);
+        json store = game.State()["store"];
+        EXPECT_EQ(store["readOnly"], false);
         EXPECT_TRUE(fs::exists(SqliteStore::DamagedName(db, 1)));
+        // The player is told why the game is a new one.
+        EXPECT_EQ(store["setAside"], true);
+        EXPECT_EQ(store["setAsideShown"], true);
+        GameObject* notice = game.app().scene().FindByName("StoreNoticePanel");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->activeInHierarchy());
+        EXPECT_EQ(game.app().scene().FindByName("StoreNoticeText")->GetComponent<Label>()->text,
+                  "Your saved game was damaged and was set aside; a new game starts");
         game.Spawn(4, 3);
         game.Seconds(4);
         game.app().Background();
         game.app().Restart();
         game.Seconds(0.1);
         EXPECT_EQ(game.TierOn(3), 4);
+        EXPECT_EQ(game.State()["store"]["setAside"], false) << "said in the session that set it aside";
     }
     EXPECT_EQ(ReadFile(SqliteStore::DamagedName(db, 1)), std::vector<std::uint8_t>(3000, 0x5a));
 }
@@ -120,6 +131,51 @@ TEST(UnwritableStore, TheSaveLoadsAndThePlayerIsToldOnceThatProgressIsNotSaved) 
         EXPECT_EQ(after.TierOn(2), 5);
         EXPECT_EQ(after.TierOn(10), -1) << "nothing of the read-only session was written";
     }
+}
+
+// A disk that fills during play: the saves are refused cleanly and the player is told once, as at
+// start.
+TEST(UnwritableStore, ADiskThatFillsDuringPlayIsToldOnce) {
+    TempFolder folder;
+    FolderGame game(folder.path());
+    game.Spawn(5, 2);
+    game.Seconds(4);
+    EXPECT_EQ(game.State()["store"]["readOnly"], false);
+    GameObject* notice = game.app().scene().FindByName("StoreNoticePanel");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->activeInHierarchy());
+    {
+        FullDisk full;
+        for (int cell = 8; cell < 12; ++cell) game.Spawn(3, cell);
+        GameManager::Instance->TotalCoins = 98765;
+        game.Seconds(0.1);
+        game.app().Background();
+        game.app().Foreground();
+        game.Seconds(0.1);
+        json store = game.State()["store"];
+        EXPECT_EQ(store["readOnly"], true);
+        EXPECT_EQ(store["noticeShown"], true);
+        EXPECT_TRUE(notice->activeInHierarchy());
+        EXPECT_EQ(game.app().scene().FindByName("StoreNoticeText")->GetComponent<Label>()->text,
+                  "Progress cannot be saved on this device right now");
+        game.Seconds(StoreNotice::kShowSeconds + 0.5);
+        EXPECT_FALSE(notice->activeInHierarchy());
+        game.app().Background();
+        game.app().Foreground();
+        game.Seconds(0.5);
+        EXPECT_FALSE(notice->activeInHierarchy()) << "said once";
+    }
+}
+
+TEST(DamagedStore, AnEmptyStoreFileIsLogged) {
+    TempFolder folder;
+    WriteFile((folder.path() / "prefs.db").string(), std::vector<std::uint8_t>{});
+    FolderGame game(folder.path());
+    bool logged = false;
+    for (const std::string& line : Log::Buffered())
+        logged = logged || line.find("is an empty file (0 bytes)") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(game.State()["store"]["readOnly"], false);
 }
 
 }  // namespace
