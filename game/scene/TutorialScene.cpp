@@ -170,7 +170,12 @@ void BuildAnimationPanel(Scene& scene, GameObject& canvas, TutorialAnimationPane
     film->NextButton->gameObject().SetActive(false);
     film->AnimationPanel = panel;
     panel->SetActive(false);
-    if (UIManager::Instance) UIManager::Instance->allPanels.push_back(panel);
+    // The back key does what Next does, once Next shows; before that the film keeps the key.
+    if (UIManager* ui = UIManager::Instance) {
+        ui->allPanels.push_back(panel);
+        ui->SetBackAction(
+            panel, [film] { film->OnClick_Next(); }, [film] { return film->NextShown(); });
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ads/AdsManager.h"
@@ -78,13 +79,16 @@ std::vector<Area> MainScreen(Scene& scene) {
 }
 
 // The layout of the main screen, before the bottom controls rise and once they have risen above
-// the banner, on each device: nothing covers anything else, everything stays on the canvas, the
-// risen controls clear the banner, and every control meant for a finger is at least 70 units.
-TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
-    for (const char* device : {"phone", "tablet"}) {
+// the banner, on each device and in both versions (the banner shows in both): nothing covers anything else,
+// everything stays on the canvas, the risen controls clear the banner, and every control meant for a finger
+// is at least 70 units.
+TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTabletInBothVersions) {
+    for (auto [device, full] : {std::pair{"phone", false}, std::pair{"tablet", false},
+                                std::pair{"phone", true}, std::pair{"tablet", true}}) {
         AppOptions options = FinishedGame();
         options.deviceArgs = {"--device", device};
         options.devPanel = true;
+        options.fullVersion = full;
         GameAppWorld w(options);
         Scene& scene = w.app().scene();
         GameObject* group = AdsManager::Instance ? AdsManager::Instance->bottomElementsRT : nullptr;
@@ -97,7 +101,7 @@ TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
         };
         for (Moment m : {Moment{"before the rise", 0, 0},
                          Moment{"risen, with the banner", 12, AdsManager::kBottomElementsUpY}}) {
-            SCOPED_TRACE(std::string(device) + ", " + m.name);
+            SCOPED_TRACE(std::string(device) + (full ? ", full version, " : ", simple version, ") + m.name);
             w.Seconds(m.seconds);
             if (m.seconds > 0) {
                 ASSERT_TRUE(w.State()["banner"]["visible"].get<bool>());
