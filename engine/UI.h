@@ -41,6 +41,9 @@ class Label : public Component {
     Align align = Align::Center;
     bool bold = false;
     bool raycastTarget = false;
+    // Kept on one line: a text wider than the label is drawn smaller (down to half its size) to
+    // fit, instead of breaking onto a second line ("MAGNE" over "T", an amount over its suffix).
+    bool shrinkToFit = false;
 
     // Sets the text, reusing the label's storage.
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
@@ -50,7 +53,7 @@ class Label : public Component {
         if (color.a * alpha <= 0.002f || text.empty()) return false;
         h.Add(std::string_view(text));
         h.Add(color.r), h.Add(color.g), h.Add(color.b), h.Add(color.a * alpha);
-        h.Add(fontSize), h.Add(static_cast<int>(align)), h.Add(bold);
+        h.Add(fontSize), h.Add(static_cast<int>(align)), h.Add(bold), h.Add(shrinkToFit);
         return true;
     }
 };

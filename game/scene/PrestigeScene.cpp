@@ -161,6 +161,11 @@ PrestigeEffect* BuildEffect(Scene& scene, GameObject& canvas, const Art& art) {
     effect->nameAnim = PopAnimator(name, "Start", 0.4f);
     effect->descriptionText =
         Text(scene, "descriptionText", panel, {0.5f, 0.5f}, {0, -260}, {680, 60}, "", 38, kGold);
+    GameObject* hint = &Text(scene, "tapToCloseHint", panel, {0.5f, 0.5f}, {0, -420}, {680, 50},
+                             Localized(scene, "TAP TO CONTINUE"), 30, kWhite)
+                            ->gameObject();
+    hint->SetActive(false);
+    effect->tapToCloseHint = hint;
     panel->SetActive(false);
     return effect;
 }
@@ -190,13 +195,24 @@ void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& pre
     prestige.sceneButton = b;
     out.upgradePrestigeButton = b;
 
+    // The income factor earned, in the indicator place right under the level bar.
+    GameObject* factor = MakeInSlot(scene, canvas, "IncomeFactor", slots::UnderLevelBarRight);
+    AddImage(factor, Color::Hex(0x1a252f), false);
+    prestige.incomeFactorText =
+        Text(scene, "incomeFactorText", factor, {0.5f, 0.5f}, {}, {200, 50}, "", 26, kGold);
+    prestige.incomeFactorText->bold = true;
+    factor->SetActive(false);
+    prestige.incomeFactorGO = factor;
+
     GameObject* box = nullptr;
-    GameObject* panel = MakePopup(scene, canvas, "UpgradePrestigePanel", {620, 640}, box);
+    GameObject* panel = MakePopup(scene, canvas, "UpgradePrestigePanel", {620, 760}, box);
     Text(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}, Localized(scene, "PRESTIGE"), 56, kGold)->bold =
         true;
     GameObject* icon = Make(scene, "Icon", box, {0.5f, 1}, {0, -220}, {200, 200});
     AddImage(icon, art.guns, kWhite, false)->preserveAspect = true;
     prestige.description = Text(scene, "description", box, {0.5f, 0.5f}, {0, -40}, {580, 120}, "", 32);
+    prestige.resetAndKeptText = Text(scene, "resetAndKeptText", box, {0.5f, 0.5f}, {0, -150}, {580, 80}, "",
+                                     22, Color::Hex(0xb8c4d6));
     Button* watch = MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 110}, {380, 110}, kPurple,
                                Localized(scene, "WATCH"), 40, "Upgrades.UpgradePrestige.OnClick_Prestige",
                                [&prestige] { prestige.OnClick_Prestige(); });

@@ -27,7 +27,7 @@ constexpr float kRowSpacing = 12;
 // The top tier never merges, so the shop sells at most every tier below it.
 constexpr int kMaxRows = 503;
 
-const Color kPanelColor = Color::Hex(0x1d2533, 0.97f);
+const Color kPanelColor = Color::Hex(0x1d2533);
 const Color kRowColor = Color::Hex(0x2f3b52);
 const Color kBuyColor = Color::Hex(0x27ae60);
 const Color kLockedColor = Color::Hex(0x5d6470);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/ads/VideoWatchedEffect.h"
+#include "game/progression/PrestigeEffect.h"
+#include "game/progression/UpgradePrestige.h"
 #include "game/protocol/ProtocolOps.h"
 #include "game/shell/TutorialAnimationPanel.h"
 #include "game/shell/TutorialManager.h"
@@ -71,6 +73,38 @@ TEST(BackKey, OnTheTutorialFilmIsRefusedUntilNextShowsThenActsAsNext) {
     EXPECT_TRUE(film->Closing());
     w.Seconds(TutorialAnimationPanel::kCloseSeconds + 0.1);
     EXPECT_FALSE(film->IsShown());
+}
+
+// The prestige says what it resets and keeps; its "WEAPON DESTROYED!!" screen says a tap closes it
+// once a tap does; the main screen then shows the income factor earned, after a restart too.
+TEST(Prestige, SaysWhatItResetsAndShowsTheFactorEarned) {
+    GameAppWorld w;
+    Upgrades::UpgradePrestige& prestige = *Upgrades::UpgradePrestige::Instance;
+    ASSERT_NE(prestige.incomeFactorGO, nullptr);
+    EXPECT_FALSE(prestige.incomeFactorGO->activeInHierarchy()) << "no prestige done yet";
+    prestige.OpenPanel();
+    EXPECT_NE(prestige.resetAndKeptText->text.find("Resets coins"), std::string::npos);
+    EXPECT_NE(prestige.resetAndKeptText->text.find("Keeps gems"), std::string::npos);
+
+    prestige.OnVideoWatched();
+    w.Seconds(6);
+    Prestige::PrestigeEffect* effect = Prestige::PrestigeEffect::Instance;
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(effect->effectPanel->activeSelf());
+    EXPECT_EQ(effect->nameText->text, "WEAPON DESTROYED!!");
+    EXPECT_TRUE(effect->tapToCloseHint->activeInHierarchy());
+    EXPECT_TRUE(effect->canCloseEffect);
+    effect->OnClick_Close();
+    EXPECT_FALSE(effect->tapToCloseHint->activeInHierarchy());
+    w.Seconds(2);
+    EXPECT_TRUE(prestige.incomeFactorGO->activeInHierarchy());
+    EXPECT_EQ(prestige.incomeFactorText->text, "INCOME X2");
+
+    w.app().Restart();
+    w.Frames(2);
+    Upgrades::UpgradePrestige& again = *Upgrades::UpgradePrestige::Instance;
+    EXPECT_TRUE(again.incomeFactorGO->activeInHierarchy());
+    EXPECT_EQ(again.incomeFactorText->text, "INCOME X2");
 }
 
 }  // namespace
