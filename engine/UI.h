@@ -139,7 +139,10 @@ class ScrollView : public Component,
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e, float amount) override;
-    bool ClipsChildren() const override { return enabled(); }
+    // A scroll view clips its content whether or not it takes drags at the moment (the shop turns
+    // drags off for half a second after a tap on a row, and its list must not spill over the
+    // header meanwhile).
+    bool ClipsChildren() const override { return true; }
     const char* TypeName() const override { return "ScrollView"; }
 
   private:

@@ -381,6 +381,8 @@ void BuildRoundBoosterBadge(Scene& scene, GameObject& canvas, RoundBoosterManage
     offers->boosterNameText =
         AddLabel(Make(scene, "boosterNameText", badge, {0.5f, 0}, {0, 14}, {72, 28}), "", 15, kGold);
     offers->boosterNameText->bold = true;
+    // "MAGNET" on one line in the narrow badge.
+    offers->boosterNameText->shrinkToFit = true;
     offers->magnetSpr = art.magnet;
     offers->coinsSpr = art.coin;
     offers->speedUpSpr = art.bolt;

@@ -176,7 +176,9 @@ GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* nam
     GameObject* b = MakeInSlot(scene, canvas, name, slots::RightColumn2);
     AddRoundedPicture(scene, b, rgb);
     b->AddComponent<Button>()->Bind(std::move(action), std::move(fn));
-    Text(scene, "Title", b, {0.5f, 1}, {0, -17}, {68, 20}, Localized(scene, "PRESTIGE"), 12)->bold = true;
+    Label* title = Text(scene, "Title", b, {0.5f, 1}, {0, -17}, {68, 20}, Localized(scene, "PRESTIGE"), 12);
+    title->bold = true;
+    title->shrinkToFit = true;
     AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect =
         true;
     b->SetActive(false);
@@ -246,10 +248,10 @@ void BuildGunsView(Scene& scene, GameObject* view, GoldPrestige& gold) {
                                     Localized(scene, "DESTROY WEAPONS"), 34,
                                     "Prestige.GoldPrestige.OnClick_OpenAreYouSurePanel",
                                     [&gold] { gold.OnClick_OpenAreYouSurePanel(); });
-    MakeButton(scene, "PremiumButton", view, {0.5f, 0}, {0, 90}, {420, 90}, kGreen,
-               Localized(scene, "GET THEM FOR 50 TICKETS"), 28,
-               "Prestige.GoldPrestige.OnClick_OpenPremiumPrestigePanel",
-               [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); });
+    gold.premiumButton = MakeButton(scene, "PremiumButton", view, {0.5f, 0}, {0, 90}, {420, 90}, kGreen,
+                                    Localized(scene, "GET THEM FOR 50 TICKETS"), 28,
+                                    "Prestige.GoldPrestige.OnClick_OpenPremiumPrestigePanel",
+                                    [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); });
 }
 
 // The star tab: the next tank's cost and factor, and the button that builds it.
@@ -275,7 +277,8 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     GameObject* b = MakePrestigeButton(scene, canvas, "GoldPrestigeButton", kRed, art.guns,
                                        "Prestige.GoldPrestige.OnClick_OpenPrestigePanel",
                                        [&gold] { gold.OnClick_OpenPrestigePanel(); });
-    GameObject* mark = Make(scene, "exclamation", b, {1, 1}, {-12, -12}, {24, 24});
+    // On the picture's corner, under the title, so it never covers the title's end ("PRESTI").
+    GameObject* mark = Make(scene, "exclamation", b, {1, 0.5f}, {-12, 24}, {24, 24});
     AddImage(mark, Color::Hex(0xe74c3c), false);
     Text(scene, "Text", mark, {0.5f, 0.5f}, {}, {24, 24}, "!", 18)->bold = true;
     mark->SetActive(false);

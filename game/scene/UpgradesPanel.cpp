@@ -112,6 +112,8 @@ void MakeBuyButton(Scene& scene, GameObject* button, UpgradeUIItem* item, Upgrad
     item->priceText = Text(scene, "priceText", button, {0.5f, 0.5f}, {side * 0.5f + 4, 0},
                            {size.x - side - 20, size.y}, "", fontSize, kWhite);
     item->priceText->bold = true;
+    // An amount stays on one line beside its coin ("34.32 aa", not "34.32" over "aa").
+    item->priceText->shrinkToFit = true;
 }
 
 void MakeIcon(Scene& scene, GameObject* parent, Vec2 anchor, Vec2 pos, float side, UpgradeUIItem* item,

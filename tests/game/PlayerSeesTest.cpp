@@ -5,7 +5,14 @@
 #include <string>
 
 #include "game/ads/VideoWatchedEffect.h"
+#include "game/events/DropWeaponBox.h"
+#include "game/events/FastForwardTime.h"
+#include "game/events/MagnetMerge.h"
+#include "game/events/Tickets.h"
+#include "game/progression/GoldPrestige.h"
+#include "game/progression/MinionItem.h"
 #include "game/progression/PrestigeEffect.h"
+#include "game/progression/Shop.h"
 #include "game/progression/UpgradePrestige.h"
 #include "game/protocol/ProtocolOps.h"
 #include "game/shell/TutorialAnimationPanel.h"
@@ -105,6 +112,72 @@ TEST(Prestige, SaysWhatItResetsAndShowsTheFactorEarned) {
     Upgrades::UpgradePrestige& again = *Upgrades::UpgradePrestige::Instance;
     EXPECT_TRUE(again.incomeFactorGO->activeInHierarchy());
     EXPECT_EQ(again.incomeFactorText->text, "INCOME X2");
+}
+
+// After a purchase the row the coins still cover stays in view: buying the dearest row within
+// reach (the one the shop opens at) leaves a cheaper one above it to buy, and the list brings it in.
+TEST(ShopPanel, ThePurchaseKeepsTheRowStillAffordableInView) {
+    GameAppWorld w;
+    w.Discover(6, 0, 1);
+    Shop& shop = *Shop::Instance;
+    shop.OnClick_Shop();
+    MinionItem* best = shop.BestRowToBuy();
+    ASSERT_NE(best, nullptr);
+    // Coins for the best row and the one under it in price, not for two of the best.
+    MinionItem* cheaper = nullptr;
+    for (MinionItem* row : shop.MinionItemsLst)
+        if (row && !row->Locked && row->Index == best->Index - 1) cheaper = row;
+    ASSERT_NE(cheaper, nullptr);
+    w.Cheat({{"coins", best->Price() + cheaper->Price()}});
+    shop.CheckBuyButtonsTransparancy(GameManager::Instance->TotalCoins);
+    shop.ScrollToRow(shop.BestRowToBuy());
+    ASSERT_EQ(w.State()["shop"]["rowAtTop"], shop.BestRowToBuy()->Index);
+    MinionItem* bought = shop.BestRowToBuy();
+    bought->OnClick_Buy();
+    MinionItem* next = shop.BestRowToBuy();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, bought) << "the bought row's price went up past the coins";
+    EXPECT_LE(w.State()["shop"]["rowAtTop"].get<int>(), next->Index)
+        << "the affordable row scrolled out of view";
+}
+
+// The tickets panel's price buttons are grey while the balance does not cover their price, and
+// turn colourful as soon as it does; in the full version the gun tab's 50-ticket button likewise.
+TEST(TicketsPanel, PriceButtonsTheBalanceDoesNotCoverAreGrey) {
+    AppOptions options;
+    options.fullVersion = true;
+    GameAppWorld w(options);
+    Tickets& tickets = *Tickets::Instance;
+    struct Row {
+        const char* name;
+        TicketsBoost* boost;
+    };
+    const Row rows[] = {{"magnet", tickets.magnetMerge},
+                        {"fast forward", tickets.fastForwardTime},
+                        {"weapons delivery", tickets.dropWeaponBox}};
+    for (int balance : {1, 2, 5}) {
+        w.Cheat({{"tickets", balance}});
+        for (const Row& r : rows) {
+            ASSERT_NE(r.boost, nullptr) << r.name;
+            ASSERT_NE(r.boost->priceButton, nullptr) << r.name;
+            bool covered = balance >= r.boost->TicketsCost();
+            EXPECT_EQ(r.boost->priceButton->sprite,
+                      covered ? r.boost->priceColorfulSpr : r.boost->priceGraySpr)
+                << r.name << " with " << balance << " tickets";
+        }
+    }
+
+    Prestige::GoldPrestige& gold = *Prestige::GoldPrestige::Instance;
+    ASSERT_NE(gold.premiumButton, nullptr);
+    gold.goldAfterPrestige = 3;
+    w.Cheat({{"tickets", 8}});
+    gold.UpdateUI();
+    EXPECT_NE(gold.premiumButton->gameObject().GetComponent<Image>()->color, (Color{1, 1, 1, 1}))
+        << "8 tickets";
+    w.Cheat({{"tickets", 50}});
+    gold.UpdateUI();
+    EXPECT_EQ(gold.premiumButton->gameObject().GetComponent<Image>()->color, (Color{1, 1, 1, 1}))
+        << "50 tickets";
 }
 
 }  // namespace
