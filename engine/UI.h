@@ -158,6 +158,9 @@ class GridLayoutGroup : public Component {
     float paddingLeft = 0;
     float paddingTop = 0;
     int columns = 4;
+    // A last row with fewer children than columns is centred under the full rows, so a grid that
+    // leaves a child out shows no hole at its corner.
+    bool centerLastRow = false;
 
     // Lays the children out now (the scene also does it at the end of every frame while enabled).
     void Layout();
