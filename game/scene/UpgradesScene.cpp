@@ -373,6 +373,9 @@ UpgradesObjects BuildUpgradesScene(Scene& scene, GameObject* canvas, const json&
 
     if (UIManager* ui = UIManager::Instance)
         for (GameObject* panel : {out.upgradesPanel, offerPanel, superPanel}) ui->allPanels.push_back(panel);
+    // The back key closes the upgrades panel as its X does (it answered the panel's name and left it open).
+    if (UIManager* ui = UIManager::Instance)
+        ui->SetBackAction(out.upgradesPanel, [&manager] { manager.OnClick_CloseUpgradesPanel(); });
     if (GameManager* gm = GameManager::Instance) gm->upgradesManager = &manager;
     if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)
         levels->betterBoxesUpgrade = manager.Upgrades[UpgradesManager::kBetterBoxes]->UIItem;

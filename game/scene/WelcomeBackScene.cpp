@@ -232,9 +232,9 @@ WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas) {
         ui->allPanels.push_back(wb->DoubledPanel);
         // Back never throws a pay-out away: it collects what the panel's collect button would, once
         // that button is there to tap.
-        ui->SetBackAction(wb->Panel, [wb] {
-            if (wb->collectBtn && wb->collectBtn->IsClickable()) wb->OnClick_PlayCoinEffect();
-        });
+        ui->SetBackAction(
+            wb->Panel, [wb] { wb->OnClick_PlayCoinEffect(); },
+            [wb] { return wb->collectBtn && wb->collectBtn->IsClickable(); });
         ui->SetBackAction(wb->DoubledPanel, [wb] { wb->OnClick_PlayTripleCoinEffect(); });
     }
     if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)
