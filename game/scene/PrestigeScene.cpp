@@ -278,7 +278,7 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
                                        "Prestige.GoldPrestige.OnClick_OpenPrestigePanel",
                                        [&gold] { gold.OnClick_OpenPrestigePanel(); });
     // On the picture's corner, under the title, so it never covers the title's end ("PRESTI").
-    GameObject* mark = Make(scene, "exclamation", b, {1, 0.5f}, {-12, 24}, {24, 24});
+    GameObject* mark = Make(scene, "exclamation", b, {1, 0.5f}, {-10, 2}, {24, 24});
     AddImage(mark, Color::Hex(0xe74c3c), false);
     Text(scene, "Text", mark, {0.5f, 0.5f}, {}, {24, 24}, "!", 18)->bold = true;
     mark->SetActive(false);

@@ -124,4 +124,24 @@ for device in phone tablet; do
     done
 done
 
+# --- the full version's prestige button: its "!" leaves the title whole ----------------------------
+printf '%s\n' '{"op":"advance","seconds":2}' \
+    '{"op":"cheat","spawn":[{"tier":8,"cell":0},{"tier":8,"cell":1}]}' '{"op":"advance","seconds":1}' \
+    '{"op":"drag","from":0,"to":1}' '{"op":"advance","seconds":3}' \
+    '{"op":"click","action":"MinionsManager.OnClick_NewMinionDiscovered"}' '{"op":"advance","seconds":2}' \
+    "{\"op\":\"screenshot\",\"path\":\"$tmp/prestige.png\",\"width\":1080,\"height\":1920}" \
+    '{"op":"widget","path":"Canvas/GoldPrestigeButton/Title"}' '{"op":"widget","path":"Canvas/GoldPrestigeButton/exclamation"}' \
+    '{"op":"quit"}' |
+    SDL_AUDIODRIVER=dummy timeout 60 "$bin" --tutorial 9 --headless --full-version --seed 5 >"$tmp/prestige.out" 2>/dev/null
+check "the full version's prestige button shows" grep -q '"path":"Canvas/GoldPrestigeButton/exclamation","active":true' "$tmp/prestige.out"
+# The title's and the mark's rects (canvas units) do not meet.
+apart=$(grep -F '"path":"Canvas/GoldPrestigeButton/' "$tmp/prestige.out" | jq -s '
+    (.[0].rect) as $t | (.[1].rect) as $m |
+    ($t.x + $t.w <= $m.x or $m.x + $m.w <= $t.x or $t.y + $t.h <= $m.y or $m.y + $m.h <= $t.y)')
+check "the prestige button's mark leaves its title whole" test "$apart" = true
+# and the title is drawn: its white letters show in the picture.
+read -r x y w h < <(grep -F '"path":"Canvas/GoldPrestigeButton/Title"' "$tmp/prestige.out" |
+    jq -r '.rect | "\(.x * 1.5 | floor) \(1920 - (.y + .h) * 1.5 | floor) \(.w * 1.5 | floor) \(.h * 1.5 | floor)"')
+check "the prestige button's title is drawn" [ "$(near prestige.png $x $y $w $h ffffff 10)" -gt 150 ]
+
 [ $failures -eq 0 ] || exit 1
