@@ -22,6 +22,8 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/core/Utilities.h"
+#include "game/progression/For_Coins/OfflineProduction.h"
+#include "game/progression/UpgradesManager.h"
 #include "game/shell/ArrowCollect.h"
 #include "game/shell/GameAnims.h"
 #include "game/shell/RewardEffect.h"
@@ -167,6 +169,14 @@ void WelcomeBack::ShowAmount(Label* label, double amount) {
     label->SetText(std::string_view(text, n));
 }
 
+int WelcomeBack::OfflinePercent() {
+    UpgradesManager* upgrades = UpgradesManager::Instance;
+    auto* offline = upgrades ? dynamic_cast<Upgrades::For_Coins::OfflineProduction*>(
+                                   upgrades->At(UpgradesManager::kCoinsOfflineProduction))
+                             : nullptr;
+    return offline ? offline->GetCurrentOfflineProductionMultiplier() : kBaseOfflinePercent;
+}
+
 void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     if (PanelOpen()) return;
     if (watchVideoBtn) watchVideoBtn->interactable = true;
@@ -187,7 +197,7 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
 
     // A negative time cannot come from the check; it would take coins away, so it pays nothing.
     int paidSeconds = std::clamp(welcomeBackTimeSec, 0, kMaxPaidSeconds);
-    earnedCoins = WeaponProduceCPS() * 0.5 * paidSeconds / 100 * 10 * 2;
+    earnedCoins = WeaponProduceCPS() * 0.5 * paidSeconds / 100 * OfflinePercent() * 2;
     if (doubleProdTimeSec > 0 && earnedCoins > 0) {
         float ratio = static_cast<float>(doubleProdTimeSec) / static_cast<float>(paidSeconds);
         earnedCoins += earnedCoins * ratio * 0.25;

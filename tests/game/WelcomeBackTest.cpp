@@ -11,6 +11,10 @@
 #include "game/board/GameManager.h"
 #include "game/board/GameMath.h"
 #include "game/board/Map.h"
+#include "game/progression/OfflineProductionCurrentPercents.h"
+#include "game/progression/UpgradeBase.h"
+#include "game/progression/UpgradeUIItem.h"
+#include "game/progression/UpgradesManager.h"
 #include "game/progression/WelcomeBack.h"
 #include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
@@ -133,6 +137,33 @@ TEST(WelcomeBackTest, PayoutForTimeAwayWithAndWithoutDoubleProduction) {
         // The panel is listed among the open panels.
         auto panels = StateOp(w.app(), {})["state"]["panels"];
         EXPECT_NE(std::find(panels.begin(), panels.end(), "Panel"), panels.end()) << panels.dump();
+    }
+}
+
+// The coin offline upgrade's level is the percentage the pay-out takes, as its row says.
+TEST(WelcomeBackTest, ThePayoutTakesTheOfflineUpgradesPercentage) {
+    struct Case {
+        int level;
+        double payout;  // ten minutes away at 100 per tick
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 6000, "Currently 10%"},
+        {1, 6600, "Currently 11%"},
+        {4, 8400, "Currently 14%"},
+        {40, 30000, "Currently 50%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        WelcomeBackWorld w;
+        ASSERT_TRUE(CheatOp(w.app(), {{"upgrade",
+                                       {{"key", "UpgradeOfflineProductionLevel"}, {"level", c.level}}}})["ok"]
+                        .get<bool>());
+        w.Away(600);
+        ASSERT_TRUE(w.PanelOpen());
+        EXPECT_DOUBLE_EQ(w.wb().earnedCoins, c.payout);
+        UpgradeUIItem* row = UpgradesManager::Instance->At(UpgradesManager::kCoinsOfflineProduction)->UIItem;
+        EXPECT_EQ(row->offlinePercents->percentsText->text, c.label);
     }
 }
 
