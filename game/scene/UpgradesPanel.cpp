@@ -398,6 +398,14 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
         items.push_back(item);
         manager.extraItems.push_back(item);
     }
+    // The shortcuts offered share the bar evenly, centred, so a shortcut left out (the full
+    // version's profit) leaves no hole at the end of the row.
+    std::vector<GameObject*> offered;
+    for (UpgradeUIItem* item : items)
+        if (item->gameObject().activeSelf()) offered.push_back(&item->gameObject());
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        offered[i]->rect.anchoredPosition.x =
+            (static_cast<float>(i) - static_cast<float>(offered.size() - 1) / 2) * pitch;
     if (MapSettings* layout = MapSettings::Instance) {
         layout->fasterWeaponsDetailsRT = parts[0][0];
         layout->fasterWeaponsButtonRT = parts[0][1];

@@ -66,6 +66,8 @@ std::vector<Area> MainScreen(Scene& scene) {
           {"weaponsUpgrade", "weaponsUpgradeDetailsRT", "upgradeWeaponLevelButton"},
           {"profit", "profitDetailsRT", "profitLevelButton"}}) {
         std::string base = std::string(shortcuts) + group + "/";
+        // A shortcut the version does not offer (the full version's profit) is not on the screen.
+        if (GameObject* g = scene.FindByPath(std::string(shortcuts) + group); g && !g->activeSelf()) continue;
         add(details, (base + details).c_str(), false);
         add(button, (base + button).c_str(), true);
     }
