@@ -1,5 +1,7 @@
 #include "game/progression/UpgradesManager.h"
 
+#include "game/shell/ShiningManager.h"
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/ads/InterstitialsManager.h"
@@ -62,6 +64,8 @@ void UpgradesManager::ShowExclamationIfEnoughCoins() {
         ShowAvailability(upgradeWeaponLevelButton, weapon);
         if (a && upgradeWeaponsFingerHelper) upgradeWeaponsFingerHelper->OnUpgradeAvailable();
         Show(weaponNotification, a && weapon->CurrentLevel <= kWeaponMarkerLevels);
+        // The upgrades button shines while the weapon tier can be raised.
+        if (ShiningManager::Instance) ShiningManager::Instance->SetShine(Shine::UpgradesBtn, a);
     }
     if (!SimpleVersion::IsEnabled()) return;
     // The speed and profit shortcuts: a maxed upgrade leaves its marker as it was.

@@ -25,6 +25,7 @@
 #include "game/progression/For_Coins/OfflineProduction.h"
 #include "game/progression/UpgradesManager.h"
 #include "game/shell/ArrowCollect.h"
+#include "game/shell/DeactivateGOWithDelay.h"
 #include "game/shell/GameAnims.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
@@ -208,10 +209,17 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     LerpCoins();
 
     PlayCue(Sounds::OpenGiftPanel);
-    Invoke("ShowCloseButton", kButtonsDelaySeconds, [this] { Open(CloseButton); });
+    // The close button comes up with the delayed panels' manager where the scene has one, so
+    // a close asked meanwhile cancels it.
+    if (DeactivateGOWithDelay::Instance)
+        DeactivateGOWithDelay::Instance->OnClick_Activate(CloseButton, kButtonsDelaySeconds);
+    else
+        Invoke("ShowCloseButton", kButtonsDelaySeconds, [this] { Open(CloseButton); });
     Invoke("ShowButtons", kButtonsDelaySeconds, [this] { ShowButtons(); });
     if (arrowMultiplierEnabled && arrowCollect) {
         coinsMultiplier = arrowCollect->multiplier;
+        // The button's multiplier reads the needle's zone from the start.
+        arrowCollect->SetMultiplier(arrowCollect->multiplier);
         Invoke("ShowArrow", kArrowDelaySeconds, [this] { ShowArrow(); });
     }
 }
@@ -260,9 +268,15 @@ void WelcomeBack::OnClick_Double() {
         AdsManager::Instance->ShowRewardedVideo(VideoType::WelcomeBack);
         return;
     }
-    coinsMultiplier = arrowCollect->multiplier;
+    // A tap before the arrow came up shows it where it rests: what the player is paid is what
+    // the needle points at, never a hidden needle's zone or one that swings on after the tap.
+    if (IsInvoking("ShowArrow")) {
+        CancelInvoke("ShowArrow");
+        arrowCollect->gameObject().SetActive(true);
+    }
     // The arrow rests where the player stopped it, so what it points at is what is paid.
     arrowCollect->Stop();
+    coinsMultiplier = arrowCollect->multiplier;
     if (multiplierTxt) {
         char text[16] = {'x'};
         auto r = std::to_chars(text + 1, text + sizeof text, coinsMultiplier);

@@ -19,6 +19,7 @@
 #include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
 #include "game/shell/ArrowCollect.h"
+#include "game/shell/Rotator.h"
 #include "tests/game/OpenLockedCells.h"
 #include "tests/support/FinishedGame.h"
 
@@ -186,12 +187,20 @@ TEST(WelcomeBackTest, CollectPaysThePlainAmountOnceAndClosesThePanel) {
     EXPECT_LE(paid, 6200);
 }
 
-TEST(WelcomeBackTest, WatchedVideoTriplesThePayoutThroughTheDoubledPanel) {
+// The video multiplies the pay-out by the zone the arrow stood in at the tap (here the 3X zone
+// after the swing from 60 to 75 degrees), through the doubled panel.
+TEST(WelcomeBackTest, WatchedVideoMultipliesThePayoutByTheArrowThroughTheDoubledPanel) {
     WelcomeBackWorld w;
     w.Away(600);
     ASSERT_TRUE(w.PanelOpen());
+    ASSERT_TRUE(w.wb().arrowMultiplierEnabled);
     w.app().analyticsLog().Drain();
+    // The arrow shows 0.5 s after the panel and swings 1.875 degrees a frame from 60.
+    w.Seconds(0.5);
+    w.Frames(9);
+    ASSERT_EQ(w.wb().arrowCollect->multiplier, 3);
     ASSERT_TRUE(w.wb().watchVideoBtn->Click());
+    EXPECT_FALSE(w.wb().arrowCollect->Rotating());
     for (int i = 0; i < 40 * 30 && !w.wb().DoubledPanel->activeSelf(); ++i) w.Frames(1);
     ASSERT_TRUE(w.wb().DoubledPanel->activeSelf());
     EXPECT_FALSE(w.PanelOpen());
@@ -296,25 +305,42 @@ TEST(WelcomeBackTest, WaitsWhileTheLevelUpPanelIsOpen) {
 
 TEST(WelcomeBackTest, ArrowVariantPaysTheMultiplierTheArrowShowedAtThePress) {
     WelcomeBackWorld w;
-    w.wb().arrowMultiplierEnabled = true;
-    w.wb().arrowCollect->multiplier = 2;
+    ASSERT_TRUE(w.wb().arrowMultiplierEnabled);
     w.Away(600);
     ASSERT_TRUE(w.PanelOpen());
     w.Seconds(0.6);
     EXPECT_TRUE(w.wb().arrowCollect->gameObject().activeSelf());
     w.Seconds(WelcomeBack::kButtonsDelaySeconds);
 
-    w.wb().arrowCollect->multiplier = 5;
+    // The needle in the middle zone at the press: 4X.
+    w.wb().arrowCollect->rotator->SetAngle(90);
     ASSERT_TRUE(w.wb().watchVideoBtn->Click());
-    EXPECT_EQ(w.wb().multiplierTxt->text, "x5");
+    EXPECT_EQ(w.wb().multiplierTxt->text, "x4");
+    EXPECT_EQ(w.wb().arrowCollect->label->text, "X4");
     EXPECT_FALSE(w.wb().collectBtn->interactable);
     EXPECT_FALSE(w.wb().watchVideoBtn->interactable);
     w.Seconds(1.1);
-    EXPECT_EQ(w.wb().RewardEffectTripleAmountText->text, "30.00 K");
+    EXPECT_EQ(w.wb().RewardEffectTripleAmountText->text, "24.00 K");
     w.Seconds(1);
     EXPECT_TRUE(w.wb().collectBtn->interactable);
     for (int i = 0; i < 40 * 30 && !w.wb().DoubledPanel->activeSelf(); ++i) w.Frames(1);
-    EXPECT_DOUBLE_EQ(w.wb().earnedCoins, 30000);
+    EXPECT_DOUBLE_EQ(w.wb().earnedCoins, 24000);
+}
+
+// A tap on the watch button before the arrow came up shows the arrow where it rests and pays its
+// zone: never the zone of a needle the player did not see, nor one that swings on after the tap.
+TEST(WelcomeBackTest, ATapBeforeTheArrowShowsPaysTheZoneItRestsIn) {
+    WelcomeBackWorld w;
+    w.Away(600);
+    ASSERT_TRUE(w.PanelOpen());
+    EXPECT_EQ(w.wb().multiplierTxt->text, "x2");
+    ASSERT_TRUE(w.wb().watchVideoBtn->Click());
+    EXPECT_TRUE(w.wb().arrowCollect->gameObject().activeSelf());
+    EXPECT_FALSE(w.wb().arrowCollect->Rotating());
+    w.Seconds(1);
+    EXPECT_FALSE(w.wb().arrowCollect->Rotating()) << "the arrow does not start after the tap";
+    for (int i = 0; i < 40 * 30 && !w.wb().DoubledPanel->activeSelf(); ++i) w.Frames(1);
+    EXPECT_DOUBLE_EQ(w.wb().earnedCoins, 12000);
 }
 
 TEST(WelcomeBackTest, EachTripToTheBackgroundStoresTheQuitTime) {
