@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/protocol/KitOps.h"
 #include "game/protocol/NetOps.h"
 #include "game/protocol/ProtocolInput.h"
 #include "game/protocol/ProtocolOps.h"
@@ -107,6 +108,7 @@ Driver::Driver(GameApp& app) : app_(app), frameRandom_(app.options().seed ^ kFra
     game("tapCell", &TapCellOp);
     game("bot", &BotOp);
     game("back", &BackOp);
+    game("kit", &KitOp);
     game("net", &NetOp);
 }
 

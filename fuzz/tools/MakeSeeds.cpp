@@ -15,6 +15,8 @@
 #include "fuzz/support/StoreInput.h"
 #include "game/core/SaveData.h"
 #include "game/scene/GameApp.h"
+#include "tests/support/KitAnswer.h"
+#include "tests/support/MediaFiles.h"
 #include "tests/support/NrbfWriter.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +100,28 @@ void Scripts(const fs::path& scenarios, const fs::path& dir) {
     }
 }
 
+void WriteText(const fs::path& file, const std::string& text) {
+    Write(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// The kit: its campaign answer (whole, and its cached results alone), media addresses and files,
+// and tracker sequences (impression, answer pairs).
+void KitSeeds(const fs::path& out) {
+    nlohmann::json answer = mf::testing::KitAnswer();
+    WriteText(out / "kit_answer" / "answer.json", answer.dump(1));
+    WriteText(out / "kit_answer" / "cache.json", answer["results"].dump());
+    WriteText(out / "kit_answer" / "failure.json", R"({"success":false,"results":{}})");
+    WriteText(out / "kit_media_names" / "two-icons.txt",
+              "https://a.example/media/icon.png\nhttps://b.example/media/icon.png");
+    WriteText(out / "kit_media_names" / "traversal.txt",
+              "https://a.example/..%2F..%2Fprefs.db\nhttps://a.example/icon.png?x=../../prefs.db");
+    WriteText(out / "kit_media_names" / "picture.png", mf::test::MakePng(8, 6));
+    WriteText(out / "kit_media_names" / "picture.jpg", mf::test::MakeJpeg(8, 6));
+    WriteText(out / "kit_media_names" / "video.mp4", mf::test::MakeVideo());
+    Write(out / "kit_tracker" / "fail-then-accept", {0, 5, 3, 0, 0, 0x87, 1, 0, 1, 1});
+    Write(out / "kit_tracker" / "out-of-order", {0, 1, 0, 2, 0, 3, 2, 2, 1, 0, 3, 1});
+}
+
 // Served configuration files: a full one, one with cohorts and faults of every kind.
 const char* const kConfigTexts[] = {
     R"({"DefaultValues":{"interstitials_frequency":"45","x2_boost_length":30,"speed_upgrade_cost_factor":"2.5",)"
@@ -138,6 +162,7 @@ int main(int argc, char** argv) {
     SaveFiles(out / "nrbf_reader");
     PlayedStores(out / "hostile_store");
     Scripts(fs::path(MF_SOURCE_DIR) / "tests" / "scenarios", out / "protocol_line");
+    KitSeeds(out);
     ConfigTexts(out / "config_reader", false);
     ConfigTexts(out / "cohort_draw", true);
     std::cout << "fuzz seeds written to " << out.string() << "\n";

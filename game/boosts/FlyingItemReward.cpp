@@ -9,6 +9,7 @@
 #include "engine/UI.h"
 #include "game/ads/EventAnalyticsManager.h"
 #include "game/ads/VideoWatchedEffect.h"
+#include "game/board/GameManager.h"
 #include "game/boosts/FlyingItemTimer.h"
 #include "game/core/Utilities.h"
 #include "game/progression/UpgradeUIItem.h"
@@ -28,25 +29,34 @@ void Reward::OnVideoWatched() {
     text += ' ';
     text += term("COINS BOOST! NICE!");
     Ref<Reward> self = this;
-    if (VideoWatchedEffect::Instance) {
-        VideoWatchedEffect::Instance->ShowEffect(text, rewardSprite, [self] {
+    // An amount that is not a positive number of coins (no weapon-tier price) is refused by the
+    // record, with its log line, and pays nothing.
+    RewardsOwed::ConfirmReward(
+        kRewardSource, {RewardKind::Coins, rewardValue}, text, rewardSprite,
+        [self](const mf::Reward& r) {
+            if (self) self->Deliver(r);
+        },
+        [self] {
             if (self) self->OnVideoEffectClosed();
         });
-    } else {
-        OnVideoEffectClosed();
-    }
     if (EventAnalyticsManager::Instance)
         EventAnalyticsManager::Instance->TrackEvent("rewarded_shown_flying_item");
 }
 
-void Reward::OnVideoEffectClosed() {
-    if (coinsRewardEffectText) coinsRewardEffectText->SetText(Utilities::NiceCurrencyFormat(rewardValue, 2));
-    // An amount that is not a positive number of coins (no weapon-tier price) pays nothing.
-    if (rewardValue > 0 && std::isfinite(rewardValue)) {
-        if (coinsRewardEffect) coinsRewardEffect->PlayRewardEffect(rewardValue);
-    } else {
-        Log::Write("FlyingItem.Reward: reward ", rewardValue, " is no amount of coins; nothing paid");
+void Reward::Deliver(const mf::Reward& reward) {
+    if (coinsRewardEffectText)
+        coinsRewardEffectText->SetText(Utilities::NiceCurrencyFormat(reward.amount, 2));
+    if (!(reward.amount > 0 && std::isfinite(reward.amount))) {
+        Log::Write("FlyingItem.Reward: reward ", reward.amount, " is no amount of coins; nothing paid");
+        return;
     }
+    if (coinsRewardEffect)
+        coinsRewardEffect->PlayRewardEffect(reward.amount);
+    else if (GameManager::Instance)
+        GameManager::Instance->AddCoins(reward.amount);
+}
+
+void Reward::OnVideoEffectClosed() {
     if (timer) timer->StartTimer();
 }
 

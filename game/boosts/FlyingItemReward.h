@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Sprites.h"
+#include "game/core/RewardsOwed.h"
 
 namespace mf {
 
@@ -18,6 +19,8 @@ class Reward : public Component {
   public:
     // Share of the weapon-tier upgrade's next price the item pays.
     static constexpr double kPriceShare = 0.25;
+    // Its coins in the record of rewards owed.
+    static constexpr const char* kRewardSource = "FlyingItem";
 
     // Icon of the confirmation panel.
     SpriteId rewardSprite = 0;
@@ -34,8 +37,10 @@ class Reward : public Component {
 
     // The item's video was watched: the item goes, the panel tells the amount.
     void OnVideoWatched();
-    // The panel closed: the coins fly to the counter, the countdown starts again.
+    // The panel closed: the countdown starts again (the coins are paid by Deliver).
     void OnVideoEffectClosed();
+    // Pays the coins: they fly to the counter.
+    void Deliver(const mf::Reward& reward);
 
     const char* TypeName() const override { return "Features.FlyingItem.Reward"; }
     bool UsesFrameHooks() const override { return false; }

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
+#include "game/board/GameManager.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/core/Utilities.h"
@@ -27,11 +32,23 @@ void RunAll(const std::vector<std::function<void()>>& callbacks) {
 
 void MagnetBoxManager::OnVideoWatched() {
     EventBoxes::Track("magnetbox_shown");
-    EventBoxes::Confirm("MAGNET IS WORKING FOR 3 MIN NOW! Hurray!", rewardSprite, [this] {
-        if (MagnetMerge* magnet = magnetMerge ? magnetMerge : MagnetMerge::Instance)
-            magnet->ActivateFromVideoWatching();
-        RunAll(onVideoEffectClose);
-    });
+    Ref<MagnetBoxManager> self = this;
+    EventBoxes::ConfirmReward(
+        kRewardSource, {RewardKind::Boost, MagnetMerge::kEventBoxSeconds, 0, "Magnet"},
+        "MAGNET IS WORKING FOR 3 MIN NOW! Hurray!", rewardSprite,
+        [self](const Reward& r) {
+            if (MagnetBoxManager* m = self.Get()) m->Deliver(r);
+        },
+        [self] {
+            if (MagnetBoxManager* m = self.Get()) RunAll(m->onVideoEffectClose);
+        });
+}
+
+void MagnetBoxManager::Deliver(const Reward& /*reward*/) {
+    if (MagnetMerge* magnet = magnetMerge ? magnetMerge : MagnetMerge::Instance)
+        magnet->ActivateFromVideoWatching();
+    else
+        Log::Line("MagnetBoxManager: no magnet in the scene; the magnet box pays nothing");
 }
 
 double CoinsBoxManager::RewardNow() {
@@ -48,27 +65,84 @@ void CoinsBoxManager::OnVideoWatched() {
     const double reward = rewardValue;
     std::string amount = Utilities::NiceCurrencyFormat(reward, 2);
     EventBoxes::Track("coinsbox_shown");
-    EventBoxes::Confirm(
-        EventBoxes::Join({"YOU GOT ", amount, " COINS BOOST! Nice!"}), rewardSprite, [this, reward, amount] {
-            if (coinsRewardEffectText) coinsRewardEffectText->SetText(amount);
-            if (coinsRewardEffect)
-                coinsRewardEffect->PlayRewardEffect(reward);
-            else
-                Log::Line("CoinsBoxManager: no reward effect in the scene; the coins box pays nothing");
-            RunAll(onVideoEffectClose);
+    Ref<CoinsBoxManager> self = this;
+    EventBoxes::ConfirmReward(
+        kRewardSource, {RewardKind::Coins, reward},
+        EventBoxes::Join({"YOU GOT ", amount, " COINS BOOST! Nice!"}), rewardSprite,
+        [self](const Reward& r) {
+            if (CoinsBoxManager* m = self.Get()) m->Deliver(r);
+        },
+        [self] {
+            if (CoinsBoxManager* m = self.Get()) RunAll(m->onVideoEffectClose);
         });
+}
+
+void CoinsBoxManager::Deliver(const Reward& reward) {
+    if (coinsRewardEffectText)
+        coinsRewardEffectText->SetText(Utilities::NiceCurrencyFormat(reward.amount, 2));
+    if (coinsRewardEffect) {
+        coinsRewardEffect->PlayRewardEffect(reward.amount);
+    } else if (GameManager* wallet = GameManager::Instance) {
+        // Without the flight the coins go straight to the wallet: a reward owed is never dropped.
+        wallet->AddCoins(reward.amount);
+    }
 }
 
 void SpeedBoostManager::OnVideoWatched() {
     EventBoxes::Track("speedboostbox_shown");
-    EventBoxes::Confirm(
+    Ref<SpeedBoostManager> self = this;
+    EventBoxes::ConfirmReward(
+        kRewardSource, {RewardKind::Boost, static_cast<double>(speedBoostDuration), 0, "SpeedBoost"},
         EventBoxes::Join({"YOU GOT ", std::to_string(speedBoostDuration), " SECONDS X2 BOOST! Nice!"}),
-        rewardSprite, [this] {
-            scene().time().timeScale = 2;
-            Invoke("EndSpeedBoost", static_cast<float>(speedBoostDuration),
-                   [this] { scene().time().timeScale = 1; });
-            RunAll(onVideoEffectClose);
+        rewardSprite,
+        [self](const Reward& r) {
+            if (SpeedBoostManager* m = self.Get()) m->Deliver(r);
+        },
+        [self] {
+            if (SpeedBoostManager* m = self.Get()) RunAll(m->onVideoEffectClose);
         });
+}
+
+void SpeedBoostManager::Deliver(const Reward& reward) {
+    StartSpeedUp(reward.amount);
+}
+
+void SpeedBoostManager::StartSpeedUp(double gameSeconds) {
+    if (!(gameSeconds > 0)) return;
+    gameSeconds = std::max(gameSeconds, SecondsLeft());
+    scene().time().timeScale = 2;
+    endsAt_ = time().time + gameSeconds;
+    CancelInvoke("EndSpeedBoost");
+    Invoke("EndSpeedBoost", static_cast<float>(gameSeconds), [this] {
+        endsAt_ = 0;
+        scene().time().timeScale = 1;
+    });
+}
+
+double SpeedBoostManager::SecondsLeft() const {
+    return Running() ? std::max(0.0, endsAt_ - time().time) : 0.0;
+}
+
+void SpeedBoostManager::StoreLeft(KeyValueStore& store) const {
+    store.SetFloat(kLeftKey, static_cast<float>(SecondsLeft()));
+}
+
+void SpeedBoostManager::Resume() {
+    Ref<SpeedBoostManager> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (SpeedBoostManager* m = self.Get()) m->StoreLeft(store);
+    });
+    KeyValueStore* store = services().store;
+    if (!store || !store->HasKey(kLeftKey)) return;
+    double left = store->GetFloat(kLeftKey);
+    // Never more than one box gives: more is a damaged store.
+    const double most = std::max(speedBoostDuration, 0);
+    if (!std::isfinite(left) || left < 0 || left > most) {
+        Log::Write("SpeedBoostManager: stored \"", kLeftKey, "\" ", left, " is no time left; read as ",
+                   std::isfinite(left) && left > most ? most : 0.0);
+        left = std::isfinite(left) && left > most ? most : 0.0;
+    }
+    if (left > 0) StartSpeedUp(left);
 }
 
 // --- the two-in-one box ------------------------------------------------------------------------------

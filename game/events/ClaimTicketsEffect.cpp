@@ -13,6 +13,23 @@ namespace mf {
 
 void ClaimTicketsEffect::Start() {
     if (!tickets) tickets = gameObject().GetComponent<Tickets>();
+    // The balance stores itself as it is paid: the record lets go of a grant in the same batch.
+    if (RewardsOwed::Instance)
+        RewardsOwed::Instance->SetDelivererOf(this, RewardsOwed::Durability::ByPayment);
+}
+
+void ClaimTicketsEffect::Deliver(const Reward& reward) {
+    if (Tickets* t = tickets ? tickets : Tickets::Instance) t->AddTickets(static_cast<int>(reward.amount));
+}
+
+void ClaimTicketsEffect::Credit(const std::vector<Grant>& grants) {
+    for (const Grant& g : grants) {
+        if (g.id > 0 && RewardsOwed::Instance) {
+            RewardsOwed::Instance->Deliver(g.id);
+        } else if (Tickets* t = tickets ? tickets : Tickets::Instance) {
+            t->AddTickets(g.count);
+        }
+    }
 }
 
 void ClaimTicketsEffect::Activate(int ticketsCount) {
@@ -20,6 +37,12 @@ void ClaimTicketsEffect::Activate(int ticketsCount) {
         Log::Write("ClaimTicketsEffect: a grant of ", ticketsCount, " tickets is ignored");
         return;
     }
+    std::int64_t id = 0;
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        id = owed->Grant(kRewardSource, {RewardKind::Tickets, static_cast<double>(ticketsCount)});
+        if (id == 0) return;
+    }
+    pendingGrants_.push_back({id, ticketsCount});
     // A grant while another waits adds to it rather than replacing it.
     pending_ += ticketsCount;
     if (watchedPanelResult) watchedPanelResult->SetActive(true);
@@ -41,6 +64,9 @@ void ClaimTicketsEffect::OnClick_Nice() {
     int taken = pending_;
     pending_ = 0;
     inFlight_ += taken;
+    std::vector<Grant> grants = std::move(pendingGrants_);
+    pendingGrants_.clear();
+    inFlightGrants_.insert(inFlightGrants_.end(), grants.begin(), grants.end());
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::GotGift);
     if (iconAnimator) iconAnimator->SetTrigger("MoveToTop");
     Invoke("HidePanel", kFlySeconds, [this] {
@@ -48,11 +74,13 @@ void ClaimTicketsEffect::OnClick_Nice() {
         if (pending_ == 0 && watchedPanelResult) watchedPanelResult->SetActive(false);
         canReceiveTickets = true;
     });
-    StartCoroutine(CreditAfterFlight(taken, generation_));
+    StartCoroutine(CreditAfterFlight(std::move(grants), generation_));
 }
 
-Routine ClaimTicketsEffect::CreditAfterFlight(int count, int generation) {
+Routine ClaimTicketsEffect::CreditAfterFlight(std::vector<Grant> grants, int generation) {
     co_await WaitForSeconds{kFlySeconds};
+    int count = 0;
+    for (const Grant& g : grants) count += g.count;
     if (generation != generation_) co_return;
     ticketsToAdd = count;
     Tickets* balance = tickets ? tickets : Tickets::Instance;
@@ -60,11 +88,14 @@ Routine ClaimTicketsEffect::CreditAfterFlight(int count, int generation) {
     Ref<ClaimTicketsEffect> self = this;
     GameAnims::lerpTextLabel(
         balance ? balance->GetTicketsCountTopText() : nullptr, before, before + count, 0,
-        [self, count, generation] {
+        [self, grants, count, generation] {
             ClaimTicketsEffect* effect = self.Get();
             if (!effect || generation != effect->generation_) return;
             effect->inFlight_ -= count;
-            if (Tickets* t = effect->tickets ? effect->tickets : Tickets::Instance) t->AddTickets(count);
+            for (const Grant& g : grants)
+                std::erase_if(effect->inFlightGrants_,
+                              [&g](const Grant& f) { return f.id == g.id && f.count == g.count; });
+            effect->Credit(grants);
         },
         kCountSeconds);
 }
@@ -75,7 +106,11 @@ void ClaimTicketsEffect::CreditOwed() {
     pending_ = 0;
     inFlight_ = 0;
     ++generation_;
-    if (Tickets* t = tickets ? tickets : Tickets::Instance) t->AddTickets(owed);
+    std::vector<Grant> grants = std::move(inFlightGrants_);
+    grants.insert(grants.end(), pendingGrants_.begin(), pendingGrants_.end());
+    inFlightGrants_.clear();
+    pendingGrants_.clear();
+    Credit(grants);
     Log::Write("ClaimTicketsEffect: ", owed, " tickets still on their way are credited as the app leaves");
     if (watchedPanelResult) watchedPanelResult->SetActive(false);
     canReceiveTickets = true;

@@ -1,9 +1,12 @@
 #include "game/events/DiscoBombManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/MusicSource.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -84,15 +87,54 @@ void DiscoBombManager::OnVideoWatched() {
          Factor(MulpliplyProfitFactor), " ", EventBoxes::Tr(s, "PROFIT BOOST"), " \n",
          EventBoxes::Tr(s, "for"), " ", Whole(Duration), " ", EventBoxes::Tr(s, "seconds"), "!"});
     EventBoxes::Track("boogiebomb_shown");
-    EventBoxes::Confirm(text, rewardSprite, [this] {
-        StartEffect();
-        for (auto& callback : onVideoEffectClose)
-            if (callback) callback();
-    });
+    Ref<DiscoBombManager> self = this;
+    EventBoxes::ConfirmReward(
+        kRewardSource, {RewardKind::Boost, 2.0 * Duration, 0, "Disco"}, text, rewardSprite,
+        [self](const Reward& r) {
+            if (DiscoBombManager* m = self.Get()) m->Deliver(r);
+        },
+        [self] {
+            if (DiscoBombManager* m = self.Get())
+                for (auto& callback : m->onVideoEffectClose)
+                    if (callback) callback();
+        });
+}
+
+void DiscoBombManager::Deliver(const Reward& reward) {
+    StartEffect(reward.amount);
 }
 
 void DiscoBombManager::StartEffect() {
-    const float gameSeconds = 2 * Duration;
+    StartEffect(2.0 * Duration);
+}
+
+void DiscoBombManager::StoreLeft(KeyValueStore& store) const {
+    store.SetFloat(kLeftKey, static_cast<float>(SecondsLeft()));
+}
+
+void DiscoBombManager::Resume() {
+    Ref<DiscoBombManager> self = this;
+    RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (DiscoBombManager* m = self.Get()) m->StoreLeft(store);
+    });
+    KeyValueStore* store = services().store;
+    if (!store || !store->HasKey(kLeftKey)) return;
+    double left = store->GetFloat(kLeftKey);
+    // Never more than one bomb gives: more is a damaged store.
+    const double most = std::max(2.0 * Duration, 0.0);
+    if (!std::isfinite(left) || left < 0 || left > most) {
+        double read = std::isfinite(left) && left > most ? most : 0.0;
+        Log::Write("DiscoBombManager: stored \"", kLeftKey, "\" ", left, " is no time left; read as ", read);
+        left = read;
+    }
+    if (left > 0) StartEffect(left);
+}
+
+void DiscoBombManager::StartEffect(double seconds) {
+    if (!(seconds > 0)) return;
+    // A second bomb while one runs makes it last the longer of the two.
+    const auto gameSeconds = static_cast<float>(std::max(seconds, SecondsLeft()));
+    CancelInvoke("StopEffect");
     Invoke("StopEffect", gameSeconds, [this] { StopEffect(); });
     endsAt_ = time().time + gameSeconds;
     scene().time().timeScale = MultiplySpeedFactor;

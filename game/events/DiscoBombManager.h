@@ -5,10 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprites.h"
+#include "game/core/RewardsOwed.h"
 
 namespace mf {
 
 class Animator;
+class KeyValueStore;
 class Image;
 class FasterWeaponDrop;
 class Pinata;
@@ -43,6 +45,9 @@ class DiscoRaysEffect : public Component {
 class DiscoBombManager : public Component {
   public:
     static inline DiscoBombManager* Instance = nullptr;
+    static constexpr const char* kRewardSource = "DiscoBomb";
+    // Stored key of the game seconds a running effect has left, so it goes on after a restart.
+    static constexpr const char* kLeftKey = "DiscoBombLeft";
 
     float MultiplySpeedFactor = 2;
     float MulpliplyProfitFactor = 2;
@@ -57,7 +62,14 @@ class DiscoBombManager : public Component {
 
     // Paid by the disco bomb's video: the confirmation panel, then the effect when it closes.
     void OnVideoWatched();
+    // Pays the reward: the effect starts for its whole length.
+    void Deliver(const Reward& reward);
     void StartEffect();
+    // Starts the effect for `gameSeconds` of game time.
+    void StartEffect(double gameSeconds);
+    // Puts back an effect stored by the last run (the scene builder calls it once the rays are
+    // wired) and keeps what it has left with every save.
+    void Resume();
     void StopEffect();
     // Game seconds left of a running effect.
     double SecondsLeft() const;
@@ -70,6 +82,7 @@ class DiscoBombManager : public Component {
 
   private:
     void SetMusicPitch(float pitch);
+    void StoreLeft(KeyValueStore& store) const;
     double endsAt_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/events/DropWeaponBox.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "game/events/WeaponBoxManager.h"
 
@@ -20,9 +21,16 @@ void DropWeaponBox::OnClick_Activate() {
         Log::Line("DropWeaponBox: no weapons delivery in the scene; no tickets taken");
         return;
     }
-    if (!Pay()) return;
+    // The tickets spent and the pieces they buy are stored in one batch.
+    KeyValueStore* store = services().store;
+    if (store) store->BeginBatch();
+    if (!Pay()) {
+        if (store) store->RollbackBatch();
+        return;
+    }
     if (spentTicketsPanel) spentTicketsPanel->SetActive(false);
     delivery->ShowEffect();
+    if (store) store->CommitBatch();
 }
 
 }  // namespace mf

@@ -44,6 +44,11 @@ void Confirm(std::string_view text, SpriteId icon, std::function<void()> onClose
     if (onClose) onClose();
 }
 
+void ConfirmReward(std::string_view source, const Reward& reward, std::string_view text, SpriteId icon,
+                   const std::function<void(const Reward&)>& pay, std::function<void()> alsoOnClose) {
+    RewardsOwed::ConfirmReward(source, reward, text, icon, pay, std::move(alsoOnClose));
+}
+
 void Track(std::string_view name) {
     if (EventAnalyticsManager::Instance) EventAnalyticsManager::Instance->TrackEvent(name);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Sprites.h"
+#include "game/core/RewardsOwed.h"
 
 namespace mf {
 
@@ -29,6 +30,11 @@ GameObject* Drop(const EventBoxTemplate& box, void (*place)(GameObject*));
 // The confirmation panel after a reward, with the callback when it closes (run at once when the
 // scene has no panel).
 void Confirm(std::string_view text, SpriteId icon, std::function<void()> onClose);
+// The confirmation panel of a reward earned now: the reward is granted in the record of rewards
+// owed (stored at once) and delivered through `source`'s deliverer when the panel closes, or at the
+// next start. Without a record in the scene `pay` pays at the close. `alsoOnClose` runs after.
+void ConfirmReward(std::string_view source, const Reward& reward, std::string_view text, SpriteId icon,
+                   const std::function<void(const Reward&)>& pay, std::function<void()> alsoOnClose = {});
 // An analytics event on the event channel.
 void Track(std::string_view name);
 // The translation of a term.

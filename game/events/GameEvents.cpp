@@ -1,5 +1,6 @@
 #include "game/events/GameEvents.h"
 
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
@@ -88,9 +89,17 @@ void GameEvents::OnClick_GetForTickets() {
         return;
     }
     Tickets* t = tickets ? tickets : Tickets::Instance;
-    if (!t || !t->DecreaseTicketsCount(kTicketsPrice)) return;
+    if (!t) return;
+    // The tickets spent and the pieces they buy are stored in one batch.
+    KeyValueStore* store = services().store;
+    if (store) store->BeginBatch();
+    if (!t->DecreaseTicketsCount(kTicketsPrice)) {
+        if (store) store->RollbackBatch();
+        return;
+    }
     paid_ = true;
     if (WeaponBoxManager::Instance) WeaponBoxManager::Instance->ShowEffect();
+    if (store) store->CommitBatch();
     Play(Sounds::BoxOpen);
     HidePanel();
 }

@@ -24,14 +24,22 @@ void GoldenBoxManager::Start() {
         Log::Write("GoldenBoxManager: stored count ", stored, " read as ", normalWeaponsDroppedCount);
     constexpr int kMostPieces = 18 * 100;
     delivery_.Resume(*this, kLeftKey, kMostPieces, &GoldenBoxManager::GetMinionIndex);
+    Ref<GoldenBoxManager> self = this;
+    storedWithSave_ = RewardsOwed::KeepWithSave([self](KeyValueStore& s) {
+        if (GoldenBoxManager* m = self.Get()) m->delivery_.StoreTo(s, kLeftKey);
+    });
 }
 
 void GoldenBoxManager::OnApplicationPause(bool paused) {
-    if (paused) delivery_.Store(*this, kLeftKey);
+    if (paused && !storedWithSave_) delivery_.Store(*this, kLeftKey);
 }
 
 void GoldenBoxManager::OnApplicationQuit() {
-    delivery_.Store(*this, kLeftKey);
+    if (!storedWithSave_) delivery_.Store(*this, kLeftKey);
+}
+
+void GoldenBoxManager::Deliver(const Reward& reward) {
+    delivery_.Add(*this, static_cast<int>(reward.amount), &GoldenBoxManager::GetMinionIndex);
 }
 
 void GoldenBoxManager::StopSpawning() {
@@ -108,12 +116,18 @@ void GoldenBoxManager::ShowEffect() {
     SpriteId icon = 0;
     if (MinionsManager* roster = MinionsManager::Instance; roster && tier < roster->RosterSize())
         icon = roster->Sprites[static_cast<std::size_t>(tier)];
-    EventBoxes::Confirm(EventBoxes::Join({"+", std::to_string(count), " ",
-                                          EventBoxes::Tr(scene(), "NEW EPIC SKINS DROPPING NOW. cool!")}),
-                        icon, [this, count] {
-                            RemoveGoldenBox();
-                            delivery_.Add(*this, count, &GoldenBoxManager::GetMinionIndex);
-                        });
+    Ref<GoldenBoxManager> self = this;
+    EventBoxes::ConfirmReward(
+        kRewardSource, {RewardKind::Pieces, static_cast<double>(count), tier},
+        EventBoxes::Join(
+            {"+", std::to_string(count), " ", EventBoxes::Tr(scene(), "NEW EPIC SKINS DROPPING NOW. cool!")}),
+        icon,
+        [self](const Reward& r) {
+            if (GoldenBoxManager* m = self.Get()) m->Deliver(r);
+        },
+        [self] {
+            if (GoldenBoxManager* m = self.Get()) m->RemoveGoldenBox();
+        });
 }
 
 }  // namespace mf

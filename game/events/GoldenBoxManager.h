@@ -2,6 +2,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprites.h"
 #include "game/board/SingletonBehaviour.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/PieceDelivery.h"
 
 namespace mf {
@@ -19,6 +20,7 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
     static constexpr const char* kCountKey = "NormalWeaponsDroppedCount";
     // Stored key of the golden pieces still to come, so a golden rain goes on after a restart.
     static constexpr const char* kLeftKey = "GoldenDeliveryLeft";
+    static constexpr const char* kRewardSource = "GoldenBox";
 
     bool FeatureEnable = true;
     int Frequency = 3;
@@ -40,14 +42,18 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
     void OnClick_ClosePanel();
     // Shows the golden panel (a tap on the golden box).
     void OpenPanel();
-    // The confirmation panel; the pieces come when it closes.
+    // Grants the golden pieces and shows the confirmation panel; they rain when it closes, or after
+    // the next start when it never closed.
     void ShowEffect();
+    // Pays the reward: its pieces join the golden rain.
+    void Deliver(const Reward& reward);
     // The tier of the golden pieces: the weapon-tier level + 3, never past the roster's last tier.
     static int GetMinionIndex();
     void OnUpgradesPrestige() { normalWeaponsDroppedCount = 0; }
     // A prestige: nothing more is delivered.
     void StopSpawning();
     int Left() const { return delivery_.Left(); }
+    int Delivered() const { return delivery_.Delivered(); }
     bool PanelShown() const;
     // Whether a box is the golden one.
     bool IsGolden(const GameObject* box) const;
@@ -61,6 +67,7 @@ class GoldenBoxManager : public SingletonBehaviour<GoldenBoxManager> {
   private:
     void RemoveGoldenBox();
     PieceDelivery delivery_;
+    bool storedWithSave_ = false;
 };
 
 }  // namespace mf

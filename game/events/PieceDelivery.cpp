@@ -21,7 +21,11 @@ void PieceDelivery::Add(Component& owner, int pieces, int (*tier)(), float first
 }
 
 void PieceDelivery::Store(Component& owner, const char* key) const {
-    if (KeyValueStore* store = owner.services().store) store->SetInt(key, std::max(Left(), 0));
+    if (KeyValueStore* store = owner.services().store) StoreTo(*store, key);
+}
+
+void PieceDelivery::StoreTo(KeyValueStore& store, const char* key) const {
+    store.SetInt(key, std::max(Left(), 0));
 }
 
 void PieceDelivery::Resume(Component& owner, const char* key, int most, int (*tier)()) {

@@ -3,6 +3,8 @@
 
 namespace mf {
 
+class KeyValueStore;
+
 // A rain of pieces onto free cells: every 0.4 s one piece of the delivery's tier lands on a random
 // free cell (a full board waits 1 s and looks again). Deliveries add up: pieces owed by a second
 // delivery are added to what is left of the first, and one rain delivers them all.
@@ -23,6 +25,7 @@ class PieceDelivery {
     // rebuilt the board; a stored count outside 0..`most` is logged and kept within it. The board
     // is saved at the same moments, so the two always agree.
     void Store(Component& owner, const char* key) const;
+    void StoreTo(KeyValueStore& store, const char* key) const;
     void Resume(Component& owner, const char* key, int most, int (*tier)());
     bool Running() const { return running_; }
 

@@ -16,7 +16,7 @@
 #include "game/ads/VideoButtonsState.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
-#include "game/core/StoredDeadline.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 #include "game/events/ClaimTicketsEffect.h"
 
@@ -55,6 +55,10 @@ void Tickets::Start() {
     if (stored < 0) {
         Log::Write("Tickets: stored balance ", stored, " is negative; it reads as 0");
         stored = 0;
+    } else if (stored > kMaxStoredTickets) {
+        Log::Write("Tickets: stored balance ", stored, " is more than ", kMaxStoredTickets, "; it reads as ",
+                   kMaxStoredTickets);
+        stored = kMaxStoredTickets;
     }
     ticketsCount = stored;
     ShowBalance();
@@ -114,9 +118,13 @@ void Tickets::OnMinionDiscovered() {
 }
 
 void Tickets::OnClaimTicket() {
+    // The cooldown and the tickets it grants are stored in one batch.
+    KeyValueStore* store = services().store;
+    if (store) store->BeginBatch();
     // Every claim starts the cooldown (not only a player's first), so claims come once per 12 hours.
     if (Timer* cooldown = timer()) cooldown->StartTimer();
     if (auto* effect = gameObject().GetComponent<ClaimTicketsEffect>()) effect->Activate(kClaimTickets);
+    if (store) store->CommitBatch();
     ShowBalance();
     // The grey button keeps its icon and "+5" while the cooldown runs, so it reads as the claim that
     // comes back, not as a blank pill.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/KeyValueStore.h"
 #include "game/board/MinionsManager.h"
 #include "game/events/EventBoxHelpers.h"
 #include "game/events/GoldenBoxManager.h"
@@ -22,19 +23,25 @@ int WeaponBoxManager::Tier() {
 }
 
 void WeaponBoxManager::Start() {
-    onVideoEffectClose.insert(onVideoEffectClose.begin(),
-                              [this] { delivery_.Add(*this, WeaponsToSpawn, &WeaponBoxManager::Tier); });
     // At most what a day of deliveries could owe: more is a damaged store.
     constexpr int kMostDeliveries = 100;
     delivery_.Resume(*this, kLeftKey, WeaponsToSpawn * kMostDeliveries, &WeaponBoxManager::Tier);
+    Ref<WeaponBoxManager> self = this;
+    storedWithSave_ = RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
+        if (WeaponBoxManager* m = self.Get()) m->delivery_.StoreTo(store, kLeftKey);
+    });
+}
+
+void WeaponBoxManager::Deliver(const Reward& reward) {
+    delivery_.Add(*this, static_cast<int>(reward.amount), &WeaponBoxManager::Tier);
 }
 
 void WeaponBoxManager::OnApplicationPause(bool paused) {
-    if (paused) delivery_.Store(*this, kLeftKey);
+    if (paused && !storedWithSave_) delivery_.Store(*this, kLeftKey);
 }
 
 void WeaponBoxManager::OnApplicationQuit() {
-    delivery_.Store(*this, kLeftKey);
+    if (!storedWithSave_) delivery_.Store(*this, kLeftKey);
 }
 
 void WeaponBoxManager::RunCloseCallbacks() {
@@ -43,7 +50,15 @@ void WeaponBoxManager::RunCloseCallbacks() {
 }
 
 void WeaponBoxManager::Confirm(std::string_view text) {
-    EventBoxes::Confirm(text, rewardSprite, [this] { RunCloseCallbacks(); });
+    Ref<WeaponBoxManager> self = this;
+    EventBoxes::ConfirmReward(
+        kRewardSource, {RewardKind::Pieces, static_cast<double>(WeaponsToSpawn), Tier()}, text, rewardSprite,
+        [self](const Reward& r) {
+            if (WeaponBoxManager* m = self.Get()) m->Deliver(r);
+        },
+        [self] {
+            if (WeaponBoxManager* m = self.Get()) m->RunCloseCallbacks();
+        });
 }
 
 void WeaponBoxManager::OnVideoWatched(bool forFree) {

@@ -4,6 +4,7 @@
 
 #include "engine/Sprites.h"
 #include "game/board/SingletonBehaviour.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/PieceDelivery.h"
 
 namespace mf {
@@ -15,15 +16,19 @@ class WeaponBoxManager : public SingletonBehaviour<WeaponBoxManager> {
   public:
     // Stored key of the pieces still to come, so a delivery goes on after a restart.
     static constexpr const char* kLeftKey = "WeaponsDeliveryLeft";
+    static constexpr const char* kRewardSource = "WeaponsBox";
     int WeaponsToSpawn = 18;
     SpriteId rewardSprite = 0;
-    // Run when the confirmation panel closes; the delivery itself is added at start.
+    // Run when the confirmation panel closes, after the delivery.
     std::vector<std::function<void()>> onVideoEffectClose;
 
     // The box's reward: free ("+18 ..."), or paid by a video ("18 ...").
     void OnVideoWatched(bool forFree);
-    // Shows the confirmation panel; the pieces come when it closes (also the tickets' delivery).
+    // Grants the pieces and shows the confirmation panel; they rain when it closes (also the
+    // tickets' delivery), or after the next start when it never closed.
     void ShowEffect();
+    // Pays the reward: its pieces join the rain.
+    void Deliver(const Reward& reward);
     // A prestige: nothing more is delivered.
     void StopSpawning();
     // A second piece of a double drop counts as delivered.
@@ -45,6 +50,8 @@ class WeaponBoxManager : public SingletonBehaviour<WeaponBoxManager> {
     void Confirm(std::string_view text);
     void RunCloseCallbacks();
     PieceDelivery delivery_;
+    // The pieces still to come are stored with every save (else at this component's own moments).
+    bool storedWithSave_ = false;
 };
 
 }  // namespace mf

@@ -15,6 +15,7 @@
 #include "game/ads/EventAnalyticsManager.h"
 #include "game/board/Cell.h"
 #include "game/board/SoundManager.h"
+#include "game/core/StoredNumber.h"
 #include "game/core/Utilities.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/minigames/BoardBox.h"
@@ -209,7 +210,7 @@ void CardsEventManager::OpenBox() {
         store->SetString(kTimeKey,
                          EncodeStoredDateTime(services().clock->NowLocalTicks(), *services().clock));
     StartBobbing();
-    int count = (store ? store->GetInt(kCountKey) : 0) + 1;
+    int count = (store ? ReadStoredCount(*store, kCountKey, 0, kMaxStoredCount, 0) : 0) + 1;
     if (store) store->SetInt(kCountKey, count);
     if (AnalyticsSdk* sdk = services().appEvents) {
         sdk->Track("card_event", {{"count", static_cast<std::int64_t>(count)}});

@@ -71,6 +71,7 @@ void LevelsManager::OnDestroy() {
 }
 
 void LevelsManager::Start() {
+    if (RewardsOwed::Instance) RewardsOwed::Instance->SetDelivererOf(this);
     // A new player meets the levels when the tutorial hands the game over.
     if (TutorialManager::TutorialFinished())
         EnableLevels();
@@ -246,6 +247,10 @@ void LevelsManager::LevelUp() {
         ads->Track("level_up", {{"level", static_cast<std::int64_t>(currentLevel) + 2}});
 }
 
+void LevelsManager::Deliver(const Reward& reward) {
+    ShowRewardWithEffect(reward.amount);
+}
+
 void LevelsManager::ShowRewardWithEffect(double amount) {
     if (coinsRewardEffectText) coinsRewardEffectText->SetText(Formatted(amount));
     if (coinsRewardEffect) coinsRewardEffect->PlayRewardEffect(amount);
@@ -302,14 +307,10 @@ void LevelsManager::OnVideoWatched() {
                        Formatted(amount) + "</color> " +
                        (l10n ? l10n->Localize("COINS BOOST! NICE!") : std::string("COINS BOOST! NICE!"));
     Ref<LevelsManager> self = this;
-    auto pay = [self, amount] {
-        if (LevelsManager* levels = self.Get()) levels->ShowRewardWithEffect(amount);
-    };
-    if (Features::VideoWatchedEffect::Instance) {
-        Features::VideoWatchedEffect::Instance->ShowEffect(text, rewardIconSpr, pay);
-    } else {
-        pay();
-    }
+    RewardsOwed::ConfirmReward(kRewardSource, {RewardKind::Coins, amount}, text, rewardIconSpr,
+                               [self](const Reward& r) {
+                                   if (LevelsManager* levels = self.Get()) levels->Deliver(r);
+                               });
     if (videoNotAvailableBadge) videoNotAvailableBadge->CloseAnyPanelWithVideoButton();
 }
 

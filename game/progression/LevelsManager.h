@@ -7,6 +7,7 @@
 #include "engine/Sprites.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "game/core/RewardsOwed.h"
 
 namespace mf {
 class ArrowCollect;
@@ -26,6 +27,8 @@ class LevelsManager : public Component {
   public:
     // The level system of the scene, or null.
     static inline LevelsManager* Instance = nullptr;
+    // The level-up video's coins in the record of rewards owed.
+    static constexpr const char* kRewardSource = "LevelUp";
 
     // Levels that have a threshold (entries 0 to kLevelsCount - 1).
     static constexpr int kLevelsCount = 551;
@@ -114,6 +117,9 @@ class LevelsManager : public Component {
     void ShowFingerHelper();
     // A returning player who reached high tiers before levels existed gets a level from them.
     void SetLevelForOldUser();
+
+    // Pays the level-up video's coins (through the reward effect).
+    void Deliver(const Reward& reward);
 
     void Awake() override;
     void Start() override;

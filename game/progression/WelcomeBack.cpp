@@ -18,6 +18,7 @@
 #include "game/ads/VideoButtonsState.h"
 #include "game/ads/VideoNotAvailableBadge.h"
 #include "game/board/CratesManager.h"
+#include "game/board/GameManager.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
@@ -69,7 +70,15 @@ int WelcomeBack::WholeSeconds(std::int64_t ticks) {
 }
 
 void WelcomeBack::Start() {
+    if (RewardsOwed::Instance) RewardsOwed::Instance->SetDelivererOf(this);
     ScheduleCheck(kLoadDelaySeconds);
+}
+
+void WelcomeBack::Deliver(const Reward& reward) {
+    if (tripleRewardEffect)
+        tripleRewardEffect->PlayRewardEffect(reward.amount);
+    else if (GameManager::Instance)
+        GameManager::Instance->AddCoins(reward.amount);
 }
 
 void WelcomeBack::OnApplicationPause(bool paused) {
@@ -292,6 +301,10 @@ void WelcomeBack::OnVideoWatched() {
     if (Panel) Panel->SetActive(false);
     Open(DoubledPanel);
     earnedCoins *= coinsMultiplier;
+    // Paid for by the video: owed from now on, collected on the doubled panel or at the next start.
+    owedId_ = RewardsOwed::Instance
+                  ? RewardsOwed::Instance->Grant(kRewardSource, {RewardKind::Coins, earnedCoins})
+                  : 0;
     ShowAmount(RewardEffectTripleAmountText, earnedCoins);
     if (tripleRewardEffect)
         tripleRewardEffect->SetStartPositionAndDisplayCoinWithDelay(kDoubledCoinDelaySeconds);
@@ -312,11 +325,14 @@ void WelcomeBack::OnClick_PlayCoinEffect() {
 }
 
 void WelcomeBack::OnClick_PlayTripleCoinEffect() {
-    if (tripleRewardEffect) {
+    if (owedId_ > 0 && RewardsOwed::Instance) {
+        RewardsOwed::Instance->Deliver(owedId_);
+    } else if (tripleRewardEffect) {
         tripleRewardEffect->PlayRewardEffect(earnedCoins);
     } else {
         Log::Line("WelcomeBack: no reward effect for the doubled panel; nothing is paid");
     }
+    owedId_ = 0;
     if (DoubledPanel) DoubledPanel->SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Sprites.h"
 #include "engine/UI.h"
 #include "game/board/SingletonBehaviour.h"
+#include "game/core/RewardsOwed.h"
 
 namespace mf {
 
@@ -21,6 +22,8 @@ class WelcomeBack : public SingletonBehaviour<WelcomeBack> {
   public:
     // Stored key: the local moment the app last went to the background or quit.
     static constexpr const char* kQuitTimeKey = "QuitTime";
+    // The multiplied earnings a video paid, in the record of rewards owed.
+    static constexpr const char* kRewardSource = "WelcomeBack";
     // Stored key of the double-production end, written by the boost.
     static constexpr const char* kDoubleEffectEndKey = "TimeToDoubleEffectEnd";
     // Seconds after start and after each return before the check runs.
@@ -115,12 +118,16 @@ class WelcomeBack : public SingletonBehaviour<WelcomeBack> {
     // Whole seconds of a span of ticks, 0 for a negative span and at most the largest int.
     static int WholeSeconds(std::int64_t ticks);
 
+    // Pays the multiplied earnings: the coins fly from the doubled panel.
+    void Deliver(const Reward& reward);
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     const char* TypeName() const override { return "WelcomeBack"; }
 
   private:
+    // The doubled earnings granted by the video and not yet collected.
+    std::int64_t owedId_ = 0;
     bool PanelOpen() const;
     bool LevelUpPanelOpen() const;
     void ScheduleCheck(float delay);

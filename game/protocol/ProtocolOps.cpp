@@ -1,5 +1,6 @@
 #include "game/protocol/ProtocolOps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,15 +16,19 @@
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
+#include "game/core/RewardsOwed.h"
 #include "game/core/StoreNotice.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
 #include "game/protocol/ConfigOps.h"
+
+#include "game/protocol/DailyRewardOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
+#include "game/protocol/KitOps.h"
 #include "game/protocol/MinigamesOps.h"
 #include "game/protocol/PrestigeOps.h"
 #include "game/protocol/ProtocolInput.h"
@@ -123,6 +128,24 @@ json StoreState() {
                 {"noticeShown", notice && notice->Shown()}};
 }
 
+// The record of rewards owed: what is owed (oldest first), how many were delivered this session and
+// how many of those the store does not hold yet (they leave the stored record with the next save).
+json RewardsOwedState() {
+    RewardsOwed* record = RewardsOwed::Instance;
+    if (!record) return nullptr;
+    json owed = json::array();
+    for (const OwedReward& o : record->Owed())
+        owed.push_back(json{{"id", o.id},
+                            {"source", o.source},
+                            {"kind", RewardKindName(o.reward.kind)},
+                            {"amount", o.reward.amount},
+                            {"tier", o.reward.tier},
+                            {"what", o.reward.what}});
+    return json{{"owed", std::move(owed)},
+                {"delivered", record->DeliveredCount()},
+                {"unsaved", record->UnsavedCount()}};
+}
+
 }  // namespace
 
 json StateOp(GameApp& app, const json& /*command*/) {
@@ -162,12 +185,17 @@ json StateOp(GameApp& app, const json& /*command*/) {
     AddEventBoxesState(s);
     AddEffectsState(s);
     AddShellState(app.scene(), s);
+
+    AddDailyRewardState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
             if (p && p->activeInHierarchy()) panels.push_back(PanelName(*p));
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
+    s["rewardsOwed"] = RewardsOwedState();
+
+    s["kit"] = KitState();
     s["store"] = StoreState();
     s["shop"] = ShopState();
     json cells = json::array();
@@ -212,12 +240,38 @@ json CheatOp(GameApp& app, const json& command) {
     MinionsManager* mm = MinionsManager::Instance;
     if (!gm || !mm || !Map::Instance) return Error("the main scene is not running");
     (void)app;
-    // Everything is checked before anything changes, so a bad key changes nothing.
+    // Everything is checked before anything changes, so a bad key changes nothing; a key the panel
+    // does not know (a typo) is refused rather than ignored with ok:true.
+    static constexpr std::string_view kCheatKeys[] = {"op",
+                                                      "coins",
+                                                      "gems",
+                                                      "gold",
+                                                      "stars",
+                                                      "tutorial",
+                                                      "level",
+                                                      "spawn",
+                                                      "upgrade",
+                                                      "tickets",
+                                                      "pinata",
+                                                      "eventBoxes",
+                                                      "lockedCellVideos",
+                                                      "forgetTutorialStep",
+                                                      "dailyReward",
+                                                      "rewardBoxes",
+                                                      "bestTier"};
+    for (const auto& [key, value] : command.items()) {
+        (void)value;
+        if (std::find(std::begin(kCheatKeys), std::end(kCheatKeys), key) == std::end(kCheatKeys))
+            return Error("cheat: unknown key \"" + key + "\"");
+    }
     std::optional<double> coins, gems;
     if (std::string error = ReadWalletAmount(command, "coins", kMaxCheatCoins, coins); !error.empty())
         return Error(error);
     if (std::string error = ReadWalletAmount(command, "gems", kMaxCheatGems, gems); !error.empty())
         return Error(error);
+    // Gems are counted whole: a fraction would be stored as no count the game ever makes.
+    if (gems && *gems != std::floor(*gems))
+        return Error("\"gems\" sets the amount: a whole number from 0 to 2147483647");
     struct Whole {
         const char* key;
         long long low, high;
@@ -242,6 +296,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
     if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
+    if (std::string daily = CheckDailyRewardCheat(command); !daily.empty()) return Error(daily);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
     if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok")
@@ -296,6 +351,8 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
     ApplyShellCheat(command);
+
+    ApplyDailyRewardCheat(command);
     return json{{"ok", true}};
 }
 

@@ -17,6 +17,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/UIManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/BoxRewards.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
@@ -626,6 +627,20 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
     PayWith(VideoType::RoundBooster, [offersRef] {
         if (RoundBoosterManager* r = offersRef.Get()) r->OnVideoWatched();
     });
+
+    // The boxes' rewards are paid through the record of rewards owed, at their panel's close or at
+    // the next start.
+    if (RewardsOwed* owed = RewardsOwed::Instance) {
+        owed->SetDelivererOf(magnetBox);
+        owed->SetDelivererOf(coinsBox);
+        owed->SetDelivererOf(speedBox);
+        owed->SetDelivererOf(delivery);
+        owed->SetDelivererOf(golden);
+        owed->SetDelivererOf(bomb);
+    }
+    // Boosts that were running when the app went go on.
+    speedBox->Resume();
+    bomb->Resume();
 }
 
 }  // namespace mf

@@ -80,6 +80,7 @@ void BuildFlyingItem(Scene& scene, GameObject& canvas, const ScreenBonusesSettin
         AddLabel(reward->coinsRewardEffect->rewardCoinGO, "", 26, Color::Hex(0x5a3b00));
 
     if (MinionsManager::Instance) MinionsManager::Instance->flyingItemTimer = timer;
+    if (RewardsOwed::Instance) RewardsOwed::Instance->SetDelivererOf(reward);
     if (AdsManager* ads = AdsManager::Instance) {
         Ref<Features::FlyingItem::Reward> self = reward;
         ads->SetPayer(VideoType::FlyingItem, [self] {

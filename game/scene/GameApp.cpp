@@ -10,6 +10,7 @@
 #include "engine/SqliteStore.h"
 #include "game/board/UIManager.h"
 #include "game/core/Utilities.h"
+#include "game/crosspromo/OvixTools.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/SceneWidgets.h"
@@ -75,6 +76,26 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.errors.push_back("--tutorial needs a step from 0 to 9, not '" + v + "'");
             } else {
                 out.options.tutorialStep = step;
+            }
+        } else if (IsOption(a, "--kit-url")) {
+            if (!TakeValue(args, i, "--kit-url", v) || !OvixTools::IsAllowedAddress(v)) {
+                out.errors.push_back(
+                    "--kit-url needs an https address (http only for 127.0.0.1 or localhost)");
+            } else {
+                while (!v.empty() && v.back() == '/') v.pop_back();
+                out.options.kitUrl = v;
+            }
+        } else if (IsOption(a, "--kit-app-id")) {
+            int id = -1;
+            if (!TakeValue(args, i, "--kit-app-id", v)) {
+                out.errors.push_back("--kit-app-id needs a whole number");
+                continue;
+            }
+            auto r = std::from_chars(v.data(), v.data() + v.size(), id);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || id < 0) {
+                out.errors.push_back("--kit-app-id needs a whole number >= 0, not '" + v + "'");
+            } else {
+                out.options.kitAppId = id;
             }
         } else if (IsOption(a, "--data-dir")) {
             if (!TakeValue(args, i, "--data-dir", out.options.dataDir))
@@ -186,7 +207,7 @@ void GameApp::Start() {
     services_.appEvents = appEvents_.get();
     services_.ads = &ads_;
     services_.audio = audio_.get();
-    services_.clock = clock_.get();
+    StartClockGuard();
     services_.http = http_.get();
     services_.shell = shell_.get();
     services_.dataDir = options_.dataDir;
@@ -216,6 +237,11 @@ void GameApp::StartClock() {
     test->SetNowLocalTicks(*local);
     testClock_ = test.get();
     clock_ = std::move(test);
+}
+
+void GameApp::StartClockGuard() {
+    clockGuard_ = std::make_unique<ClockGuard>(*clock_, store_.get());
+    services_.clock = clockGuard_.get();
 }
 
 void GameApp::OpenStore() {
@@ -248,6 +274,8 @@ void GameApp::BuildScene() {
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
     content.simpleVersion = !options_.fullVersion;
+    content.kitUrl = options_.kitUrl;
+    content.kitAppId = options_.kitAppId;
     content.config.url = options_.configUrl;
     content.config.timeoutSeconds = options_.configTimeoutSeconds;
     if (!options_.configUrl.empty() && services_.store && services_.store->GetInt("SimpleVersion", 0) == 1) {
@@ -264,6 +292,8 @@ void GameApp::BuildScene() {
     content.config.requestSimpleScene = [this](ConfigHandOff handOff) {
         simpleSceneRequest_ = std::move(handOff);
     };
+
+    content.networkRequests = options_.realClock;
     BuildMainScene(*scene_, content);
 }
 
@@ -276,6 +306,7 @@ void GameApp::Frame(float seconds) {
     QuitIfRequested();
     if (!scene_) return;
     if (testClock_) testClock_->Advance(seconds);
+    clockGuard_->Frame(seconds);
     http_->Poll();
     ads_.Update(seconds);
     adAnalytics_->Update();
@@ -304,6 +335,7 @@ void GameApp::QuitIfRequested() {
 
 void GameApp::Background() {
     if (scene_) scene_->ApplicationPause(true);
+    if (clockGuard_) clockGuard_->Persist(true);
 }
 
 void GameApp::Foreground() {
@@ -313,6 +345,7 @@ void GameApp::Foreground() {
 void GameApp::Quit() {
     if (!scene_) return;
     scene_->ApplicationQuit();
+    if (clockGuard_) clockGuard_->Persist(true);
     TearDownScene();
 }
 
@@ -321,9 +354,11 @@ void GameApp::Restart() {
     carriedConfig_.reset();
     // The system kills a backgrounded app: it hears the pause, never the quit.
     if (scene_) scene_->ApplicationPause(true);
+    if (clockGuard_) clockGuard_->Persist(true);
     TearDownScene();
-    // A new process reads the store back from disk.
+    // A new process reads the store back from disk, and its clock guard the highest time stored.
     if (!options_.dataDir.empty()) OpenStore();
+    StartClockGuard();
     BuildScene();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/Shell.h"
 #include "engine/Sprites.h"
 #include "game/config/Config.h"
+#include "game/core/ClockGuard.h"
 
 namespace mf {
 
@@ -40,6 +41,8 @@ struct AppOptions {
     bool devPanel = false;     // shows the developer test panel on the main screen
     bool verbose = false;      // the game's running commentary reaches the terminal too
     bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
+    std::string kitUrl;        // --kit-url BASE: the cross-promotion server (https; http only on loopback)
+    int kitAppId = -1;         // --kit-app-id N: the app's id on that server; -1: the content's
     std::string configUrl;     // the served configuration (--config-url); empty: nothing fetched
     double configTimeoutSeconds = 10;  // the configuration fetch's whole time limit
     int tutorialStep = -1;  // --tutorial N: a store that has no tutorial step starts at step N (tests,
@@ -94,6 +97,8 @@ class GameApp {
     RecordingHttpClient& http() { return *http_; }
     // The device clock when it is the test clock (headless), else null.
     TestClock* testClock() { return testClock_; }
+    // The guard every wait reads the device clock through (services().clock); null before Start.
+    ClockGuard* clockGuard() { return clockGuard_.get(); }
     // The recording audio backend, when the app runs without sound (headless and tests).
     NullAudio* nullAudio() { return nullAudio_; }
     // Replaces the audio backend (the window's SDL_mixer); before Start.
@@ -110,6 +115,8 @@ class GameApp {
     void TearDownScene();
     void OpenStore();
     void StartClock();
+    // Puts the clock guard over the device clock, reading its highest time from the store.
+    void StartClockGuard();
     // Quits when the game has asked for it.
     void QuitIfRequested();
     // Replaces the main scene with the simple one when the configuration asked for it.
@@ -130,6 +137,7 @@ class GameApp {
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Clock> clock_;
     TestClock* testClock_ = nullptr;
+    std::unique_ptr<ClockGuard> clockGuard_;
     std::unique_ptr<RecordingHttpClient> http_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<LocalNotifications> notifications_;

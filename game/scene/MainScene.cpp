@@ -33,6 +33,7 @@
 #include "game/board/UIManager.h"
 #include "game/boosts/DoubleCoinsProduction.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/RewardsOwed.h"
 #include "game/events/DiscoBombManager.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/minigames/CardsEventManager.h"
@@ -43,9 +44,11 @@
 #include "game/scene/DropsScene.h"
 #include "game/scene/EffectsWidgets.h"
 #include "game/scene/EventBoxesScene.h"
+#include "game/scene/KitScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
+#include "game/scene/RewardBoxesScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
@@ -483,6 +486,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     auto manager = [&](const char* name) { return scene.CreateObject(name, managers); };
     auto* gm = manager("GameManager")->AddComponent<GameManager>();
     (void)gm;
+    // The record of rewards owed comes before every feature that pays through it.
+    manager("RewardsOwed")->AddComponent<RewardsOwed>();
     auto* sound = manager("SoundManager")->AddComponent<SoundManager>();
     BuildSoundManager(sound);
     manager("Music")->AddComponent<MusicSource>();
@@ -592,6 +597,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
     BuildMinigamesScene(scene, *canvas, content.contentDir, effects);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
+    BuildRewardBoxesScene(scene, *canvas, LoadRewardBoxesContent(content.contentDir),
+                          content.networkRequests);
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
@@ -599,6 +606,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildTutorialScene(scene, *canvas);
     BuildEffectsScene(scene, *canvas, upgrades.upgradesButton, effects);
     BuildShellScene(scene, *canvas, LoadShellContent(content.contentDir));
+
+    KitContent kit = LoadKitContent(content.contentDir);
+    if (!content.kitUrl.empty()) kit.productionBase = content.kitUrl;
+    if (content.kitAppId >= 0) kit.androidAppID = kit.appleAppID = content.kitAppId;
+    BuildKitScene(scene, *canvas, kit, content.showTestPanel);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();

@@ -33,8 +33,15 @@ struct MainSceneContent {
     bool showTestPanel = false;
     // The simple version is on unless the developer option asks for the full game.
     bool simpleVersion = true;
+    // The cross-promotion kit's deployment settings (--kit-url, --kit-app-id): empty / -1 keep
+    // content/crosspromo.json's.
+    std::string kitUrl;
+    int kitAppId = -1;
     // The remote configuration's settings and hooks.
     ConfigSceneSettings config;
+
+    // The platform may ask real servers (the window); headless, the device options answer instead.
+    bool networkRequests = false;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 

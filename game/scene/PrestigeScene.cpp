@@ -200,9 +200,11 @@ void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& pre
     // The income factor earned, in the indicator place right under the level bar.
     GameObject* factor = MakeInSlot(scene, canvas, "IncomeFactor", slots::UnderLevelBarRight);
     AddImage(factor, Color::Hex(0x1a252f), false);
+    Vec2 inside{slots::UnderLevelBarRight.rect.w - 8, slots::UnderLevelBarRight.rect.h - 8};
     prestige.incomeFactorText =
-        Text(scene, "incomeFactorText", factor, {0.5f, 0.5f}, {}, {200, 50}, "", 26, kGold);
+        Text(scene, "incomeFactorText", factor, {0.5f, 0.5f}, {}, inside, "", 22, kGold);
     prestige.incomeFactorText->bold = true;
+    prestige.incomeFactorText->shrinkToFit = true;
     factor->SetActive(false);
     prestige.incomeFactorGO = factor;
 

@@ -70,7 +70,10 @@ inline constexpr Slot UpgradeShortcuts{"UpgradeShortcuts", {8, 20, 556, 116}, {0
 inline constexpr Slot UpgradesButton{"UpgradesButton", {572, 20, 140, 116}, {0.5f, 0}, {0.5f, 0.5f}, true};
 // The level row and the row under it (the level-up hint sits in the middle of that row).
 inline constexpr Slot LevelRowRight{"LevelRowRight", {632, 1072, 80, 76}, {0.5f, 1}};
-inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {496, 994, 216, 64}, {0.5f, 1}};
+inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {612, 994, 100, 64}, {0.5f, 1}};
+// Between the level-up hint and that indicator, between the board's top edge and the level bar:
+// the daily reward's button (a finger's 70 high).
+inline constexpr Slot DailyRewardButton{"DailyRewardButton", {496, 991, 110, 70}, {0.5f, 1}};
 // The left end of that row: an indicator.
 inline constexpr Slot UnderLevelBarLeft{"UnderLevelBarLeft", {84, 994, 200, 64}, {0.5f, 1}};
 // The columns beside the board. The left one is the events bar: its top edge sits 176 units under
@@ -89,11 +92,11 @@ inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {0.5f, 1
 inline constexpr Slot Notice{"Notice", {100, 605, 520, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 inline constexpr Slot FlightBand{"FlightBand", {0, 300, 720, 760}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 
-inline constexpr const Slot* kAll[] = {&BoostButton,    &DropTimer,        &ShopButton,   &UpgradeShortcuts,
-                                       &UpgradesButton, &LevelRowRight,    &DevButton,    &UnderLevelBarRight,
-                                       &LeftColumn,     &RightColumn1,     &RightColumn2, &RightColumn3,
-                                       &RightColumn4,   &RightColumn5,     &RightColumn6, &Notice,
-                                       &FlightBand,     &UnderLevelBarLeft};
+inline constexpr const Slot* kAll[] = {
+    &BoostButton,   &DropTimer,    &ShopButton,         &UpgradeShortcuts, &UpgradesButton,
+    &LevelRowRight, &DevButton,    &UnderLevelBarRight, &LeftColumn,       &RightColumn1,
+    &RightColumn2,  &RightColumn3, &RightColumn4,       &RightColumn5,     &RightColumn6,
+    &Notice,        &FlightBand,   &UnderLevelBarLeft,  &DailyRewardButton};
 }  // namespace slots
 
 // The group of the bottom controls that rises above the banner (bottomElementsRT), a stretched

@@ -1,0 +1,276 @@
+// The record of rewards owed: a reward granted is stored at once and delivered exactly once, at its
+// panel's close or at the next start, whatever restarts and kills come between.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "engine/KeyValueStore.h"
+#include "game/ads/VideoWatchedEffect.h"
+#include "game/board/Clicker.h"
+#include "game/board/GameManager.h"
+#include "game/core/RewardsOwed.h"
+#include "game/events/BoxRewards.h"
+#include "game/events/DiscoBombManager.h"
+#include "game/events/GameEvents.h"
+#include "game/events/GoldenBoxManager.h"
+#include "game/events/MagnetMerge.h"
+#include "game/events/Tickets.h"
+#include "game/events/WeaponBoxManager.h"
+#include "tests/game/SaveWorld.h"
+
+namespace mf {
+namespace {
+
+template <class T>
+T& On() {
+    T* found = GameEvents::Instance ? GameEvents::Instance->gameObject().GetComponent<T>() : nullptr;
+    EXPECT_NE(found, nullptr);
+    return *found;
+}
+
+// The reward of one confirmation panel, as the game grants it and as the player ends up with it.
+struct PanelCase {
+    const char* name;
+    // Grants the reward and shows its panel (what the box's video pays).
+    std::function<void()> grant;
+    // What the reward has given so far, in its own unit (coins, pieces owed, a boost running).
+    std::function<double()> received;
+    // What one delivery gives.
+    double once;
+};
+
+std::vector<PanelCase> Cases() {
+    return {
+        {"coins box", [] { On<CoinsBoxManager>().OnVideoWatched(); },
+         [] { return GameManager::Instance->TotalCoins; }, 0 /* set from the board below */},
+        {"weapons box", [] { WeaponBoxManager::Instance->OnVideoWatched(false); },
+         [] {
+             return static_cast<double>(WeaponBoxManager::Instance->Left() +
+                                        WeaponBoxManager::Instance->spawnedWeaponCounter());
+         },
+         18},
+        {"golden box", [] { GoldenBoxManager::Instance->OnVideoWatched(); },
+         [] {
+             return static_cast<double>(GoldenBoxManager::Instance->Left() +
+                                        GoldenBoxManager::Instance->Delivered());
+         },
+         18},
+        {"magnet box", [] { On<MagnetBoxManager>().OnVideoWatched(); },
+         [] { return MagnetMerge::Instance->isActivated ? 1.0 : 0.0; }, 1},
+        {"speed box", [] { On<SpeedBoostManager>().OnVideoWatched(); },
+         [] { return On<SpeedBoostManager>().Running() ? 1.0 : 0.0; }, 1},
+        {"disco bomb", [] { DiscoBombManager::Instance->OnVideoWatched(); },
+         [] { return DiscoBombManager::Instance->EffectEnabled ? 1.0 : 0.0; }, 1},
+    };
+}
+
+class RewardsOwedWorld : public test::SaveWorld {
+  public:
+    void Begin() {
+        Start();
+        Settle();
+        // Production pays the coins box; no drops or merges change the board meanwhile.
+        Spawn(5, 0);
+        Spawn(6, 1);
+    }
+    void Settle() {
+        if (Clicker::Instance) Clicker::Instance->SetEnabled(false);
+    }
+    RewardsOwed& owed() { return *RewardsOwed::Instance; }
+    void Close() {
+        Seconds(0.6);
+        Features::VideoWatchedEffect::Instance->OnClick_Close();
+        Frames(1);
+    }
+    // Past the start's delivery of what was left owed, and the coins' flight.
+    void PastTheStart() { Seconds(RewardsOwed::kLeftoverDelaySeconds + 4); }
+};
+
+TEST(RewardsOwed, ARestartWithTheConfirmationOpenDeliversTheRewardOnceAtTheNextStart) {
+    for (const PanelCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        RewardsOwedWorld w;
+        w.Begin();
+        w.Seconds(4);
+        const double before = c.received();
+        const double once = c.once > 0 ? c.once : CoinsBoxManager::RewardNow();
+        c.grant();
+        w.Seconds(1);
+        ASSERT_TRUE(Features::VideoWatchedEffect::Shown());
+        ASSERT_EQ(w.owed().Owed().size(), 1u);
+        // The grant is stored at once: a kill now loses nothing.
+        EXPECT_NE(w.store().GetString(RewardsOwed::kStoreKey).find(w.owed().Owed()[0].source),
+                  std::string::npos);
+        EXPECT_EQ(c.received(), before);
+
+        w.Restart();
+        w.Settle();
+        EXPECT_FALSE(Features::VideoWatchedEffect::Shown());
+        ASSERT_EQ(w.owed().Owed().size(), 1u);
+        w.PastTheStart();
+        EXPECT_TRUE(w.owed().Owed().empty());
+        EXPECT_EQ(w.owed().DeliveredCount(), 1);
+        const double gotten = c.received() - before;
+        if (c.once > 0) {
+            EXPECT_EQ(gotten, once);
+        } else {
+            // The coins come once, and the board's production of the seconds waited on top.
+            EXPECT_GE(gotten, once);
+            EXPECT_LT(gotten, 2 * once);
+        }
+
+        // Saved once delivered: neither a restart nor a kill brings it again.
+        w.Seconds(1);
+        w.Restart();
+        w.Settle();
+        w.PastTheStart();
+        EXPECT_EQ(w.owed().DeliveredCount(), 0);
+        w.Crash();
+        w.PastTheStart();
+        EXPECT_EQ(w.owed().DeliveredCount(), 0);
+    }
+}
+
+TEST(RewardsOwed, AKillAfterTheCloseAndBeforeTheSaveBringsTheRewardBackWithTheOlderWallet) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    w.Background();  // a save: the wallet before the box
+    const std::string storedCoins = w.store().GetString("TotalCoins");
+    const double reward = CoinsBoxManager::RewardNow();
+    On<CoinsBoxManager>().OnVideoWatched();
+    w.Close();
+    w.Seconds(4);  // the coins have landed in the wallet
+    EXPECT_TRUE(w.owed().Owed().empty());
+    EXPECT_EQ(w.owed().UnsavedCount(), 1);
+    // The store still owes it, beside the wallet it was not paid into.
+    EXPECT_EQ(w.store().GetString("TotalCoins"), storedCoins);
+    EXPECT_NE(w.store().GetString(RewardsOwed::kStoreKey).find("CoinsBox"), std::string::npos);
+
+    w.Crash();
+    w.Settle();
+    const double start = w.gm().TotalCoins;
+    w.PastTheStart();
+    EXPECT_EQ(w.owed().DeliveredCount(), 1);
+    // The production of the seconds waited comes on top of the reward.
+    EXPECT_GE(w.gm().TotalCoins - start, reward);
+    w.Background();
+    EXPECT_FALSE(w.store().HasKey(RewardsOwed::kStoreKey));
+    EXPECT_EQ(w.owed().UnsavedCount(), 0);
+}
+
+TEST(RewardsOwed, TicketsArePaidAndDroppedFromTheRecordInOneBatch) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    const int before = Tickets::Instance->GetTicketsCount();
+    std::int64_t id = w.owed().Grant("TestTickets", {RewardKind::Tickets, 5});
+    ASSERT_GT(id, 0);
+    w.Crash();
+    w.Settle();
+    w.PastTheStart();
+    EXPECT_EQ(Tickets::Instance->GetTicketsCount(), before + 5);
+    // The balance stores itself: the record lets go of them at once, and a kill does not pay again.
+    EXPECT_EQ(w.owed().UnsavedCount(), 0);
+    w.Crash();
+    w.PastTheStart();
+    EXPECT_EQ(Tickets::Instance->GetTicketsCount(), before + 5);
+    EXPECT_FALSE(w.owed().Deliver(id));
+}
+
+TEST(RewardsOwed, AGrantThatNoRewardCouldBeIsRefused) {
+    RewardsOwedWorld w;
+    w.Begin();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Refused {
+        const char* source;
+        Reward reward;
+    };
+    for (const Refused& r :
+         {Refused{"X", {RewardKind::Coins, 0}}, Refused{"X", {RewardKind::Coins, -1}},
+          Refused{"X", {RewardKind::Coins, nan}}, Refused{"X", {RewardKind::Coins, inf}},
+          Refused{"X", {RewardKind::Gems, 1.5}}, Refused{"X", {RewardKind::Tickets, 1e6 + 1}},
+          Refused{"X", {RewardKind::Pieces, 1801, 3}}, Refused{"X", {RewardKind::Pieces, 5, 505}},
+          Refused{"X", {RewardKind::Boost, 60}}, Refused{"X", {RewardKind::Boost, 1e6, 0, "Magnet"}},
+          Refused{"", {RewardKind::Coins, 1}}}) {
+        SCOPED_TRACE(std::string(RewardKindName(r.reward.kind)) + " " + std::to_string(r.reward.amount));
+        EXPECT_EQ(w.owed().Grant(r.source, r.reward), 0);
+    }
+    EXPECT_TRUE(w.owed().Owed().empty());
+    for (std::size_t i = 0; i < RewardsOwed::kMostOwed; ++i)
+        EXPECT_GT(w.owed().Grant("X", {RewardKind::Coins, 1}), 0);
+    EXPECT_EQ(w.owed().Grant("X", {RewardKind::Coins, 1}), 0);
+}
+
+TEST(RewardsOwed, AStoredRecordIsReadWithItsLimits) {
+    struct Stored {
+        const char* text;
+        std::size_t owed;
+        bool keptAsDamaged;
+    };
+    const Stored cases[] = {
+        {"not json", 0, true},
+        {"{\"owed\":7}", 0, true},
+        {"[1,2]", 0, true},
+        // A number no double holds makes the text unreadable as a whole.
+        {"{\"owed\":[{\"id\":3,\"source\":\"X\",\"kind\":\"coins\",\"amount\":1e999}]}", 0, true},
+        {"{\"next\":3,\"owed\":[{\"id\":1,\"source\":\"X\",\"kind\":\"coins\",\"amount\":5}]}", 1, false},
+        // An unknown kind, no id, a negative amount, a tier outside the roster, a
+        // fraction of a piece, a second entry under one id: each skipped, the rest read.
+        {"{\"owed\":[{\"id\":1,\"source\":\"X\",\"kind\":\"cars\",\"amount\":5},"
+         "{\"source\":\"X\",\"kind\":\"coins\",\"amount\":5},"
+         "{\"id\":2,\"source\":\"X\",\"kind\":\"coins\",\"amount\":-5},"
+         "{\"id\":4,\"source\":\"X\",\"kind\":\"pieces\",\"amount\":5,\"tier\":9999},"
+         "{\"id\":5,\"source\":\"X\",\"kind\":\"pieces\",\"amount\":0.5,\"tier\":1},"
+         "{\"id\":6,\"source\":\"X\",\"kind\":\"gems\",\"amount\":3},"
+         "{\"id\":6,\"source\":\"X\",\"kind\":\"gems\",\"amount\":3}]}",
+         1, false},
+    };
+    for (const Stored& c : cases) {
+        SCOPED_TRACE(c.text);
+        RewardsOwedWorld w;
+        w.store().SetString(RewardsOwed::kStoreKey, c.text);
+        w.Start();
+        EXPECT_EQ(w.owed().Owed().size(), c.owed);
+        EXPECT_EQ(w.store().HasKey(RewardsOwed::kDamagedKey), c.keptAsDamaged);
+        if (c.keptAsDamaged) {
+            EXPECT_EQ(w.store().GetString(RewardsOwed::kDamagedKey), c.text);
+        }
+        // A new grant never takes an id read from the store.
+        std::int64_t id = w.owed().Grant("Y", {RewardKind::Coins, 1});
+        for (const OwedReward& o : w.owed().Owed())
+            if (o.source != "Y") {
+                EXPECT_NE(o.id, id);
+            }
+    }
+}
+
+TEST(RewardsOwed, AStoredSpeedBoxAndDiscoBombResumeWithTheTimeTheyHadLeft) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    On<SpeedBoostManager>().StartSpeedUp(50);
+    DiscoBombManager::Instance->StartEffect(20.0);
+    w.Seconds(5);
+    const double speedLeft = On<SpeedBoostManager>().SecondsLeft();
+    const double discoLeft = DiscoBombManager::Instance->SecondsLeft();
+    w.Restart();
+    EXPECT_NEAR(On<SpeedBoostManager>().SecondsLeft(), speedLeft, 0.1);
+    EXPECT_NEAR(DiscoBombManager::Instance->SecondsLeft(), discoLeft, 0.1);
+
+    // A damaged store: no time, or more than one box gives, is kept within it.
+    for (auto [stored, read] : {std::pair{-3.0f, 0.0}, std::pair{std::numeric_limits<float>::infinity(), 0.0},
+                                std::pair{1e30f, 120.0}}) {
+        SCOPED_TRACE(stored);
+        w.store().SetFloat(SpeedBoostManager::kLeftKey, stored);
+        w.Crash();
+        EXPECT_NEAR(On<SpeedBoostManager>().SecondsLeft(), read, 0.1);
+    }
+}
+
+}  // namespace
+}  // namespace mf
