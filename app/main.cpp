@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "                        folder and the log op keep every line either way)\n"
     "window only:\n"
     "  --software            use SDL's software renderer\n"
-    "  --size WxH            window size (default 540x960)\n"
+    "  --size WxH            window size (default 960 high, as wide as the device's screen shape)\n"
     "  --frames N            quit after N frames\n"
     "  --screenshot FILE     after --frames frames (default 40) write the window as a PNG and quit\n";
 
@@ -47,6 +47,7 @@ struct WindowOptions {
     bool software = false;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;
     int frames = 0;
     std::string screenshot;
 };
@@ -84,6 +85,7 @@ bool ParseWindowOptions(const std::vector<std::string>& rest, WindowOptions& out
         bool ok = true;
         if (arg == "--size") {
             ok = ParseSize(v, out.width, out.height);
+            out.sizeGiven = true;
         } else if (arg == "--frames") {
             ok = ParseInt(v, out.frames) && out.frames > 0;
         } else {
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
         desktop.software = window.software;
         desktop.width = window.width;
         desktop.height = window.height;
+        desktop.fitToCanvas = !window.sizeGiven;
         desktop.frames = window.frames;
         desktop.screenshotPath = window.screenshot;
         if (!desktop.screenshotPath.empty() && desktop.frames == 0) desktop.frames = 40;

@@ -114,6 +114,13 @@ void GridLayoutGroup::Layout() {
     GameObject& self = gameObject();
     int slot = 0;
     int cols = std::max(1, columns);
+    int shown = 0;
+    for (int i = 0; i < self.childCount(); ++i) shown += self.child(i)->activeSelf() ? 1 : 0;
+    int lastRow = shown > 0 ? (shown - 1) / cols : 0;
+    int inLastRow = shown - lastRow * cols;
+    float lastRowShift = centerLastRow && shown > cols
+                             ? static_cast<float>(cols - inLastRow) * (cellSize.x + spacing.x) * 0.5f
+                             : 0;
     for (int i = 0; i < self.childCount(); ++i) {
         GameObject* c = self.child(i);
         if (!c->activeSelf()) continue;
@@ -123,7 +130,8 @@ void GridLayoutGroup::Layout() {
         c->rect.anchorMin = c->rect.anchorMax = {0, 1};
         c->rect.pivot = {0.5f, 0.5f};
         c->rect.sizeDelta = cellSize;
-        c->rect.anchoredPosition = {paddingLeft + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
+        float shift = row == lastRow ? lastRowShift : 0;
+        c->rect.anchoredPosition = {paddingLeft + shift + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
                                     -(paddingTop + row * (cellSize.y + spacing.y) + cellSize.y * 0.5f)};
     }
 }

@@ -41,6 +41,9 @@ class Label : public Component {
     Align align = Align::Center;
     bool bold = false;
     bool raycastTarget = false;
+    // Kept on one line: a text wider than the label is drawn smaller (down to half its size) to
+    // fit, instead of breaking onto a second line ("MAGNE" over "T", an amount over its suffix).
+    bool shrinkToFit = false;
 
     // Sets the text, reusing the label's storage.
     void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
@@ -50,7 +53,7 @@ class Label : public Component {
         if (color.a * alpha <= 0.002f || text.empty()) return false;
         h.Add(std::string_view(text));
         h.Add(color.r), h.Add(color.g), h.Add(color.b), h.Add(color.a * alpha);
-        h.Add(fontSize), h.Add(static_cast<int>(align)), h.Add(bold);
+        h.Add(fontSize), h.Add(static_cast<int>(align)), h.Add(bold), h.Add(shrinkToFit);
         return true;
     }
 };
@@ -136,7 +139,10 @@ class ScrollView : public Component,
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e, float amount) override;
-    bool ClipsChildren() const override { return enabled(); }
+    // A scroll view clips its content whether or not it takes drags at the moment (the shop turns
+    // drags off for half a second after a tap on a row, and its list must not spill over the
+    // header meanwhile).
+    bool ClipsChildren() const override { return true; }
     const char* TypeName() const override { return "ScrollView"; }
 
   private:
@@ -152,6 +158,9 @@ class GridLayoutGroup : public Component {
     float paddingLeft = 0;
     float paddingTop = 0;
     int columns = 4;
+    // A last row with fewer children than columns is centred under the full rows, so a grid that
+    // leaves a child out shows no hole at its corner.
+    bool centerLastRow = false;
 
     // Lays the children out now (the scene also does it at the end of every frame while enabled).
     void Layout();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -364,6 +365,11 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
     if (!app.running()) {
         ShowLoader(s);
         app.Start();
+    }
+    if (opts.fitToCanvas && app.scene().canvasSize.y > 0) {
+        Vec2 canvas = app.scene().canvasSize;
+        int width = static_cast<int>(std::lround(static_cast<float>(opts.height) * canvas.x / canvas.y));
+        if (width != opts.width) SDL_SetWindowSize(s.window, width, opts.height);
     }
     s.view = std::make_unique<Renderer>(s.renderer, app.sprites());
 

@@ -11,6 +11,9 @@ struct DesktopOptions {
     bool software = false;  // force SDL's software renderer (stable pixels for screenshots)
     int width = 540;        // window size in screen units
     int height = 960;
+    // The size was not asked for: the window takes the canvas's shape at that height, so a
+    // tablet's canvas fills it too.
+    bool fitToCanvas = false;
     int frames = 0;              // stop after this many frames; 0 runs until the window is closed
     std::string screenshotPath;  // after `frames` frames write the window's pixels here as a PNG
 };

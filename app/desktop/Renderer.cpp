@@ -636,8 +636,24 @@ const Renderer::TextEntry* Renderer::LabelText(const GameObject& object, const L
     if (wrapWidth < 1) wrapWidth = 0;
     std::uint32_t rgb = (static_cast<std::uint32_t>(To8(label.color.r)) << 16) |
                         (static_cast<std::uint32_t>(To8(label.color.g)) << 8) | To8(label.color.b);
-    const TextEntry* e =
-        Text(label.text, pixelSize, rgb, wrapWidth, label.bold, static_cast<int>(label.align));
+    const TextEntry* e = nullptr;
+    if (label.shrinkToFit && wrapWidth > 0) {
+        // One line at the largest size that fits: text width follows the size closely, so a
+        // smaller size is tried from the measured width, then lowered a pixel at a time (each size
+        // is rendered once and cached, so a label at rest measures nothing).
+        const int available = wrapWidth;
+        const int smallest = std::max(2, pixelSize / 2);
+        e = Text(label.text, pixelSize, rgb, 0, label.bold, static_cast<int>(label.align));
+        for (int tries = 0; e && e->width > available && pixelSize > smallest && tries < 4; ++tries) {
+            int guess =
+                static_cast<int>(std::floor(static_cast<float>(pixelSize) * static_cast<float>(available) /
+                                            static_cast<float>(e->width)));
+            pixelSize = std::clamp(guess, smallest, pixelSize - 1);
+            e = Text(label.text, pixelSize, rgb, 0, label.bold, static_cast<int>(label.align));
+        }
+    } else {
+        e = Text(label.text, pixelSize, rgb, wrapWidth, label.bold, static_cast<int>(label.align));
+    }
     if (!e || !e->texture) return nullptr;
     float bw = e->width * upscale / fit_.scale * ws.x;
     float bh = e->height * upscale / fit_.scale * ws.y;

@@ -190,7 +190,8 @@ void AdsManager::OnLoadedBannerSettingsFromConfig(bool bannerEnable) {
 }
 
 void AdsManager::OnBannerLoaded() {
-    if (SimpleVersion::IsEnabled()) SetBottomElementsPos(true);
+    // The banner covers the bottom 90 units in either version, so the bottom rows rise in both.
+    SetBottomElementsPos(true);
 }
 
 void AdsManager::OnFinishTutorial() {

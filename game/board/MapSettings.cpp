@@ -101,7 +101,8 @@ void MapSettings::ApplyMapSettings(int level) {
     FitBoardAreaToGrid();
 
     if (!IsTablet()) {
-        if (!SimpleVersion::IsEnabled()) grid->gameObject().rect.anchoredPosition = {0, 5};
+        // The full version's board keeps the simple version's place: raised by 5 it would reach
+        // into the row under the level bar, where the storm bar sits.
         SetY(eventsRT, -176);
         return;
     }

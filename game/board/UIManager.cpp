@@ -47,14 +47,30 @@ void UIManager::AddPanel(GameObject* panel, std::function<void()> onBack) {
     SetBackAction(panel, std::move(onBack));
 }
 
-void UIManager::SetBackAction(GameObject* panel, std::function<void()> onBack) {
+void UIManager::SetBackAction(GameObject* panel, std::function<void()> onBack, std::function<bool()> ready) {
     if (!panel) return;
     for (BackAction& a : backActions_)
         if (a.panel == panel) {
             a.onBack = std::move(onBack);
+            a.ready = std::move(ready);
             return;
         }
-    backActions_.push_back({panel, std::move(onBack)});
+    backActions_.push_back({panel, std::move(onBack), std::move(ready)});
+}
+
+const UIManager::BackAction* UIManager::BackActionOf(const GameObject* panel) const {
+    for (const BackAction& a : backActions_)
+        if (a.panel == panel && a.onBack) return &a;
+    return nullptr;
+}
+
+std::string UIManager::BackKeyRefusal() const {
+    GameObject* top = TopOpenPanel();
+    if (!top) return {};
+    const BackAction* action = BackActionOf(top);
+    if (!action) return top->name + " has no back action; it stays open";
+    if (action->ready && !action->ready()) return top->name + " takes no back key now; it stays open";
+    return {};
 }
 
 namespace {
@@ -84,12 +100,14 @@ GameObject* UIManager::TopOpenPanel() const {
 bool UIManager::OnBackKey() {
     GameObject* top = TopOpenPanel();
     if (!top) return false;
-    for (BackAction& a : backActions_)
-        if (a.panel == top && a.onBack) {
-            a.onBack();
-            return true;
-        }
-    Log::Write("back key: ", top->name, " has no back action; it stays open");
+    if (std::string refusal = BackKeyRefusal(); !refusal.empty()) {
+        Log::Write("back key: ", refusal);
+        return true;
+    }
+    // The action may change the list of back actions (a panel that builds another), so it is
+    // copied before it runs.
+    std::function<void()> onBack = BackActionOf(top)->onBack;
+    onBack();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -28,8 +29,10 @@ class UIManager : public SingletonBehaviour<UIManager> {
     void DisplayTotalCoinsWithLerp(double oldAmount, double newAmount);
     // True when no full-screen panel is shown.
     bool AllPanelsClosed() const;
-    // What the back key does on a panel: close it the way the panel's own close control does.
-    void SetBackAction(GameObject* panel, std::function<void()> onBack);
+    // What the back key does on a panel: close it the way the panel's own close control does. With
+    // `ready`, the key acts only while it answers true (a panel whose close control is not shown
+    // yet keeps the key to itself and does nothing).
+    void SetBackAction(GameObject* panel, std::function<void()> onBack, std::function<bool()> ready = {});
     // A full-screen panel joins `allPanels` with the back key's action on it.
     void AddPanel(GameObject* panel, std::function<void()> onBack);
     // The back key (Escape in the window): the open panel drawn on top runs its back action. True
@@ -38,6 +41,9 @@ class UIManager : public SingletonBehaviour<UIManager> {
     bool OnBackKey();
     // The open panel the back key would close now (drawn on top), or null.
     GameObject* TopOpenPanel() const;
+    // Why the back key would do nothing now on the open panel on top ("... has no back action"), or
+    // an empty text when it acts (or no panel is open).
+    std::string BackKeyRefusal() const;
 
     const char* TypeName() const override { return "UIManager"; }
 
@@ -45,7 +51,9 @@ class UIManager : public SingletonBehaviour<UIManager> {
     struct BackAction {
         GameObject* panel;
         std::function<void()> onBack;
+        std::function<bool()> ready;
     };
+    const BackAction* BackActionOf(const GameObject* panel) const;
     std::vector<BackAction> backActions_;
 };
 

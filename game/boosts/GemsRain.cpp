@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/boosts/FallingGem.h"
+#include "game/core/Utilities.h"
 #include "game/progression/MoreStorms.h"
 #include "game/shell/TutorialManager.h"
 
@@ -18,23 +19,10 @@ namespace {
 
 constexpr std::string_view kCountdownPrefix = "X-COINS STORM IN ";
 
-void PutTwoDigits(char* out, int value) {
-    out[0] = static_cast<char>('0' + value / 10 % 10);
-    out[1] = static_cast<char>('0' + value % 10);
-}
-
 }  // namespace
 
 std::string_view GemsRain::TimeFormatFromFloat(float value, char (&out)[8]) {
-    double v = std::isfinite(value) && value > 0 ? value : 0.0;
-    int minutes = static_cast<int>(std::fmod(std::floor(v / 60), 60.0));
-    // The current rounding mode rounds halves to even.
-    int seconds = static_cast<int>(std::nearbyint(std::fmod(v, 60.0)));
-    PutTwoDigits(out, minutes);
-    out[2] = ':';
-    PutTwoDigits(out + 3, seconds);
-    out[5] = '\0';
-    return {out, 5};
+    return {out, Utilities::RoundedMinutesSeconds(value, out, sizeof out)};
 }
 
 void GemsRain::Start() {

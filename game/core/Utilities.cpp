@@ -419,6 +419,19 @@ std::size_t Utilities::NiceReadableTime2Digit(std::chrono::seconds t, char* out,
     return writer.Finish();
 }
 
+std::size_t Utilities::RoundedMinutesSeconds(double seconds, char* out, std::size_t cap) {
+    Writer writer(out, cap);
+    // The span is rounded whole before it is split: rounding only the seconds part would show 59.6 s
+    // as "00:60" and 179.6 s as "02:60" for half a second.
+    double v = std::isfinite(seconds) && seconds > 0 ? std::nearbyint(seconds) : 0.0;
+    // Past 2^63 seconds no whole count fits; such a span shows its minutes and seconds as zero.
+    auto whole = v < 9.2e18 ? static_cast<std::uint64_t>(v) : std::uint64_t{0};
+    writer.PutWhole(whole / 60 % 60, 2);
+    writer.Put(':');
+    writer.PutWhole(whole % 60, 2);
+    return writer.Finish();
+}
+
 std::string Utilities::NiceReadableHoursMinutes(std::chrono::seconds t) {
     char text[kClockCapacity];
     return std::string(text, NiceReadableHoursMinutes(t, text, sizeof text));

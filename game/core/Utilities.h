@@ -79,6 +79,11 @@ class Utilities {
     // The same text into `out` (NUL-terminated), for clocks redrawn while they run. Buffer contract
     // as NiceReadableHoursMinutes.
     static std::size_t NiceReadableTime2Digit(std::chrono::seconds t, char* out, std::size_t cap);
+    // A countdown of seconds, rounded to the nearest whole second (halves to even) before it is split,
+    // as minutes (0 to 59; hours are dropped) and seconds with two digits each: 125.4 gives "02:05",
+    // 179.6 gives "03:00", never "02:60". Negative, NaN or infinite spans show as "00:00". Writes the
+    // text and a NUL into `out`; buffer contract as NiceReadableHoursMinutes. Never allocates.
+    static std::size_t RoundedMinutesSeconds(double seconds, char* out, std::size_t cap);
     // Hours part (0 to 23) and minutes: "3h:05m".
     static std::string NiceReadableHoursMinutes(std::chrono::seconds t);
     // The same text into `out` (NUL-terminated), for clocks redrawn while they run; returns its

@@ -1,4 +1,5 @@
 #include "game/events/Tickets.h"
+#include "game/events/TicketsBoost.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +73,8 @@ void Tickets::ShowBalance() {
     for (Label* label : {ticketsCountText1, ticketsCountText2, ticketsCountText3})
         if (label) label->SetText(std::string_view(text, n));
     SetShown(notificationIcon, ticketsCount > 0);
+    for (TicketsBoost* boost : pricedBoosts)
+        if (boost) boost->ShowAffordability();
 }
 
 void Tickets::StoreBalance() {
@@ -123,11 +126,11 @@ void Tickets::OnClaimTicket() {
     if (auto* effect = gameObject().GetComponent<ClaimTicketsEffect>()) effect->Activate(kClaimTickets);
     if (store) store->CommitBatch();
     ShowBalance();
-    if (ClaimTicketsText) ClaimTicketsText->SetText("");
+    // The grey button keeps its icon and "+5" while the cooldown runs, so it reads as the claim that
+    // comes back, not as a blank pill.
     StoreBalance();
     SetShown(exclamation, false);
     if (claimButtonAnimator) claimButtonAnimator->SetTrigger("StopRotate");
-    SetShown(claimTicketIcon, false);
     PlayCue(Sounds::ButtonClick);
 }
 
@@ -142,7 +145,7 @@ void Tickets::HighlightClaimButtonIfAvailable() {
     bool due = !cooldown || !cooldown->isActivated;
     SetShown(exclamation, due);
     if (claimButtonAnimator) claimButtonAnimator->SetTrigger(due ? "StartRotate" : "StopRotate");
-    SetShown(claimTicketIcon, due);
+    SetShown(claimTicketIcon, true);
 }
 
 void Tickets::OnClick_Open() {
@@ -178,10 +181,8 @@ void Tickets::Timer::Init() {
             isActivated = true;
             shownSeconds_ = -1;
             ShowButton(false);
-            if (Tickets* tickets = gameObject().GetComponent<Tickets>()) {
-                if (tickets->ClaimTicketsText) tickets->ClaimTicketsText->SetText("");
+            if (Tickets* tickets = gameObject().GetComponent<Tickets>())
                 tickets->HighlightClaimButtonIfAvailable();
-            }
             ShowTimeLeft(timeToGiveTicket - now);
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Sprites.h"
@@ -11,6 +12,7 @@ class Image;
 class Label;
 class Button;
 class MagnetMerge;
+class TicketsBoost;
 class FasterWeaponDrop;
 class FastForwardTime;
 class DropWeaponBox;
@@ -60,6 +62,8 @@ class Tickets : public Component {
     FasterWeaponDrop* fasterWeaponDrop = nullptr;
     FastForwardTime* fastForwardTime = nullptr;
     DropWeaponBox* dropWeaponBox = nullptr;
+    // The boosts whose price buttons turn grey while the balance does not cover their price.
+    std::vector<TicketsBoost*> pricedBoosts;
 
     // Adds tickets to the balance, stores it and shows it; shows the entry when it is due. A
     // negative count is refused (spending goes through DecreaseTicketsCount).

@@ -12,6 +12,13 @@ namespace mf {
 void TicketsBoost::Start() {
     if (!tickets) tickets = gameObject().GetComponent<Tickets>();
     ShowCost();
+    ShowAffordability();
+}
+
+void TicketsBoost::ShowAffordability() {
+    if (!priceButton) return;
+    SpriteId sprite = CanAfford() ? priceColorfulSpr : priceGraySpr;
+    if (sprite != 0) priceButton->sprite = sprite;
 }
 
 Tickets* TicketsBoost::Balance() const {
@@ -28,6 +35,7 @@ void TicketsBoost::SetTicketsCost(int cost) {
 }
 
 void TicketsBoost::ShowCost() {
+    ShowAffordability();
     char text[16];
     auto end = std::to_chars(text, text + sizeof text, ticketsCost).ptr;
     std::string_view price(text, static_cast<std::size_t>(end - text));

@@ -18,12 +18,19 @@ class TicketsBoost : public Component {
     // The label that shows the price, and a second one (a spend panel's buy button).
     Label* costText = nullptr;
     Label* panelCostText = nullptr;
+    // The price button of its row in the tickets panel: colourful while the balance covers the
+    // price, grey (still tappable, so the tap can say why) while it does not.
+    Image* priceButton = nullptr;
+    SpriteId priceColorfulSpr = 0;
+    SpriteId priceGraySpr = 0;
 
     int TicketsCost() const { return ticketsCost; }
     // Sets the price and shows it; a negative price is refused (logged).
     void SetTicketsCost(int cost);
     // The balance covers the price.
     bool CanAfford() const;
+    // Gives the price button the look of CanAfford.
+    void ShowAffordability();
 
     void Start() override;
 

@@ -105,6 +105,9 @@ void GoldPrestige::UpdateUI() {
     // A wipe that pays nothing is not offered.
     bool pays = goldAfterPrestige > 0 && canClickPrestigeButtonFlag;
     for (Button* b : {destroyButton, destroyWithVideoButton}) ShowButtonEnabled(b, pays);
+    if (Image* image = premiumButton ? premiumButton->gameObject().GetComponent<Image>() : nullptr)
+        image->color = TicketsHeld() >= kPremiumTickets && goldAfterPrestige > 0 ? Color{1, 1, 1, 1}
+                                                                                 : Color::Hex(0x7f8c8d);
 }
 
 void GoldPrestige::OnClick_OpenPrestigePanel() {

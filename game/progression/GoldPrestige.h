@@ -42,6 +42,9 @@ class GoldPrestige : public PrestigeWipe {
     Label* rewardText = nullptr;
     Button* destroyButton = nullptr;
     Button* destroyWithVideoButton = nullptr;
+    // The gun tab's "GET THEM FOR 50 TICKETS": greyed while the balance is under 50 (it still opens
+    // its panel, whose grey buy button says the same).
+    Button* premiumButton = nullptr;
 
     // The gun parts the next gold prestige pays, and what the last one paid.
     std::int32_t goldAfterPrestige = 0;

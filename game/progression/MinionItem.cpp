@@ -66,7 +66,8 @@ void MinionItem::CheckBuyButtonTransparancy(double totalCoins) {
     EnsurePrice();
     Image* image = BuyBtnGO ? BuyBtnGO->GetComponent<Image>() : nullptr;
     if (!image) return;
-    image->color.a = _price <= totalCoins ? 1.0f : 0.5f;
+    // Grey, not a darker green, so a row the coins do not cover reads as out of reach.
+    image->color = _price <= totalCoins ? affordableColor : unaffordableColor;
 }
 
 void MinionItem::OnClick_Buy() {
@@ -81,7 +82,13 @@ void MinionItem::OnClick_Buy() {
         return;
     }
     GameManager* gm = GameManager::Instance;
-    if (!gm || !EnsurePrice() || _price > gm->TotalCoins) return;
+    if (!gm || !EnsurePrice()) return;
+    if (_price > gm->TotalCoins) {
+        // The grey button says why it bought nothing.
+        PlayCue(Sounds::NotEnough);
+        if (Shop::Instance) Shop::Instance->ShowNotEnoughCoins();
+        return;
+    }
     gm->AddCoins(-_price);
     // The crate opens into this row's tier. A free cell that takes no crate after all (a piece is
     // about to land on it) gives the coins back rather than losing the purchase.
@@ -99,8 +106,12 @@ void MinionItem::OnClick_Buy() {
     if (Shop::Instance) UpdatePrice(Shop::Instance->BasePriceOf(Index));
     if (rowAnimation) rowAnimation->SetTrigger("Start");
     if (Achievements::Instance) Achievements::Instance->Increase(AchievementsEnum::TinySpender);
-    // The coins went down: rows that were affordable may not be any more.
-    if (Shop::Instance) Shop::Instance->CheckBuyButtonsTransparancy(gm->TotalCoins);
+    // The coins went down: rows that were affordable may not be any more. The row the player can
+    // still buy stays in view (it may be a cheaper one above this one).
+    if (Shop::Instance) {
+        Shop::Instance->CheckBuyButtonsTransparancy(gm->TotalCoins);
+        Shop::Instance->KeepRowInView(Shop::Instance->BestRowToBuy());
+    }
 }
 
 void MinionItem::DisplayWatchGO() {

@@ -25,6 +25,9 @@ class MinionItem : public Component {
     Label* PriceText = nullptr;
     Label* ProduceCoinsText = nullptr;
     GameObject* BuyBtnGO = nullptr;
+    // The buy button's colour while the coins cover the price, and while they do not.
+    Color affordableColor = Color::Hex(0x27ae60);
+    Color unaffordableColor = Color::Hex(0x7f8c8d);
     GameObject* LockedBtnGO = nullptr;
     GameObject* WatchBtnGO = nullptr;
     bool Locked = true;

@@ -60,13 +60,19 @@ void PrestigeEffect::Show(SpriteId picture, std::string_view name, std::string_v
         autoHideWeaponsElementWasActive = true;
     }
     canCloseEffect = false;
-    Invoke("AllowClose", kCloseAfterSeconds, [this] { canCloseEffect = true; });
+    if (tapToCloseHint) tapToCloseHint->SetActive(false);
+    Invoke("AllowClose", kCloseAfterSeconds, [this] {
+        canCloseEffect = true;
+        // The screen has no close button: the hint says a tap anywhere closes it.
+        if (tapToCloseHint) tapToCloseHint->SetActive(true);
+    });
     if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
 
 void PrestigeEffect::OnClick_Close() {
     if (!canCloseEffect) return;
     canCloseEffect = false;
+    if (tapToCloseHint) tapToCloseHint->SetActive(false);
     for (Animator* a : Animators()) Trigger(a, "Back");
     Invoke("Hide", kBackSeconds, [this] { Hide(); });
 }

@@ -23,6 +23,8 @@ class PrestigeEffect : public Component {
     GameObject* effectPanel = nullptr;
     Label* nameText = nullptr;
     Label* descriptionText = nullptr;
+    // "Tap to continue": shown once a tap closes the effect.
+    GameObject* tapToCloseHint = nullptr;
     Image* prestigeTypeImage = nullptr;
     SpriteId gunsSpr = 0;
     SpriteId tankSpr = 0;

@@ -34,6 +34,7 @@ void Shop::OnClick_Shop() {
     UnlockReachedRows();
     if (ShopHUD) ShopHUD->SetActive(true);
     if (FullIndicator) FullIndicator->SetActive(false);
+    if (NotEnoughCoinsIndicator) NotEnoughCoinsIndicator->SetActive(false);
     LayoutRows();
     PlayCue(Sounds::OpenPanel);
     if (GameManager::Instance) CheckBuyButtonsTransparancy(GameManager::Instance->TotalCoins);
@@ -122,10 +123,21 @@ namespace mf {
 
 void Shop::ShowBoardFull() {
     if (!FullIndicator) return;
+    if (NotEnoughCoinsIndicator) NotEnoughCoinsIndicator->SetActive(false);
     FullIndicator->SetActive(true);
     CancelInvoke("HideBoardFull");
     Invoke("HideBoardFull", kFullMessageSeconds, [this] {
         if (FullIndicator) FullIndicator->SetActive(false);
+    });
+}
+
+void Shop::ShowNotEnoughCoins() {
+    if (!NotEnoughCoinsIndicator) return;
+    if (FullIndicator) FullIndicator->SetActive(false);
+    NotEnoughCoinsIndicator->SetActive(true);
+    CancelInvoke("HideNotEnoughCoins");
+    Invoke("HideNotEnoughCoins", kFullMessageSeconds, [this] {
+        if (NotEnoughCoinsIndicator) NotEnoughCoinsIndicator->SetActive(false);
     });
 }
 
@@ -184,6 +196,22 @@ void Shop::ScrollToRow(const MinionItem* row) {
     }
     float overflow = ContentTransform->WorldRect().h - scroller->gameObject().WorldRect().h;
     ContentTransform->rect.anchoredPosition.y = std::clamp(top, 0.0f, std::max(0.0f, overflow));
+}
+
+void Shop::KeepRowInView(const MinionItem* row) {
+    if (!ContentTransform || !scroller || !row) return;
+    const RectTransform& r = row->gameObject().rect;
+    float top = -r.anchoredPosition.y - r.sizeDelta.y * 0.5f;
+    float bottom = top + r.sizeDelta.y;
+    float view = scroller->gameObject().WorldRect().h;
+    float scrolled = ContentTransform->rect.anchoredPosition.y;
+    float wanted = scrolled;
+    if (top < scrolled)
+        wanted = top;
+    else if (bottom > scrolled + view)
+        wanted = bottom - view;
+    float overflow = ContentTransform->WorldRect().h - view;
+    ContentTransform->rect.anchoredPosition.y = std::clamp(wanted, 0.0f, std::max(0.0f, overflow));
 }
 
 }  // namespace mf

@@ -28,6 +28,9 @@ class Shop : public SingletonBehaviour<Shop> {
     ScrollView* scroller = nullptr;
     // The short message that the board is full, shown for a moment when a purchase finds no cell.
     GameObject* FullIndicator = nullptr;
+    // The short message that a row's price is more than the coins, shown for a moment when such a
+    // row is tapped.
+    GameObject* NotEnoughCoinsIndicator = nullptr;
     GameObject* Exclamation = nullptr;
     // A row opens once its tier is this many tiers below the highest tier reached.
     int unlockBelowBest = 1;
@@ -68,12 +71,16 @@ class Shop : public SingletonBehaviour<Shop> {
     static constexpr int kMaxImportedPurchases = 10000;
     // Shows the board-full message for a moment.
     void ShowBoardFull();
+    // Shows the not-enough-coins message for a moment.
+    void ShowNotEnoughCoins();
     // Lists the open rows, the next few locked ones and the summary of the rest, one under another.
     void LayoutRows();
     // The dearest open row within the coins, else the cheapest open row, else null.
     MinionItem* BestRowToBuy() const;
     // Scrolls the list so the row sits at the top of the view (as far as the list reaches).
     void ScrollToRow(const MinionItem* row);
+    // Scrolls the list the least that brings the whole row into view (nothing when it is in view).
+    void KeepRowInView(const MinionItem* row);
 
     const char* TypeName() const override { return "Shop"; }
 

@@ -78,6 +78,16 @@ void UpgradePrestige::LoadState() {
     fasterWeaponsLevel = level(FasterBoxes::Instance, "UpgradeFasterBoxesLevel");
     betterWeaponsLevel = level(BetterBoxes::Instance, "UpgradeBetterBoxesLevel");
     profitLevel = level(For_Coins::Profit::Instance, "UpgradeProfitLevel");
+    ShowIncomeFactor();
+}
+
+void UpgradePrestige::ShowIncomeFactor() {
+    if (incomeFactorGO) incomeFactorGO->SetActive(prestigesCounter > 0);
+    if (!incomeFactorText || prestigesCounter <= 0) return;
+    std::string text = Translated(*this, "INCOME");
+    text += " X";
+    text += std::to_string(GetIncomeFactor());
+    incomeFactorText->SetText(text);
 }
 
 std::int32_t UpgradePrestige::NextLevelAsked() const {
@@ -149,6 +159,10 @@ void UpgradePrestige::OpenPanel() {
         text += "!</color>";
         description->SetText(text);
     }
+    if (resetAndKeptText)
+        resetAndKeptText->SetText(Translated(*this, "Resets coins, your weapons and the coin upgrades.") +
+                                  "\n" +
+                                  Translated(*this, "Keeps gems, tickets, gem upgrades and your level."));
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::OpenPanel);
     if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
@@ -197,6 +211,7 @@ void UpgradePrestige::OnVideoWatched() {
     BeginWipe();
     ++prestigesCounter;
     if (KeyValueStore* store = services().store) store->SetInt(kPrestigesCounterKey, prestigesCounter);
+    ShowIncomeFactor();
 
     StoreHighestMinionLevel();
     ZeroCoinsAndIncome();

@@ -38,6 +38,12 @@ class UpgradePrestige : public Prestige::PrestigeWipe {
     Label* buttonTimerText = nullptr;
     GameObject* panel = nullptr;
     Label* description = nullptr;
+    // The panel's line of what a prestige resets and what it keeps.
+    Label* resetAndKeptText = nullptr;
+    // The main screen's reminder of the income factor earned ("INCOME x2"), shown once a prestige
+    // is done.
+    GameObject* incomeFactorGO = nullptr;
+    Label* incomeFactorText = nullptr;
     // The features told about a prestige; each is reached through its Instance when left unset.
     MagnetMerge* magnetMerge = nullptr;
     RoundBoosterManager* roundBoosterManager = nullptr;
@@ -84,6 +90,8 @@ class UpgradePrestige : public Prestige::PrestigeWipe {
     // Reads the counter and the three levels as at start (a damaged counter is logged and kept in
     // range).
     void LoadState();
+    // Shows the income factor earned on the main screen (hidden before the first prestige).
+    void ShowIncomeFactor();
     // The button is offered now.
     bool ButtonShown() const { return sceneButton && sceneButton->activeSelf(); }
     // The level the next prestige asks for; 0 once every prestige is done.

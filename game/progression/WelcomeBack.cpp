@@ -200,6 +200,10 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     Open(Panel);
     ShowClock(TimePeriodText, welcomeBackTimeSec);
     ShowClock(AdBoostTimeText, doubleProdTimeSec);
+    // The panel says when it pays less time than the player was away, and shows the boost's line
+    // only when there was a boost (a green "0h:00m:00s" promised a bonus that was not there).
+    if (PaidTimeLimitGO) PaidTimeLimitGO->SetActive(welcomeBackTimeSec > kMaxPaidSeconds);
+    if (AdBoostGO) AdBoostGO->SetActive(doubleProdTimeSec > 0);
 
     // A negative time cannot come from the check; it would take coins away, so it pays nothing.
     int paidSeconds = std::clamp(welcomeBackTimeSec, 0, kMaxPaidSeconds);

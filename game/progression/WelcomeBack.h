@@ -49,6 +49,10 @@ class WelcomeBack : public SingletonBehaviour<WelcomeBack> {
     GameObject* CloseButton = nullptr;
     Label* TimePeriodText = nullptr;
     Label* AdBoostTimeText = nullptr;
+    // The "With x2 production" line with its clock: shown only when the time away had a boost.
+    GameObject* AdBoostGO = nullptr;
+    // The note that the pay-out counts at most kMaxPaidSeconds: shown only when away longer.
+    GameObject* PaidTimeLimitGO = nullptr;
     Label* RewardEffectEarnedAmountText = nullptr;
     Label* RewardEffectTripleAmountText = nullptr;
     Label* CoinsAmountText = nullptr;

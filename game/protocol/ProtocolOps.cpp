@@ -53,6 +53,13 @@ json Error(std::string message) {
 
 constexpr float kFrame = 1.0f / 40.0f;
 
+// A panel's name in `state.panels` and the back key's answer; a panel object called just "panel"
+// (the reward confirmation's) goes by its owner's name.
+std::string PanelName(const GameObject& panel) {
+    if (panel.name == "panel" && panel.parent()) return panel.parent()->name;
+    return panel.name;
+}
+
 json CellJson(const Cell& cell) {
     // `reserved`: a piece is on its way to the cell (a crate just opened, a drop in its delay).
     json c{{"index", cell.CellIndex}, {"IsEmpty", cell.IsEmpty}, {"reserved", cell.Reserved()}};
@@ -185,7 +192,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
-            if (p && p->activeInHierarchy()) panels.push_back(p->name);
+            if (p && p->activeInHierarchy()) panels.push_back(PanelName(*p));
     s["panels"] = std::move(panels);
     s["payOuts"] = PayOutsState();
     s["rewardsOwed"] = RewardsOwedState();
@@ -353,7 +360,11 @@ json CheatOp(GameApp& app, const json& command) {
 
 json BackOp(GameApp& app, const json& /*command*/) {
     GameObject* top = UIManager::Instance ? UIManager::Instance->TopOpenPanel() : nullptr;
-    json r{{"ok", true}, {"panel", top ? json(top->name) : json(nullptr)}};
+    // A key that would do nothing is refused with why, rather than answered as if the panel closed.
+    if (std::string refusal = UIManager::Instance ? UIManager::Instance->BackKeyRefusal() : std::string();
+        !refusal.empty())
+        return Error("back: " + refusal);
+    json r{{"ok", true}, {"panel", top ? json(PanelName(*top)) : json(nullptr)}};
     app.Back();
     // With no panel open, the back key asks before quitting.
     r["quitPrompt"] = Features::QuitBackButton::Instance && Features::QuitBackButton::Instance->Shown();

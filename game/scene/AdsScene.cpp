@@ -214,7 +214,11 @@ void SetBackActions(AdsObjects& out) {
     if (!ui) return;
     ui->SetBackAction(out.adOverlay->panel, [] {});
     Features::VideoWatchedEffect* effect = out.videoWatchedEffect;
-    ui->SetBackAction(effect->panel, [effect] { effect->OnClick_Close(); });
+    // The confirmation covers the screen, so it is one of the full-screen panels.
+    // In its first 0.5 s it takes no close, so the back key is refused then too.
+    ui->allPanels.push_back(effect->panel);
+    ui->SetBackAction(
+        effect->panel, [effect] { effect->OnClick_Close(); }, [effect] { return effect->canClose; });
     GameObject* success = out.adsCounter->successPanel;
     ui->SetBackAction(success, [success] { success->SetActive(false); });
 }

@@ -1,6 +1,7 @@
 #include "game/scene/EventBoxesScene.h"
 #include "game/config/ConfigKeys.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -383,6 +384,8 @@ void BuildRoundBoosterBadge(Scene& scene, GameObject& canvas, RoundBoosterManage
     offers->boosterNameText =
         AddLabel(Make(scene, "boosterNameText", badge, {0.5f, 0}, {0, 14}, {72, 28}), "", 15, kGold);
     offers->boosterNameText->bold = true;
+    // "MAGNET" on one line in the narrow badge.
+    offers->boosterNameText->shrinkToFit = true;
     offers->magnetSpr = art.magnet;
     offers->coinsSpr = art.coin;
     offers->speedUpSpr = art.bolt;
@@ -392,14 +395,21 @@ void BuildRoundBoosterBadge(Scene& scene, GameObject& canvas, RoundBoosterManage
     // Slides in from the right edge of the screen and back out.
     auto* slide = badge->AddComponent<Animator>();
     const float restX = badge->rect.anchoredPosition.x;
-    slide->AddClip("SlideIn", 0.4f, [restX](GameObject& g) {
+    // Out of sight past the canvas's right edge, however wide the canvas is (the badge is anchored
+    // at the middle of its row).
+    auto outX = [restX](const GameObject& g) {
+        float leftEdgeAtRest =
+            g.scene().canvasSize.x * g.rect.anchorMin.x + restX - g.rect.sizeDelta.x * g.rect.pivot.x;
+        return restX + std::max(120.0f, g.scene().canvasSize.x - leftEdgeAtRest);
+    };
+    slide->AddClip("SlideIn", 0.4f, [restX, outX](GameObject& g) {
         g.scene().tweens().Kill(&g);
-        g.rect.anchoredPosition.x = restX + 120;
+        g.rect.anchoredPosition.x = outX(g);
         g.scene().tweens().MoveAnchoredX(&g, restX, 0.4f).SetEase(Ease::OutBack).SetRealtime();
     });
-    slide->AddClip("SlideOut", 0.4f, [restX](GameObject& g) {
+    slide->AddClip("SlideOut", 0.4f, [outX](GameObject& g) {
         g.scene().tweens().Kill(&g);
-        g.scene().tweens().MoveAnchoredX(&g, restX + 120, 0.4f).SetRealtime();
+        g.scene().tweens().MoveAnchoredX(&g, outX(g), 0.4f).SetRealtime();
     });
     badge->SetActive(false);
     offers->parent = badge;

@@ -13,6 +13,7 @@
 #include "game/crosspromo/OvixTools.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
+#include "game/scene/SceneWidgets.h"
 #include "game/shell/QuitBackButton.h"
 
 namespace mf {
@@ -260,6 +261,9 @@ void GameApp::OpenStore() {
 
 void GameApp::BuildScene() {
     scene_ = std::make_unique<Scene>(services_);
+    // The canvas takes the screen's shape, so a tablet fills its screen instead of showing the
+    // phone's canvas between bars.
+    scene_->canvasSize = widgets::CanvasSizeFor(device_.screenWidth, device_.screenHeight);
     if (options_.demo) {
         BuildDemoScene(*scene_);
         return;

@@ -522,6 +522,10 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     // Top bar: coins and gems.
     GameObject* top = Make(scene, "TopBar", canvas, {0.5f, 1}, {0, -content.topBarHeight * 0.5f},
                            {720, content.topBarHeight});
+    // Across the whole width, however wide the canvas.
+    top->rect.anchorMin = {0, 1};
+    top->rect.anchorMax = {1, 1};
+    top->rect.sizeDelta.x = 0;
     AddImage(top, 0, content.topBar, false);
     auto* ui = manager("UIManager")->AddComponent<UIManager>();
     GameObject* coins = Make(scene, "TotalCoinsGO", top, {0, 0.5f}, {190, 0}, {340, 80});
@@ -543,6 +547,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
         content.paddingTop + content.rows * content.cellSize.y + (content.rows - 1) * content.spacing.y};
     GameObject* board = Make(scene, "Map", canvas, {0.5f, 0.5f}, content.boardOffset, boardSize);
     auto* grid = board->AddComponent<GridLayoutGroup>();
+    // The tablet leaves a cell out: the board closes up around the gap instead of showing a hole.
+    grid->centerLastRow = true;
     grid->cellSize = content.cellSize;
     grid->spacing = content.spacing;
     grid->paddingLeft = content.paddingLeft;

@@ -390,8 +390,9 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
         return box;
     };
 
+    // Opaque: the board behind would show through the revealed cards' texts.
     GameObject* panel = MakeStretched(scene, "CardsEventPanel", &canvas);
-    AddImage(panel, Color::Hex(0x000000, 0.82f), true);
+    AddImage(panel, Color::Hex(0x0b0f14), true);
     cards->panel = panel;
     cards->chooseACardLabel =
         &Text(scene, panel, "chooseACardLabel", {0, 420}, {680, 80}, "CHOOSE A CARD", 56, kGold)
@@ -408,7 +409,7 @@ CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) 
         card->titleText->bold = true;
         // The description on a dark band, so the kind's colour reads on a card of the same hue.
         GameObject* description = Make(scene, "Description", o, {0.5f, 0}, {0, 29}, {128, 46});
-        AddImage(description, Color::Hex(0x1a252f, 0.85f), false);
+        AddImage(description, Color::Hex(0x1a252f), false);
         card->descriptionText = AddLabel(description, "", 14, kWhite);
         card->descriptionText->bold = true;
         card->HideText();
@@ -491,8 +492,9 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
             knives->betterBoxesUpgrade = weaponTier->UIItem;
     if (!knives->betterBoxesUpgrade) Log::Line("minigames: no weapon-tier upgrade row; fights pay nothing");
 
+    // Opaque, so the board never shows through the duel's texts.
     GameObject* panel = MakeStretched(scene, "ThrowingKnifesPanel", &canvas);
-    AddImage(panel, Color::Hex(0x101820, 0.97f), true);
+    AddImage(panel, Color::Hex(0x101820), true);
     knives->panel = panel;
     knives->fightImg =
         &Text(scene, panel, "fightImg", {0, 520}, {600, 100}, "FIGHT!", 84, kGold)->gameObject();

@@ -161,6 +161,11 @@ PrestigeEffect* BuildEffect(Scene& scene, GameObject& canvas, const Art& art) {
     effect->nameAnim = PopAnimator(name, "Start", 0.4f);
     effect->descriptionText =
         Text(scene, "descriptionText", panel, {0.5f, 0.5f}, {0, -260}, {680, 60}, "", 38, kGold);
+    GameObject* hint = &Text(scene, "tapToCloseHint", panel, {0.5f, 0.5f}, {0, -420}, {680, 50},
+                             Localized(scene, "TAP TO CONTINUE"), 30, kWhite)
+                            ->gameObject();
+    hint->SetActive(false);
+    effect->tapToCloseHint = hint;
     panel->SetActive(false);
     return effect;
 }
@@ -171,7 +176,9 @@ GameObject* MakePrestigeButton(Scene& scene, GameObject& canvas, const char* nam
     GameObject* b = MakeInSlot(scene, canvas, name, slots::RightColumn2);
     AddRoundedPicture(scene, b, rgb);
     b->AddComponent<Button>()->Bind(std::move(action), std::move(fn));
-    Text(scene, "Title", b, {0.5f, 1}, {0, -17}, {68, 20}, Localized(scene, "PRESTIGE"), 12)->bold = true;
+    Label* title = Text(scene, "Title", b, {0.5f, 1}, {0, -17}, {68, 20}, Localized(scene, "PRESTIGE"), 12);
+    title->bold = true;
+    title->shrinkToFit = true;
     AddImage(Make(scene, "Icon", b, {0.5f, 0.5f}, {0, 4}, {60, 50}), picture, kWhite, false)->preserveAspect =
         true;
     b->SetActive(false);
@@ -190,13 +197,26 @@ void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& pre
     prestige.sceneButton = b;
     out.upgradePrestigeButton = b;
 
+    // The income factor earned, in the indicator place right under the level bar.
+    GameObject* factor = MakeInSlot(scene, canvas, "IncomeFactor", slots::UnderLevelBarRight);
+    AddImage(factor, Color::Hex(0x1a252f), false);
+    Vec2 inside{slots::UnderLevelBarRight.rect.w - 8, slots::UnderLevelBarRight.rect.h - 8};
+    prestige.incomeFactorText =
+        Text(scene, "incomeFactorText", factor, {0.5f, 0.5f}, {}, inside, "", 22, kGold);
+    prestige.incomeFactorText->bold = true;
+    prestige.incomeFactorText->shrinkToFit = true;
+    factor->SetActive(false);
+    prestige.incomeFactorGO = factor;
+
     GameObject* box = nullptr;
-    GameObject* panel = MakePopup(scene, canvas, "UpgradePrestigePanel", {620, 640}, box);
+    GameObject* panel = MakePopup(scene, canvas, "UpgradePrestigePanel", {620, 760}, box);
     Text(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80}, Localized(scene, "PRESTIGE"), 56, kGold)->bold =
         true;
     GameObject* icon = Make(scene, "Icon", box, {0.5f, 1}, {0, -220}, {200, 200});
     AddImage(icon, art.guns, kWhite, false)->preserveAspect = true;
     prestige.description = Text(scene, "description", box, {0.5f, 0.5f}, {0, -40}, {580, 120}, "", 32);
+    prestige.resetAndKeptText = Text(scene, "resetAndKeptText", box, {0.5f, 0.5f}, {0, -150}, {580, 80}, "",
+                                     22, Color::Hex(0xb8c4d6));
     Button* watch = MakeButton(scene, "WatchButton", box, {0.5f, 0}, {0, 110}, {380, 110}, kPurple,
                                Localized(scene, "WATCH"), 40, "Upgrades.UpgradePrestige.OnClick_Prestige",
                                [&prestige] { prestige.OnClick_Prestige(); });
@@ -230,10 +250,10 @@ void BuildGunsView(Scene& scene, GameObject* view, GoldPrestige& gold) {
                                     Localized(scene, "DESTROY WEAPONS"), 34,
                                     "Prestige.GoldPrestige.OnClick_OpenAreYouSurePanel",
                                     [&gold] { gold.OnClick_OpenAreYouSurePanel(); });
-    MakeButton(scene, "PremiumButton", view, {0.5f, 0}, {0, 90}, {420, 90}, kGreen,
-               Localized(scene, "GET THEM FOR 50 TICKETS"), 28,
-               "Prestige.GoldPrestige.OnClick_OpenPremiumPrestigePanel",
-               [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); });
+    gold.premiumButton = MakeButton(scene, "PremiumButton", view, {0.5f, 0}, {0, 90}, {420, 90}, kGreen,
+                                    Localized(scene, "GET THEM FOR 50 TICKETS"), 28,
+                                    "Prestige.GoldPrestige.OnClick_OpenPremiumPrestigePanel",
+                                    [&gold] { gold.OnClick_OpenPremiumPrestigePanel(); });
 }
 
 // The star tab: the next tank's cost and factor, and the button that builds it.
@@ -259,7 +279,8 @@ void BuildGoldAndTanks(Scene& scene, GameObject& canvas, GoldPrestige& gold, Sta
     GameObject* b = MakePrestigeButton(scene, canvas, "GoldPrestigeButton", kRed, art.guns,
                                        "Prestige.GoldPrestige.OnClick_OpenPrestigePanel",
                                        [&gold] { gold.OnClick_OpenPrestigePanel(); });
-    GameObject* mark = Make(scene, "exclamation", b, {1, 1}, {-12, -12}, {24, 24});
+    // On the picture's corner, under the title, so it never covers the title's end ("PRESTI").
+    GameObject* mark = Make(scene, "exclamation", b, {1, 0.5f}, {-10, 2}, {24, 24});
     AddImage(mark, Color::Hex(0xe74c3c), false);
     Text(scene, "Text", mark, {0.5f, 0.5f}, {}, {24, 24}, "!", 18)->bold = true;
     mark->SetActive(false);

@@ -55,12 +55,27 @@ GameObject& BottomElements(Scene& scene, GameObject& canvas) {
     return *group;
 }
 
+Vec2 CanvasSizeFor(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return kReferenceCanvas;
+    double screenAspect = static_cast<double>(screenWidth) / screenHeight;
+    double referenceAspect = static_cast<double>(kReferenceCanvas.x) / kReferenceCanvas.y;
+    if (screenAspect > referenceAspect)
+        return {static_cast<float>(kReferenceCanvas.y * screenAspect), kReferenceCanvas.y};
+    return {kReferenceCanvas.x, static_cast<float>(kReferenceCanvas.x / screenAspect)};
+}
+
+Rect SlotRectOn(const Slot& slot, Vec2 canvasSize) {
+    Vec2 grown = canvasSize - kReferenceCanvas;
+    return {slot.rect.x + grown.x * slot.anchor.x, slot.rect.y + grown.y * slot.anchor.y, slot.rect.w,
+            slot.rect.h};
+}
+
 GameObject* MakeInSlot(Scene& scene, GameObject& canvas, std::string_view name, const Slot& slot) {
     GameObject* parent = slot.rises ? &BottomElements(scene, canvas) : &canvas;
-    Rect area = canvas.WorldRect();
     Vec2 size{slot.rect.w, slot.rect.h};
     Vec2 point{slot.rect.x + size.x * slot.pivot.x, slot.rect.y + size.y * slot.pivot.y};
-    Vec2 anchorPoint{area.w * slot.anchor.x, area.h * slot.anchor.y};
+    // The slots are drawn on the reference canvas: the distance to the anchor is taken there.
+    Vec2 anchorPoint{kReferenceCanvas.x * slot.anchor.x, kReferenceCanvas.y * slot.anchor.y};
     GameObject* o = Make(scene, name, parent, slot.anchor, point - anchorPoint, size);
     o->rect.pivot = slot.pivot;
     if (parent == &canvas && !slot.overlay) PlaceUnderPanels(o);

@@ -30,13 +30,24 @@ std::string Localized(Scene& scene, std::string_view term);
 // --- the main screen's slots ----------------------------------------------------------------------
 // Every control of the main screen has a named place, so controls never cover each other, the board
 // or the level bar (docs/DESIGN.md has the map). Rects are in canvas units from the bottom-left
-// corner of the 720 x 1280 canvas. A rising slot belongs to the bottom controls' group
+// corner of the 720 x 1280 reference canvas; on a wider or taller canvas (CanvasSizeFor) a slot keeps
+// its distance to its anchor: every slot is anchored at the middle of its row, so the main screen
+// keeps the phone's arrangement, centred, with the top, the board and the bottom rows at their
+// edges of a taller canvas. A rising slot belongs to the bottom controls' group
 // (bottomElementsRT), which rises by 70 above the 90-unit banner: its rect is the one before the
 // rise. `anchor` is the canvas point the control keeps its distance to, `pivot` the control's own
 // point placed there.
 
 // Height of the banner strip at the bottom edge (a 50 dp banner on the reference phone).
 inline constexpr float kBannerHeight = 90;
+// The reference canvas every layout is drawn for (a 9:16 phone).
+inline constexpr Vec2 kReferenceCanvas{720, 1280};
+
+// The canvas of a screen of that many pixels: the reference canvas grown in one direction to the
+// screen's shape, never shrunk (a scaler that matches the height on screens wider than 9:16 and the
+// width on narrower ones), so the whole layout fits and nothing is drawn in bars: a 1536 x 2048
+// tablet gets 960 x 1280, a 1080 x 2400 phone 720 x 1600. A screen with no size gives the reference.
+Vec2 CanvasSizeFor(int screenWidth, int screenHeight);
 
 struct Slot {
     std::string_view name;
@@ -51,32 +62,32 @@ struct Slot {
 
 namespace slots {
 // The bottom controls. The row under the board: the boost button, the drop timer, the shop button.
-inline constexpr Slot BoostButton{"BoostButton", {8, 144, 140, 70}, {0, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot BoostButton{"BoostButton", {8, 144, 140, 70}, {0.5f, 0}, {0.5f, 0.5f}, true};
 inline constexpr Slot DropTimer{"DropTimer", {156, 161, 408, 36}, {0.5f, 0}, {0.5f, 0.5f}, true};
-inline constexpr Slot ShopButton{"ShopButton", {572, 144, 140, 70}, {1, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot ShopButton{"ShopButton", {572, 144, 140, 70}, {0.5f, 0}, {0.5f, 0.5f}, true};
 // The bottom row: the three upgrade shortcuts and the upgrades button.
-inline constexpr Slot UpgradeShortcuts{"UpgradeShortcuts", {8, 20, 556, 116}, {0, 0}, {0.5f, 0.5f}, true};
-inline constexpr Slot UpgradesButton{"UpgradesButton", {572, 20, 140, 116}, {1, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot UpgradeShortcuts{"UpgradeShortcuts", {8, 20, 556, 116}, {0.5f, 0}, {0.5f, 0.5f}, true};
+inline constexpr Slot UpgradesButton{"UpgradesButton", {572, 20, 140, 116}, {0.5f, 0}, {0.5f, 0.5f}, true};
 // The level row and the row under it (the level-up hint sits in the middle of that row).
-inline constexpr Slot LevelRowRight{"LevelRowRight", {632, 1072, 80, 76}, {1, 1}};
-inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {612, 994, 100, 64}, {1, 1}};
+inline constexpr Slot LevelRowRight{"LevelRowRight", {632, 1072, 80, 76}, {0.5f, 1}};
+inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {612, 994, 100, 64}, {0.5f, 1}};
 // Between the level-up hint and that indicator, between the board's top edge and the level bar:
 // the daily reward's button (a finger's 70 high).
-inline constexpr Slot DailyRewardButton{"DailyRewardButton", {496, 991, 110, 70}, {1, 1}};
+inline constexpr Slot DailyRewardButton{"DailyRewardButton", {496, 991, 110, 70}, {0.5f, 1}};
 // The left end of that row: an indicator.
-inline constexpr Slot UnderLevelBarLeft{"UnderLevelBarLeft", {84, 994, 200, 64}, {0, 1}};
+inline constexpr Slot UnderLevelBarLeft{"UnderLevelBarLeft", {84, 994, 200, 64}, {0.5f, 1}};
 // The columns beside the board. The left one is the events bar: its top edge sits 176 units under
 // the canvas's top edge, where the board's layout puts the events bar on phones.
 // It holds eight icons; under it, beside the board's bottom row, the developer button
 // (--dev-panel).
-inline constexpr Slot LeftColumn{"LeftColumn", {4, 408, 72, 696}, {0, 1}, {0.5f, 1}};
-inline constexpr Slot DevButton{"DevButton", {4, 300, 72, 104}, {0, 0}};
-inline constexpr Slot RightColumn1{"RightColumn1", {644, 880, 72, 104}, {1, 1}};
-inline constexpr Slot RightColumn2{"RightColumn2", {644, 768, 72, 104}, {1, 1}};
-inline constexpr Slot RightColumn3{"RightColumn3", {644, 656, 72, 104}, {1, 1}};
-inline constexpr Slot RightColumn4{"RightColumn4", {644, 544, 72, 104}, {1, 1}};
-inline constexpr Slot RightColumn5{"RightColumn5", {644, 432, 72, 104}, {1, 1}};
-inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {1, 1}};
+inline constexpr Slot LeftColumn{"LeftColumn", {4, 408, 72, 696}, {0.5f, 1}, {0.5f, 1}};
+inline constexpr Slot DevButton{"DevButton", {4, 300, 72, 104}, {0.5f, 0}};
+inline constexpr Slot RightColumn1{"RightColumn1", {644, 880, 72, 104}, {0.5f, 1}};
+inline constexpr Slot RightColumn2{"RightColumn2", {644, 768, 72, 104}, {0.5f, 1}};
+inline constexpr Slot RightColumn3{"RightColumn3", {644, 656, 72, 104}, {0.5f, 1}};
+inline constexpr Slot RightColumn4{"RightColumn4", {644, 544, 72, 104}, {0.5f, 1}};
+inline constexpr Slot RightColumn5{"RightColumn5", {644, 432, 72, 104}, {0.5f, 1}};
+inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {0.5f, 1}};
 // Over the board for a moment.
 inline constexpr Slot Notice{"Notice", {100, 605, 520, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 inline constexpr Slot FlightBand{"FlightBand", {0, 300, 720, 760}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
@@ -92,7 +103,11 @@ inline constexpr const Slot* kAll[] = {
 // copy of the canvas under its panels: found, or made on first use.
 GameObject& BottomElements(Scene& scene, GameObject& canvas);
 // Makes the control `name` in `slot`: its size is the slot's; it goes into the rising group when
-// the slot rises, else onto the canvas, under the panels unless it is an overlay.
+// the slot rises, else onto the canvas, under the panels unless it is an overlay. On a canvas
+// larger than the reference the control keeps its distance to the slot's anchor.
 GameObject* MakeInSlot(Scene& scene, GameObject& canvas, std::string_view name, const Slot& slot);
+// Where a slot lies on a canvas of that size (its rect moved with its anchor; the rect itself on
+// the reference canvas).
+Rect SlotRectOn(const Slot& slot, Vec2 canvasSize);
 
 }  // namespace mf::widgets

@@ -27,7 +27,7 @@ constexpr float kRowSpacing = 12;
 // The top tier never merges, so the shop sells at most every tier below it.
 constexpr int kMaxRows = 503;
 
-const Color kPanelColor = Color::Hex(0x1d2533, 0.97f);
+const Color kPanelColor = Color::Hex(0x1d2533);
 const Color kRowColor = Color::Hex(0x2f3b52);
 const Color kBuyColor = Color::Hex(0x27ae60);
 const Color kLockedColor = Color::Hex(0x5d6470);
@@ -73,6 +73,7 @@ MinionItem* MakeRow(Scene& scene, GameObject* content, int tier) {
 
     GameObject* buy = Make(scene, "BuyBtnGO", row, {1, 0.5f}, {-115, 22}, {200, 76});
     AddImage(buy, kBuyColor, true);
+    item->affordableColor = kBuyColor;
     auto* buyButton = buy->AddComponent<Button>();
     buyButton->Bind("MinionItem.OnClick_Buy", [item] { item->OnClick_Buy(); });
     // A tap on a row's button must not scroll the list under it.
@@ -81,6 +82,8 @@ MinionItem* MakeRow(Scene& scene, GameObject* content, int tier) {
     };
     GameObject* price = MakeStretched(scene, "PriceText", buy);
     item->PriceText = AddLabel(price, "", 30, kWhite);
+    // An amount stays on one line ("34.32 aa", not "34.32" over "aa").
+    item->PriceText->shrinkToFit = true;
     buy->SetActive(false);
     item->BuyBtnGO = buy;
 
@@ -164,6 +167,11 @@ GameObject* BuildShopPanel(Scene& scene, GameObject* canvas, Shop* shop, int row
     for (int tier = 1; tier <= rows; ++tier) shop->MinionItemsLst.push_back(shop->MinionItemGO(content));
     MakeLockedSummary(scene, content, shop);
     shop->FullIndicator = MakeFullIndicator(scene, hud);
+    shop->NotEnoughCoinsIndicator = MakeFullIndicator(scene, hud);
+    shop->NotEnoughCoinsIndicator->name = "NotEnoughCoinsIndicator";
+    if (GameObject* text = shop->NotEnoughCoinsIndicator->Find("Text"))
+        if (auto* label = text->GetComponent<Label>())
+            label->SetText(Localized(scene, "Not enough coins for this weapon!"));
     shop->LayoutRows();
     hud->SetActive(false);
     return hud;

@@ -179,22 +179,30 @@ Row MakeRow(Scene& scene, GameObject* box, const char* name, int slot, SpriteId 
                     {620, kRowHeight});
     row.plate = AddImage(row.root, art.row, kWhite, false);
     MakePicture(scene, "Icon", row.root, {0, 0.5f}, {58, 0}, {84, 84}, icon);
-    MakeText(scene, "Title", row.root, {0, 0.5f}, {270, 26}, {290, 40}, title, 28, kWhite, Label::Align::Left)
-        ->bold = true;
+    Label* titleText = MakeText(scene, "Title", row.root, {0, 0.5f}, {270, 26}, {290, 40}, title, 28, kWhite,
+                                Label::Align::Left);
+    titleText->bold = true;
+    // One line, so a long title ("WEAPONS DELIVERY") never runs into the description under it.
+    titleText->shrinkToFit = true;
     row.description = MakeText(scene, "Description", row.root, {0, 0.5f}, {270, -6}, {290, 30}, description,
                                19, kPale, Label::Align::Left);
     return row;
 }
 
-// The price button on the right of a row: a ticket and the price.
+// The price button on the right of a row: a ticket and the price; grey while the balance does not
+// cover the price.
 Button* MakePriceButton(Scene& scene, GameObject* row, const char* name, const Art& art, std::string action,
-                        std::function<void()> fn, Label*& costText) {
+                        std::function<void()> fn, TicketsBoost* boost, Tickets* tickets) {
     Button* b = MakeButton(scene, name, row, {1, 0.5f}, {-92, 0}, {164, 80}, art.green, std::move(action),
                            std::move(fn));
     MakePicture(scene, "Ticket", &b->gameObject(), {0, 0.5f}, {46, 0}, {62, 50}, art.ticket);
-    costText =
+    boost->costText =
         MakeText(scene, "costText", &b->gameObject(), {0.5f, 0.5f}, {26, 0}, {80, 60}, "1", 38, kWhite);
-    costText->bold = true;
+    boost->costText->bold = true;
+    boost->priceButton = b->gameObject().GetComponent<Image>();
+    boost->priceColorfulSpr = art.green;
+    boost->priceGraySpr = art.gray;
+    if (tickets) tickets->pricedBoosts.push_back(boost);
     return b;
 }
 
@@ -320,11 +328,11 @@ void BuildVideoRow(Scene& scene, GameObject* box, TicketForVideo* video, const A
 // The row of a boost that runs for a while, bought on the spot: its price button and its timer.
 Row MakeTimedBoostRow(Scene& scene, GameObject* box, const char* name, int slot, SpriteId icon,
                       const Art& art, std::string_view title, std::string_view description,
-                      const char* buttonName, std::string action, TimedTicketBoost* boost) {
+                      const char* buttonName, std::string action, TimedTicketBoost* boost, Tickets* tickets) {
     Row row = MakeRow(scene, box, name, slot, icon, art, title, description);
     MakePriceButton(
-        scene, row.root, buttonName, art, std::move(action), [boost] { boost->OnClick_Activate(); },
-        boost->costText);
+        scene, row.root, buttonName, art, std::move(action), [boost] { boost->OnClick_Activate(); }, boost,
+        tickets);
     boost->timerText = MakeRowTimer(scene, row.root);
     return row;
 }
@@ -333,11 +341,11 @@ void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, Tick
                     const Art& art) {
     MakeTimedBoostRow(scene, box, "MagnetRow", 2, art.magnet, art, Localized(scene, "MAGNET MERGE"),
                       Localized(scene, "Equal weapons merge alone"), "MagnetMergeButton",
-                      "MagnetMerge.OnClick_Activate", t.magnet);
-    Row f =
-        MakeTimedBoostRow(scene, box, "FasterWeaponDropRow", 3, art.bolt, art,
-                          Localized(scene, "FASTER DROPS"), Localized(scene, "Weapons drop twice as fast"),
-                          "FasterWeaponDropButton", "FasterWeaponDrop.OnClick_Activate", t.fasterDrop);
+                      "MagnetMerge.OnClick_Activate", t.magnet, t.tickets);
+    Row f = MakeTimedBoostRow(scene, box, "FasterWeaponDropRow", 3, art.bolt, art,
+                              Localized(scene, "FASTER DROPS"),
+                              Localized(scene, "Weapons drop twice as fast"), "FasterWeaponDropButton",
+                              "FasterWeaponDrop.OnClick_Activate", t.fasterDrop, t.tickets);
     t.fasterDrop->icon = f.root->Find("Icon");
 
     BoostedProduction* x3 = t.boostedProduction;
@@ -346,7 +354,7 @@ void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, Tick
     AddLabel(MakeStretched(scene, "Text", p.root->Find("Icon")), "x3", 34, kWhite)->bold = true;
     Button* use = MakePriceButton(
         scene, p.root, "useTicketButton", art, "BoostedProduction.OnClick_Activate",
-        [x3] { x3->OnClick_Activate(); }, x3->costText);
+        [x3] { x3->OnClick_Activate(); }, x3, t.tickets);
     banner->useTicketButton = &use->gameObject();
     GameObject* active = Make(scene, "activeTicketObject", p.root, {1, 0.5f}, {-106, 0}, {196, 96});
     AddImage(active, art.bannerPlate, kWhite, false);
@@ -366,14 +374,14 @@ void BuildBoostRows(Scene& scene, GameObject* box, const TicketsObjects& t, Tick
                      Localized(scene, "12 hours of coins at once"));
     MakePriceButton(
         scene, ff.root, "FastForwardButton", art, "FastForwardTime.OnSpentTicketsPanelOpen",
-        [forward] { forward->OnSpentTicketsPanelOpen(); }, forward->costText);
+        [forward] { forward->OnSpentTicketsPanelOpen(); }, forward, t.tickets);
 
     DropWeaponBox* delivery = t.weaponBox;
     Row wb = MakeRow(scene, box, "DropWeaponBoxRow", 6, art.crate, art, Localized(scene, "WEAPONS DELIVERY"),
                      Localized(scene, "Weapons drop on the board"));
     MakePriceButton(
         scene, wb.root, "DropWeaponBoxButton", art, "DropWeaponBox.OnSpentTicketsPanelOpen",
-        [delivery] { delivery->OnSpentTicketsPanelOpen(); }, delivery->costText);
+        [delivery] { delivery->OnSpentTicketsPanelOpen(); }, delivery, t.tickets);
     // Shown once the weapons delivery is in the scene.
     wb.root->SetActive(false);
     delivery->offerRow = wb.root;

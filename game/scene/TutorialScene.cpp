@@ -13,6 +13,7 @@
 #include "game/events/ExtendBonusForVideo.h"
 #include "game/progression/LevelsManager.h"
 #include "game/scene/SceneWidgets.h"
+#include "game/scene/ShopWidgets.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/TutorialAnimationPanel.h"
 #include "game/shell/TutorialManager.h"
@@ -170,7 +171,12 @@ void BuildAnimationPanel(Scene& scene, GameObject& canvas, TutorialAnimationPane
     film->NextButton->gameObject().SetActive(false);
     film->AnimationPanel = panel;
     panel->SetActive(false);
-    if (UIManager::Instance) UIManager::Instance->allPanels.push_back(panel);
+    // The back key does what Next does, once Next shows; before that the film keeps the key.
+    if (UIManager* ui = UIManager::Instance) {
+        ui->allPanels.push_back(panel);
+        ui->SetBackAction(
+            panel, [film] { film->OnClick_Next(); }, [film] { return film->NextShown(); });
+    }
 }
 
 }  // namespace
@@ -200,7 +206,11 @@ void BuildTutorialScene(Scene& scene, GameObject& canvas) {
 
     GameObject* finger = Make(scene, "MergeFinger", &canvas, {0.5f, 0.5f}, {}, {110, 110});
     AddLabel(finger, kFinger, 110, kGold);
+    // Its pivot lies just above the fingertip of the glyph, so the tip touches the piece's body.
+    finger->rect.pivot = {0.42f, 1.1f};
     finger->SetActive(false);
+    // Under the full-screen panels: the "New weapon!" panel covers it.
+    PlaceUnderPanels(finger);
     tutorial->MergeFinger = finger;
 
     auto* film = tutorial->gameObject().AddComponent<TutorialAnimationPanel>();

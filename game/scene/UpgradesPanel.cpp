@@ -112,6 +112,8 @@ void MakeBuyButton(Scene& scene, GameObject* button, UpgradeUIItem* item, Upgrad
     item->priceText = Text(scene, "priceText", button, {0.5f, 0.5f}, {side * 0.5f + 4, 0},
                            {size.x - side - 20, size.y}, "", fontSize, kWhite);
     item->priceText->bold = true;
+    // An amount stays on one line beside its coin ("34.32 aa", not "34.32" over "aa").
+    item->priceText->shrinkToFit = true;
 }
 
 void MakeIcon(Scene& scene, GameObject* parent, Vec2 anchor, Vec2 pos, float side, UpgradeUIItem* item,
@@ -396,6 +398,14 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
         items.push_back(item);
         manager.extraItems.push_back(item);
     }
+    // The shortcuts offered share the bar evenly, centred, so a shortcut left out (the full
+    // version's profit) leaves no hole at the end of the row.
+    std::vector<GameObject*> offered;
+    for (UpgradeUIItem* item : items)
+        if (item->gameObject().activeSelf()) offered.push_back(&item->gameObject());
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        offered[i]->rect.anchoredPosition.x =
+            (static_cast<float>(i) - static_cast<float>(offered.size() - 1) / 2) * pitch;
     if (MapSettings* layout = MapSettings::Instance) {
         layout->fasterWeaponsDetailsRT = parts[0][0];
         layout->fasterWeaponsButtonRT = parts[0][1];

@@ -112,10 +112,22 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art,
              Localized(scene, "You were away for"), 32);
     wb->TimePeriodText =
         AddLabel(Make(scene, "TimePeriodText", box, {0.5f, 1}, {0, -200}, {600, 60}), "", 40);
-    AddLabel(Make(scene, "AdBoostText", box, {0.5f, 1}, {0, -265}, {600, 46}),
+    // Shown when the time away is longer than the pay-out counts.
+    GameObject* limit = Make(scene, "PaidTimeLimitText", box, {0.5f, 1}, {0, -248}, {600, 36});
+    std::string limitText = Localized(scene, "Coins are paid for at most {0} minutes away");
+    if (auto at = limitText.find("{0}"); at != std::string::npos)
+        limitText.replace(at, 3, std::to_string(WelcomeBack::kMaxPaidSeconds / 60));
+    AddLabel(limit, limitText, 24, Color::Hex(0xf5c542));
+    limit->SetActive(false);
+    wb->PaidTimeLimitGO = limit;
+    // Shown when part of the time away had double production.
+    GameObject* boost = Make(scene, "AdBoost", box, {0.5f, 1}, {0, -315}, {600, 90});
+    AddLabel(Make(scene, "AdBoostText", boost, {0.5f, 1}, {0, -20}, {600, 40}),
              Localized(scene, "With x2 production"), 28);
-    wb->AdBoostTimeText = AddLabel(Make(scene, "AdBoostTimeText", box, {0.5f, 1}, {0, -310}, {600, 50}), "",
+    wb->AdBoostTimeText = AddLabel(Make(scene, "AdBoostTimeText", boost, {0.5f, 1}, {0, -64}, {600, 48}), "",
                                    34, Color::Hex(0x36e05a));
+    boost->SetActive(false);
+    wb->AdBoostGO = boost;
     AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-150, 60}, {80, 80}), art.coin, kWhite, false);
     wb->CoinsAmountText =
         AddLabel(Make(scene, "CoinsAmountText", box, {0.5f, 0.5f}, {40, 60}, {300, 80}), "0", 56);
@@ -220,9 +232,9 @@ WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas, const
         ui->allPanels.push_back(wb->DoubledPanel);
         // Back never throws a pay-out away: it collects what the panel's collect button would, once
         // that button is there to tap.
-        ui->SetBackAction(wb->Panel, [wb] {
-            if (wb->collectBtn && wb->collectBtn->IsClickable()) wb->OnClick_PlayCoinEffect();
-        });
+        ui->SetBackAction(
+            wb->Panel, [wb] { wb->OnClick_PlayCoinEffect(); },
+            [wb] { return wb->collectBtn && wb->collectBtn->IsClickable(); });
         ui->SetBackAction(wb->DoubledPanel, [wb] { wb->OnClick_PlayTripleCoinEffect(); });
     }
     if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)

@@ -293,12 +293,13 @@ void TutorialManager::PlayMergeFingerAnimation() {
     Vec2 pb = b->gameObject().WorldPosition();
     Vec2 from = pa.x <= pb.x ? pa : pb;
     Vec2 to = pa.x <= pb.x ? pb : pa;
-    const Vec2 offset{kFingerOffset, -kFingerOffset};
+    // The tip touches the left piece and slides onto the right one (an offset of 100 right and 100
+    // down put it under the right piece and sent it to an empty cell).
     Tweens& tweens = scene().tweens();
     tweens.Kill(MergeFinger);
     MergeFinger->SetActive(true);
-    MergeFinger->SetWorldPosition(from + offset);
-    tweens.Move(MergeFinger, to + offset, kFingerMoveSeconds);
+    MergeFinger->SetWorldPosition(from);
+    tweens.Move(MergeFinger, to, kFingerMoveSeconds);
 }
 
 void TutorialManager::StartAutoMerge() {

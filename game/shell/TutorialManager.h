@@ -52,8 +52,8 @@ class TutorialManager : public SingletonBehaviour<TutorialManager> {
     static constexpr float kFingerFirstSeconds = 0.5f;
     static constexpr float kFingerEverySeconds = 1.5f;
     static constexpr float kFingerMoveSeconds = 1;
-    // The finger sits this far right of and below the piece it points at.
-    static constexpr float kFingerOffset = 100;
+    // The finger's tip is its pivot (the scene puts it there), so the finger is placed on the
+    // pieces themselves: from the left piece to the right one.
     // After a restart: the delay of the check for a merged piece (step 3) and of the top bar.
     static constexpr float kResumeCheckSeconds = 2;
     static constexpr float kShowTopSeconds = 2;

@@ -3,12 +3,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/Renderer.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprites.h"
+#include "engine/UI.h"
 #include "game/boosts/UnlockCellForVideo.h"
 #include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
@@ -61,6 +65,62 @@ TEST(Renderer, RedrawingOnlyTheChangesShowsWhatAWholeDrawShows) {
             if (changes.redrawnPixels() < 540L * 960 / 2) ++partialFrames;
         }
         EXPECT_GT(partialFrames, 200);
+    }
+    SDL_Quit();
+    Log::SetEcho(true);
+}
+
+// The rows of pixels and the columns that hold light text, within an area.
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+Ink InkOf(const Surface& s) {
+    Ink ink;
+    for (int y = 0; y < s.surface->h; ++y)
+        for (int x = 0; x < s.surface->w; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(s.surface->pixels) + y * s.surface->pitch + x * 4;
+            if (p[0] < 128) continue;
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+            if (ink.left < 0 || x < ink.left) ink.left = x;
+            ink.right = std::max(ink.right, x);
+        }
+    return ink;
+}
+
+// A label that shrinks to fit stays on one line inside its width; without it the same text wraps.
+TEST(Renderer, AShrinkingLabelKeepsItsTextOnOneLineInsideItsWidth) {
+    Log::SetEcho(false);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        for (bool shrink : {false, true}) {
+            Scene scene;
+            GameObject* o = scene.CreateObject("Title");
+            o->rect.anchorMin = o->rect.anchorMax = {0.5f, 0.5f};
+            o->rect.sizeDelta = {160, 40};
+            auto* label = o->AddComponent<Label>();
+            label->text = "WEAPONS DELIVERY";
+            label->fontSize = 28;
+            label->bold = true;
+            label->color = Color{1, 1, 1, 1};
+            label->shrinkToFit = shrink;
+            SpriteRegistry sprites;
+            Surface out;
+            Renderer renderer(out.renderer, sprites);
+            renderer.Draw(scene);
+            SDL_RenderFlush(out.renderer);
+            Ink ink = InkOf(out);
+            ASSERT_GE(ink.top, 0) << "the text is drawn";
+            // The label is 160 x 40 canvas units at 0.75 pixels a unit, centred on 540 x 960.
+            int lineHeight = ink.bottom - ink.top + 1;
+            if (shrink) {
+                EXPECT_LE(lineHeight, 30) << "one line";
+                EXPECT_GE(ink.left, 270 - 60);
+                EXPECT_LE(ink.right, 270 + 60);
+            } else {
+                EXPECT_GT(lineHeight, 30) << "the same text wraps onto a second line";
+            }
+        }
     }
     SDL_Quit();
     Log::SetEcho(true);

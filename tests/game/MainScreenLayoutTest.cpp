@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ads/AdsManager.h"
@@ -65,6 +66,8 @@ std::vector<Area> MainScreen(Scene& scene) {
           {"weaponsUpgrade", "weaponsUpgradeDetailsRT", "upgradeWeaponLevelButton"},
           {"profit", "profitDetailsRT", "profitLevelButton"}}) {
         std::string base = std::string(shortcuts) + group + "/";
+        // A shortcut the version does not offer (the full version's profit) is not on the screen.
+        if (GameObject* g = scene.FindByPath(std::string(shortcuts) + group); g && !g->activeSelf()) continue;
         add(details, (base + details).c_str(), false);
         add(button, (base + button).c_str(), true);
     }
@@ -72,19 +75,23 @@ std::vector<Area> MainScreen(Scene& scene) {
     for (const widgets::Slot* slot : slots::kAll) {
         if (slot->rises || slot->overlay || slot == &slots::DevButton) continue;
         bool indicator = slot == &slots::UnderLevelBarRight || slot == &slots::UnderLevelBarLeft;
-        out.push_back({std::string(slot->name), slot->rect, false, !indicator});
+        out.push_back(
+            {std::string(slot->name), widgets::SlotRectOn(*slot, scene.canvasSize), false, !indicator});
     }
     return out;
 }
 
 // The layout of the main screen, before the bottom controls rise and once they have risen above
-// the banner, on each device: nothing covers anything else, everything stays on the canvas, the
-// risen controls clear the banner, and every control meant for a finger is at least 70 units.
-TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
-    for (const char* device : {"phone", "tablet"}) {
+// the banner, on each device and in both versions (the banner shows in both): nothing covers anything else,
+// everything stays on the canvas, the risen controls clear the banner, and every control meant for a finger
+// is at least 70 units.
+TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTabletInBothVersions) {
+    for (auto [device, full] : {std::pair{"phone", false}, std::pair{"tablet", false},
+                                std::pair{"phone", true}, std::pair{"tablet", true}}) {
         AppOptions options = FinishedGame();
         options.deviceArgs = {"--device", device};
         options.devPanel = true;
+        options.fullVersion = full;
         GameAppWorld w(options);
         Scene& scene = w.app().scene();
         GameObject* group = AdsManager::Instance ? AdsManager::Instance->bottomElementsRT : nullptr;
@@ -97,7 +104,7 @@ TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
         };
         for (Moment m : {Moment{"before the rise", 0, 0},
                          Moment{"risen, with the banner", 12, AdsManager::kBottomElementsUpY}}) {
-            SCOPED_TRACE(std::string(device) + ", " + m.name);
+            SCOPED_TRACE(std::string(device) + (full ? ", full version, " : ", simple version, ") + m.name);
             w.Seconds(m.seconds);
             if (m.seconds > 0) {
                 ASSERT_TRUE(w.State()["banner"]["visible"].get<bool>());
@@ -108,8 +115,8 @@ TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
             std::vector<Area> areas = MainScreen(scene);
             for (std::size_t i = 0; i < areas.size(); ++i) {
                 const Area& a = areas[i];
-                EXPECT_TRUE(a.rect.x >= 0 && a.rect.y >= 0 && a.rect.x + a.rect.w <= 720 &&
-                            a.rect.y + a.rect.h <= 1280)
+                EXPECT_TRUE(a.rect.x >= 0 && a.rect.y >= 0 && a.rect.x + a.rect.w <= scene.canvasSize.x &&
+                            a.rect.y + a.rect.h <= scene.canvasSize.y)
                     << a.name << " leaves the canvas";
                 if (a.rises && m.rise > 0) {
                     EXPECT_GE(a.rect.y, widgets::kBannerHeight - 0.01f) << a.name << " is under the banner";
@@ -122,6 +129,35 @@ TEST(MainScreenLayout, NothingOverlapsBeforeOrAfterTheRiseOnPhoneAndTablet) {
             }
         }
     }
+}
+
+// The canvas takes the screen's shape, grown from the reference in one direction only; the app
+// builds its scene on it and slots keep their distance to their anchors.
+TEST(MainScreenLayout, TheCanvasFollowsTheScreensShape) {
+    struct Case {
+        int w, h;
+        Vec2 canvas;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, {720, 1280}}, Case{1536, 2048, {960, 1280}}, Case{1600, 2560, {800, 1280}},
+          Case{1080, 2400, {720, 1600}}, Case{2048, 1536, {1706.6666f, 1280}}, Case{0, 0, {720, 1280}}}) {
+        Vec2 got = widgets::CanvasSizeFor(c.w, c.h);
+        EXPECT_NEAR(got.x, c.canvas.x, 0.01) << c.w << " x " << c.h;
+        EXPECT_NEAR(got.y, c.canvas.y, 0.01) << c.w << " x " << c.h;
+    }
+    AppOptions options = FinishedGame();
+    options.deviceArgs = {"--device", "tablet", "--screen", "1536x2048"};
+    GameAppWorld w(options);
+    Scene& scene = w.app().scene();
+    EXPECT_EQ(scene.canvasSize, (Vec2{960, 1280}));
+    GameObject* board = scene.FindByPath("Canvas/Map");
+    ASSERT_NE(board, nullptr);
+    EXPECT_NEAR(board->WorldRect().x + board->WorldRect().w / 2, 480, 0.5) << "the board stays centred";
+    // The controls keep the phone's arrangement around the board, centred with it.
+    GameObject* shop = scene.FindByPath("Canvas/bottomElementsRT/ShopButton");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_NEAR(shop->WorldRect().x, 572 + 120, 0.5);
+    EXPECT_NEAR(widgets::SlotRectOn(slots::RightColumn1, scene.canvasSize).x, 644 + 120, 0.5);
 }
 
 bool SameRect(const Rect& a, const Rect& b) {
@@ -144,8 +180,11 @@ void CollectInSlot(GameObject& o, const Rect& slot, std::vector<std::string>& ou
 // Two features given the same slot draw over each other whenever both show: every slot holds one
 // control at most. The full version's prestige button takes the simple version's place on purpose.
 TEST(MainScreenLayout, EverySlotHoldsOneControlAtMost) {
-    for (bool fullVersion : {false, true}) {
+    for (auto [device, fullVersion] : {std::pair{"phone", false}, std::pair{"phone", true},
+                                       std::pair{"tablet", false}, std::pair{"tablet", true}}) {
+        SCOPED_TRACE(std::string(device) + (fullVersion ? ", full version" : ", simple version"));
         AppOptions options = FinishedGame();
+        options.deviceArgs = {"--device", device};
         options.devPanel = true;
         options.fullVersion = fullVersion;
         GameAppWorld w(options);
@@ -153,7 +192,7 @@ TEST(MainScreenLayout, EverySlotHoldsOneControlAtMost) {
         for (const widgets::Slot* slot : slots::kAll) {
             if (slot->overlay) continue;
             // The rising group moves its slots up with it; they are found where the group is now.
-            Rect where = slot->rect;
+            Rect where = widgets::SlotRectOn(*slot, w.app().scene().canvasSize);
             if (slot->rises && AdsManager::Instance && AdsManager::Instance->bottomElementsRT)
                 where.y += AdsManager::Instance->bottomElementsRT->rect.anchoredPosition.y;
             std::vector<std::string> held;

@@ -349,15 +349,16 @@ TEST(GemsRain, ATappedGemPaysOneGemOnce) {
     EXPECT_EQ(w.State()["gemRain"]["raining"], true);
 }
 
-TEST(GemsRain, TheCountdownReadsMinutesFlooredAndSecondsRounded) {
+// The span is rounded to whole seconds before it is split, so the clock never reads 60 seconds.
+TEST(GemsRain, TheCountdownReadsTheRoundedSpanAndNeverSixtySeconds) {
     struct Case {
         float seconds;
         const char* text;
     };
-    for (const Case& c :
-         {Case{125.4f, "02:05"}, Case{59.6f, "00:60"}, Case{150, "02:30"}, Case{2.5f, "00:02"},
-          Case{3.5f, "00:04"}, Case{3599.4f, "59:59"}, Case{3600, "00:00"}, Case{0, "00:00"},
-          Case{-5, "00:00"}, Case{std::nanf(""), "00:00"}}) {
+    for (const Case& c : {Case{125.4f, "02:05"}, Case{59.6f, "01:00"}, Case{179.6f, "03:00"},
+                          Case{119.5f, "02:00"}, Case{150, "02:30"}, Case{2.5f, "00:02"}, Case{3.5f, "00:04"},
+                          Case{3599.4f, "59:59"}, Case{3600, "00:00"}, Case{0, "00:00"}, Case{1e30f, "00:00"},
+                          Case{-5, "00:00"}, Case{std::nanf(""), "00:00"}}) {
         char out[8];
         EXPECT_EQ(GemsRain::GemsRain::TimeFormatFromFloat(c.seconds, out), c.text) << c.seconds;
     }

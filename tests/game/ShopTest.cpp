@@ -150,10 +150,11 @@ TEST(ShopPurchase, FailedPurchasesChargeNothing) {
         double coinsShort;
         TutorialStep step;
         bool expectNotEnoughCue;
+        bool expectNotEnoughCoinsShown;
     } cases[] = {
-        {"one coin short", false, 1, TutorialStep::Finished, false},
-        {"no free cell", true, 0, TutorialStep::Finished, true},
-        {"no free cell in the tutorial's buying step", true, 0, TutorialStep::UseYourCoins, false},
+        {"one coin short", false, 1, TutorialStep::Finished, true, true},
+        {"no free cell", true, 0, TutorialStep::Finished, true, false},
+        {"no free cell in the tutorial's buying step", true, 0, TutorialStep::UseYourCoins, false, false},
     };
     for (const Case& c : cases) {
         ShopWorld world;
@@ -173,6 +174,10 @@ TEST(ShopPurchase, FailedPurchasesChargeNothing) {
         std::vector<std::string> sounds = world.TakeSounds();
         EXPECT_EQ(Contains(sounds, "NotEnough"), c.expectNotEnoughCue) << c.what;
         EXPECT_FALSE(Contains(sounds, "OnMinionBuy")) << c.what;
+        // The tap says why it bought nothing.
+        ASSERT_NE(world.shop.shop->NotEnoughCoinsIndicator, nullptr);
+        EXPECT_EQ(world.shop.shop->NotEnoughCoinsIndicator->activeSelf(), c.expectNotEnoughCoinsShown)
+            << c.what;
     }
 }
 
@@ -297,14 +302,17 @@ TEST(ShopPanel, OpeningUnlocksTheRowsBelowTheBestTierAndListsThePanel) {
     EXPECT_FALSE(world.shop.shop->ShopHUD->activeSelf());
 }
 
-TEST(ShopPanel, RowsShowHalfOpaqueUntilTheirPriceIsWithinTheCoins) {
+// A row the coins do not cover is grey, not a darker green.
+TEST(ShopPanel, RowsShowGreyUntilTheirPriceIsWithinTheCoins) {
     ShopWorld world;
     world.OpenShopWithBest(4);
     double price = world.Row(2)->Price();
     world.shop.shop->CheckBuyButtonsTransparancy(price);
-    EXPECT_EQ(world.Row(1)->BuyBtnGO->GetComponent<Image>()->color.a, 1.0f);
-    EXPECT_EQ(world.Row(2)->BuyBtnGO->GetComponent<Image>()->color.a, 1.0f);
-    EXPECT_EQ(world.Row(3)->BuyBtnGO->GetComponent<Image>()->color.a, 0.5f);
+    for (int tier : {1, 2})
+        EXPECT_EQ(world.Row(tier)->BuyBtnGO->GetComponent<Image>()->color, world.Row(tier)->affordableColor);
+    Color grey = world.Row(3)->BuyBtnGO->GetComponent<Image>()->color;
+    EXPECT_EQ(grey, world.Row(3)->unaffordableColor);
+    EXPECT_EQ(grey.a, 1.0f);
 }
 
 TEST(ShopPanel, AnyMinionIsAffordableOnlyAboveABasePrice) {

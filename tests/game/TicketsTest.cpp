@@ -96,6 +96,8 @@ TEST(Tickets, AClaimGivesFiveTicketsOnlyAfterNiceAndStartsATwelveHourCooldown) {
     EXPECT_EQ(w.Get<ClaimTicketsEffect>().ticketsCountText->text, "+5");
     EXPECT_FALSE(w.State()["claimAvailable"].get<bool>());
     EXPECT_FALSE(w.Click("Tickets.Timer.OnClick_Claim")) << "the grey button takes no claim";
+    EXPECT_EQ(w.tickets().ClaimTicketsText->text, "+5") << "the grey button is no blank pill";
+    EXPECT_TRUE(w.tickets().claimTicketIcon->activeSelf());
     EXPECT_EQ(w.cooldown().timeToGiveTicket - w.now(), 12 * kHour);
     EXPECT_EQ(w.store().GetString(Tickets::Timer::kNextTicketKey),
               EncodeStoredDateTime(w.now() + 12 * kHour, *w.app().services().clock));

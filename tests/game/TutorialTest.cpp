@@ -3,6 +3,7 @@
 // saves written before the step was stored.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -303,6 +304,32 @@ TEST(Tutorial, ThePiecesGoOnlyOnEmptyCellsAndAFullBoardIsGuarded) {
         EXPECT_TRUE(w.LoggedContaining("the board has room for 0 of the welcome's two pieces"));
         EXPECT_EQ(w.Step(), 3);
     }
+}
+
+// The finger goes from the left piece to the right one, its tip on each (its pivot), and the
+// "New weapon!" panel is drawn over it.
+TEST(Tutorial, TheFingerSlidesFromTheLeftPieceOntoTheRightOneUnderThePanels) {
+    TutorialWorld w;
+    w.Start();
+    w.Frames(400);
+    ASSERT_EQ(w.Step(), 3);
+    w.Seconds(0.5);
+    ASSERT_EQ(w.Tutorial()["finger"], true);
+    GameObject* finger = TutorialManager::Instance->MergeFinger;
+    Vec2 left = Map::Instance->Cells[1]->Item()->WorldPosition();
+    Vec2 right = Map::Instance->Cells[2]->Item()->WorldPosition();
+    ASSERT_LT(left.x, right.x);
+    auto near = [](Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; };
+    w.Frames(1);
+    EXPECT_LT(std::abs(finger->WorldPosition().x - left.x), 15) << "starts on the left piece";
+    EXPECT_LT(std::abs(finger->WorldPosition().y - left.y), 1);
+    w.Seconds(TutorialManager::kFingerMoveSeconds);
+    EXPECT_TRUE(near(finger->WorldPosition(), right)) << "ends on the right piece";
+
+    GameObject* panel = MinionsManager::Instance->NewMinionDiscGO;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->parent(), finger->parent());
+    EXPECT_LT(finger->GetSiblingIndex(), panel->GetSiblingIndex()) << "the panel is drawn over the finger";
 }
 
 TEST(Tutorial, MissingStepObjectsLeaveTheFlowWhole) {

@@ -315,6 +315,22 @@ TEST_F(UtilitiesTest, StopwatchShowsZeroForNegativeOrBrokenSeconds) {
     EXPECT_EQ(Utilities::FloatToTime(FLT_MAX, "0:00.000").substr(0, 3), "567");
 }
 
+// A clock rounds or floors the whole span before splitting it, so no fraction of a second ever shows
+// as a sixtieth second ("02:60") at the top of a minute.
+TEST_F(UtilitiesTest, NoClockEverShowsSixtySeconds) {
+    char text[16];
+    for (int hundredths = 0; hundredths <= 60 * 60 * 100; hundredths += 5) {
+        float t = static_cast<float>(hundredths) / 100.0f;
+        std::string rounded(text, Utilities::RoundedMinutesSeconds(t, text, sizeof text));
+        ASSERT_EQ(rounded.size(), 5u) << t;
+        ASSERT_LT(std::stoi(rounded.substr(3)), 60) << t << " reads " << rounded;
+        std::string stopwatch = Utilities::FloatToTime(t, "#00:00");
+        ASSERT_LT(std::stoi(stopwatch.substr(stopwatch.size() - 2)), 60) << t << " reads " << stopwatch;
+    }
+    EXPECT_EQ(std::string(text, Utilities::RoundedMinutesSeconds(179.6, text, sizeof text)), "03:00");
+    EXPECT_EQ(Utilities::RoundedMinutesSeconds(10, text, 5), 0u) << "no room for the NUL";
+}
+
 TEST_F(UtilitiesTest, UnknownStopwatchFormatShowsError) {
     EXPECT_EQ(Utilities::FloatToTime(65, "mm:ss"), "error");
     EXPECT_EQ(Utilities::FloatToTime(65, ""), "error");

@@ -99,7 +99,9 @@ TEST(WelcomeBackTest, BoardOfTheFixtureProducesOneHundredPerTick) {
     EXPECT_DOUBLE_EQ(w.wb().WeaponProduceCPS(), 100);
 }
 
-// The pay-out for time away, with the double-production end stored relative to the quit.
+// The pay-out for time away, with the double-production end stored relative to the quit. The
+// panel says when it pays less time than the time away, and shows the boost's line only when there
+// was a boost.
 TEST(WelcomeBackTest, PayoutForTimeAwayWithAndWithoutDoubleProduction) {
     struct Case {
         const char* name;
@@ -108,13 +110,19 @@ TEST(WelcomeBackTest, PayoutForTimeAwayWithAndWithoutDoubleProduction) {
         double payout;
         const char* shownAway;
         const char* shownBoost;
+        bool limitShown;
+        bool boostShown;
     };
     const Case cases[] = {
-        {"ten minutes", 600, NAN, 6000, "0h:10m:00s", "0h:00m:00s"},
-        {"two hours pay for twenty minutes", 7200, NAN, 12000, "2h:00m:00s", "0h:00m:00s"},
-        {"two hours of double production pay 2.5 times", 7200, 9000, 30000, "2h:00m:00s", "2h:00m:00s"},
-        {"a boost that ended before the quit adds nothing", 600, -60, 6000, "0h:10m:00s", "0h:00m:00s"},
-        {"half of ten minutes boosted adds an eighth", 600, 300, 6750, "0h:10m:00s", "0h:05m:00s"},
+        {"ten minutes", 600, NAN, 6000, "0h:10m:00s", "0h:00m:00s", false, false},
+        {"two hours pay for twenty minutes", 7200, NAN, 12000, "2h:00m:00s", "0h:00m:00s", true, false},
+        {"two hours of double production pay 2.5 times", 7200, 9000, 30000, "2h:00m:00s", "2h:00m:00s", true,
+         true},
+        {"a boost that ended before the quit adds nothing", 600, -60, 6000, "0h:10m:00s", "0h:00m:00s", false,
+         false},
+        {"half of ten minutes boosted adds an eighth", 600, 300, 6750, "0h:10m:00s", "0h:05m:00s", false,
+         true},
+        {"twenty minutes and a second", 1201, NAN, 12000, "0h:20m:01s", "0h:00m:00s", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +133,8 @@ TEST(WelcomeBackTest, PayoutForTimeAwayWithAndWithoutDoubleProduction) {
         EXPECT_DOUBLE_EQ(w.wb().earnedCoins, c.payout);
         EXPECT_EQ(w.wb().TimePeriodText->text, c.shownAway);
         EXPECT_EQ(w.wb().AdBoostTimeText->text, c.shownBoost);
+        EXPECT_EQ(w.wb().PaidTimeLimitGO->activeInHierarchy(), c.limitShown);
+        EXPECT_EQ(w.wb().AdBoostGO->activeInHierarchy(), c.boostShown);
         // The panel is listed among the open panels.
         auto panels = StateOp(w.app(), {})["state"]["panels"];
         EXPECT_NE(std::find(panels.begin(), panels.end(), "Panel"), panels.end()) << panels.dump();
