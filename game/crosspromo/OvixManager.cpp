@@ -272,15 +272,20 @@ std::vector<OvixPlacementPtr> OvixManager::Named(const std::vector<OvixPlacement
     return out;
 }
 
-OvixPlacementPtr OvixManager::CreateFullscreenPlacement(const std::string& name) {
+bool OvixManager::ReadyForPlacements() const {
     if (state == SDK_STATE::NONE) {
         OvixLogs::LogError(kNotInitialised);
-        return nullptr;
+        return false;
     }
     if (state == SDK_STATE::LOADING) {
         OvixLogs::LogError("Please wait for delegate.SdkReady() before creating placements");
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+OvixPlacementPtr OvixManager::CreateFullscreenPlacement(const std::string& name) {
+    if (!ReadyForPlacements()) return nullptr;
     std::vector<OvixPlacementPtr> matches = Named(fullscreenPlacements, name);
     for (auto& p : matches) imageDownloader->LoadResources(p);
     if (matches.empty()) {
@@ -297,14 +302,7 @@ OvixPlacementPtr OvixManager::CreateFullscreenPlacement(const std::string& name)
 }
 
 OvixPlacementPtr OvixManager::CreateNativePlacement(const std::string& name) {
-    if (state == SDK_STATE::NONE) {
-        OvixLogs::LogError(kNotInitialised);
-        return nullptr;
-    }
-    if (state == SDK_STATE::LOADING) {
-        OvixLogs::LogError("Please wait for delegate.SdkReady() before creating placements");
-        return nullptr;
-    }
+    if (!ReadyForPlacements()) return nullptr;
     std::vector<OvixPlacementPtr> matches = Named(nativePlacements, name);
     for (auto& p : matches) imageDownloader->LoadResources(p);
     if (matches.empty()) {
@@ -315,14 +313,7 @@ OvixPlacementPtr OvixManager::CreateNativePlacement(const std::string& name) {
 }
 
 OvixPlacementPtr OvixManager::CreateSquareVideoPlacement(const std::string& name) {
-    if (state == SDK_STATE::NONE) {
-        OvixLogs::LogError(kNotInitialised);
-        return nullptr;
-    }
-    if (state == SDK_STATE::LOADING) {
-        OvixLogs::LogError("Please wait for delegate.SdkReady() before creating placements");
-        return nullptr;
-    }
+    if (!ReadyForPlacements()) return nullptr;
     std::vector<OvixPlacementPtr> matches = Named(squarePlacements, name);
     for (auto& p : matches) {
         imageDownloader->LoadResources(p);

@@ -98,6 +98,8 @@ class OvixManager : public Component {
     const char* TypeName() const override { return "OvixManager"; }
 
   private:
+    // Placements can be made once the kit is ready; logs why not otherwise.
+    bool ReadyForPlacements() const;
     bool LoadPlacementsFromCache();
     void OnConfig(std::optional<OvixDownloader::MyConfig> config);
     void ChooseNativePlacements(const std::string& name, int appCount, OvixPlacement& asked,
