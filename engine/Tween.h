@@ -159,21 +159,41 @@ class Tweens {
 
     TweenHandle Create(Kind kind, GameObject* target, Vec2 to, float duration);
     Data* Resolve(std::uint32_t index, std::uint32_t generation);
-    void Start(Data& d);
-    void ApplyAt(Data& d, float fraction);
+    // `o` is the tween's live target (null for a tween without one): read once per step.
+    void Start(Data& d, GameObject* o);
+    void ApplyAt(Data& d, float fraction, GameObject* o);
     float AlphaOf(const Data& d) const;
     void SetAlpha(Data& d, float alpha);
     // Drives a tween to local time t (seconds since its start); true when it finished. Callbacks
     // may end the tween itself meanwhile: callers check its generation afterwards.
     bool Drive(std::uint32_t index, float t);
+    // The same for a tween whose target is known to be live (or that has none).
+    bool DriveLive(std::uint32_t index, float t, GameObject* o);
     // Ends the tween of that slot and generation (nothing when the slot holds another one now).
     void Finish(std::uint32_t index, std::uint32_t generation, bool runCompletion);
     // Frees a slot, and with a sequence every child it still holds.
     void Release(std::uint32_t index);
     float TotalDuration(const Data& d) const;
 
+    // One bit per slot: `alive_` for the slots in use, `driven_` for those the frame drives itself
+    // (in use and not a sequence's child). The frame walks these instead of every slot, in slot
+    // order as before.
+    static void SetBit(std::vector<std::uint64_t>& bits, std::uint32_t index, bool on);
+    // The first set bit at or after `from` below `end`, or `end`.
+    static std::size_t NextBit(const std::vector<std::uint64_t>& bits, std::size_t from, std::size_t end);
+
     std::vector<Data> pool_;
     std::vector<std::uint32_t> free_;
+    std::vector<std::uint64_t> alive_;
+    std::vector<std::uint64_t> driven_;
+    // Tweens made during the frame's walk (by a callback), driven from the next frame on: their
+    // first frame no longer depends on whether the free slot they took lies ahead of the walk.
+    struct Fresh {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+    std::vector<Fresh> fresh_;
+    bool walking_ = false;
 };
 
 }  // namespace mf
