@@ -21,6 +21,7 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
     if (enabled) {
+        gameObject_->scene().startsDue_ = true;
         if (!awoken_) {
             awoken_ = true;
             Awake();

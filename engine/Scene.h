@@ -97,6 +97,7 @@ class Scene {
 
   private:
     friend class GameObject;
+    friend class Component;
     struct Invocation {
         Component* owner;
         const char* name;
@@ -136,6 +137,9 @@ class Scene {
     // The frame passes, each in creation order: components with hooks waiting for their Start,
     // and the components whose class has Update or LateUpdate.
     std::vector<Component*> pendingStarts_;
+    // Whether a waiting component may have become ready (one was added, an object came active or a
+    // component was enabled) since the waiting list was last looked through.
+    bool startsDue_ = false;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Invocation> invokes_;

@@ -9,7 +9,7 @@
 
 namespace mf {
 
-float EaseValue(Ease ease, float t) {
+float EaseCurve(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float kBack = 1.70158f;
     constexpr float kPi = 3.14159265358979f;

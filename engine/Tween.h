@@ -30,8 +30,15 @@ enum class Ease {
     OutElastic
 };
 
-// The eased fraction for a linear fraction t in [0, 1].
-float EaseValue(Ease ease, float t);
+// The eased fraction for a linear fraction t in [0, 1]. The two commonest curves are inline: a
+// frame eases every running tween.
+float EaseCurve(Ease ease, float t);
+inline float EaseValue(Ease ease, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    if (ease == Ease::Linear) return t;
+    if (ease == Ease::OutQuad) return t * (2 - t);
+    return EaseCurve(ease, t);
+}
 
 // A handle to a running tween or sequence (its slot and the slot's generation, as `Ref` keeps them);
 // reads as inactive once the tween ended or was killed, and never reaches a later tween that took
