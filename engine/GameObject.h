@@ -15,6 +15,7 @@ namespace mf {
 
 class Scene;
 class GameObject;
+class CanvasGroup;
 class VisualHash;
 struct Time;
 struct Services;
@@ -104,6 +105,11 @@ class Component : public Object {
     virtual bool BlocksRaycasts() const { return true; }
     // Children are clipped to this object's rectangle (for drawing and hit testing).
     virtual bool ClipsChildren() const { return false; }
+    // This component as a canvas group, or null: a virtual call where a cast would compare type
+    // names (a button's clickability asks every object above it).
+    virtual const CanvasGroup* AsCanvasGroup() const { return nullptr; }
+    // Destroyed, and no longer found by GetComponent.
+    bool destroyed() const { return destroyed_; }
 
   private:
     friend class GameObject;

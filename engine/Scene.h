@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/EventSystem.h"
@@ -147,7 +148,11 @@ class Scene {
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<GridLayoutGroup*> layouts_;
-    std::map<std::string, std::vector<Button*>, std::less<>> buttonsByAction_;
+    struct ActionHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Button*>, ActionHash, std::equal_to<>> buttonsByAction_;
     unsigned long nextRoutineId_ = 1;
     bool needsCompact_ = false;
     bool componentsForgotten_ = false;

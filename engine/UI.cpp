@@ -20,8 +20,15 @@ void Button::Bind(std::string name, std::function<void()> fn) {
 
 bool Button::IsClickable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
+    // The first live canvas group of each object above, as GetComponent<CanvasGroup> finds it.
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        for (const auto& c : o->components()) {
+            if (c->destroyed()) continue;
+            if (const CanvasGroup* g = c->AsCanvasGroup()) {
+                if (!g->interactable) return false;
+                break;
+            }
+        }
     return true;
 }
 
