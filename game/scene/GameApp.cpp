@@ -132,6 +132,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)), random_(opt
 }
 
 GameApp::~GameApp() {
+    EndFirstStartBatch();
     TearDownScene();
     if (logFileOpen_) Log::CloseFile();
 }
@@ -159,6 +160,10 @@ void GameApp::Start() {
     if (!audio_) SetAudio(std::make_unique<NullAudio>());
     StartClock();
     OpenStore();
+    if (!options_.dataDir.empty() && store_ && !store_->ReadOnly() && store_->All().empty()) {
+        store_->BeginBatch();
+        firstStartBatch_ = true;
+    }
     http_ = std::make_unique<CurlHttpClient>();
     if (options_.realClock) {
         shell_ = std::make_unique<XdgShell>();
@@ -250,7 +255,15 @@ void GameApp::Frame(float seconds) {
     adAnalytics_->Update();
     appEvents_->Update();
     scene_->Frame(seconds);
+    EndFirstStartBatch();
     QuitIfRequested();
+}
+
+void GameApp::EndFirstStartBatch() {
+    if (!firstStartBatch_) return;
+    firstStartBatch_ = false;
+    if (store_ && !store_->CommitBatch())
+        Log::Write("GameApp: the first start's settings could not be saved; they are kept for this session");
 }
 
 void GameApp::QuitIfRequested() {
@@ -260,6 +273,7 @@ void GameApp::QuitIfRequested() {
 }
 
 void GameApp::Background() {
+    EndFirstStartBatch();
     if (scene_) scene_->ApplicationPause(true);
 }
 
@@ -268,12 +282,14 @@ void GameApp::Foreground() {
 }
 
 void GameApp::Quit() {
+    EndFirstStartBatch();
     if (!scene_) return;
     scene_->ApplicationQuit();
     TearDownScene();
 }
 
 void GameApp::Restart() {
+    EndFirstStartBatch();
     // The system kills a backgrounded app: it hears the pause, never the quit.
     if (scene_) scene_->ApplicationPause(true);
     TearDownScene();

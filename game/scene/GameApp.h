@@ -104,6 +104,8 @@ class GameApp {
     void StartClock();
     // Quits when the game has asked for it.
     void QuitIfRequested();
+    // Writes what the first start on a new data folder has set so far, all in one commit.
+    void EndFirstStartBatch();
 
     AppOptions options_;
     Services services_;
@@ -126,6 +128,9 @@ class GameApp {
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
     bool logFileOpen_ = false;
+    // True from the start on an empty store to the end of the first frame: the defaults every
+    // feature writes as the scene is built and starts go to disk together, not a sync each.
+    bool firstStartBatch_ = false;
 };
 
 }  // namespace mf
