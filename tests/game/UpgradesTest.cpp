@@ -276,7 +276,7 @@ struct DamagedLevel {
 
 class DamagedStoredLevel : public ::testing::TestWithParam<DamagedLevel> {};
 
-TEST_P(DamagedStoredLevel, IsKeptWithinTheCapInMemoryWithALogLineAndTheStoreUntouched) {
+TEST_P(DamagedStoredLevel, IsCappedInMemoryWithALogLineTheStoreUntouched) {
     UpgradesWorld w({{"UpgradeBetterBoxesLevel", GetParam().stored}});
     UpgradeBase& u = w.upgrade(M::kBetterBoxes);
     ASSERT_EQ(u.MaxLevel, 60) << "the content's cap";
@@ -481,7 +481,7 @@ struct SuperCase {
 
 class SuperUpgradeCount : public ::testing::TestWithParam<SuperCase> {};
 
-TEST_P(SuperUpgradeCount, GrantsPowerLevelsOrWhatIsLeftBelowTheMaximumAndNeverLessThanNone) {
+TEST_P(SuperUpgradeCount, GrantsPowerLevelsOrWhatIsLeftUnderTheMaxAtLeastNone) {
     UpgradesWorld w;
     const SuperCase& c = GetParam();
     w.Configure(M::kExtraTierBox, 1, 1, c.maxLevel);
@@ -600,7 +600,7 @@ TEST(UpgradePanel, AnOpenPanelsBuyButtonsTurnGreenAsCoinsArrive) {
     EXPECT_EQ(w.row(M::kExtraTierBox).buyButtonImg->sprite, w.manager().CoinsGreenBuyBtn);
 }
 
-TEST(UpgradePanel, TheWeaponHintShowsThirtySecondsAfterTheUpgradeIsAffordableAndGoesWithAPurchase) {
+TEST(UpgradePanel, WeaponHintShows30sAfterTheUpgradeIsAffordableGoesWithAPurchase) {
     UpgradesWorld w;
     w.Configure(M::kBetterBoxes, 100, 2, 60);
     w.SetCoins(150);
