@@ -20,16 +20,20 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
+#include "game/protocol/ConfigOps.h"
 #include "game/protocol/DropsOps.h"
+#include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
 #include "game/protocol/MinigamesOps.h"
 #include "game/protocol/PrestigeOps.h"
 #include "game/protocol/ProtocolInput.h"
 #include "game/protocol/ScreenBonusesOps.h"
+#include "game/protocol/ShellOps.h"
 #include "game/protocol/TicketsOps.h"
 #include "game/protocol/TutorialOps.h"
 #include "game/protocol/UpgradesOps.h"
 #include "game/scene/GameApp.h"
+#include "game/shell/QuitBackButton.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 
@@ -146,8 +150,11 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["prestige"] = PrestigeState();
     s["tutorial"] = TutorialState();
     s["simpleVersion"] = SimpleVersionState();
+    s["config"] = ConfigState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
+    AddEffectsState(s);
+    AddShellState(app.scene(), s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -226,6 +233,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
+    if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
@@ -280,6 +288,7 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyTicketsCheat(command);
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
+    ApplyShellCheat(command);
     return json{{"ok", true}};
 }
 
@@ -287,6 +296,8 @@ json BackOp(GameApp& app, const json& /*command*/) {
     GameObject* top = UIManager::Instance ? UIManager::Instance->TopOpenPanel() : nullptr;
     json r{{"ok", true}, {"panel", top ? json(top->name) : json(nullptr)}};
     app.Back();
+    // With no panel open, the back key asks before quitting.
+    r["quitPrompt"] = Features::QuitBackButton::Instance && Features::QuitBackButton::Instance->Shown();
     return r;
 }
 

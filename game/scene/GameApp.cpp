@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <random>
 
 #include "engine/CurlHttpClient.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include "game/core/Utilities.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
+#include "game/shell/QuitBackButton.h"
 
 namespace mf {
 namespace {
@@ -87,6 +89,7 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.errors.push_back("--seed needs a whole number, not '" + v + "'");
             } else {
                 out.options.seed = seed;
+                out.options.seedGiven = true;
             }
         } else if (IsOption(a, "--now")) {
             if (!TakeValue(args, i, "--now", out.options.now))
@@ -97,6 +100,14 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (IsOption(a, "--content-dir")) {
             if (!TakeValue(args, i, "--content-dir", out.options.contentDir))
                 out.errors.push_back("--content-dir needs a folder");
+        } else if (IsOption(a, "--config-url")) {
+            if (!TakeValue(args, i, "--config-url", v) || v.empty()) {
+                out.errors.push_back("--config-url needs the served configuration's https address");
+            } else if (std::string problem = HttpRequestProblem(HttpRequest{"GET", v}); !problem.empty()) {
+                out.errors.push_back("--config-url '" + UrlForLog(v) + "': " + problem);
+            } else {
+                out.options.configUrl = v;
+            }
         } else if (IsOption(a, "--ads")) {
             if (!TakeValue(args, i, "--ads", v) || (v != "fill" && v != "nofill")) {
                 out.errors.push_back("--ads takes fill or nofill");
@@ -164,7 +175,7 @@ void GameApp::Start() {
         store_->BeginBatch();
         firstStartBatch_ = true;
     }
-    http_ = std::make_unique<CurlHttpClient>();
+    http_ = std::make_unique<RecordingHttpClient>(std::make_unique<CurlHttpClient>());
     if (options_.realClock) {
         shell_ = std::make_unique<XdgShell>();
     } else {
@@ -238,6 +249,22 @@ void GameApp::BuildScene() {
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
     content.simpleVersion = !options_.fullVersion;
+    content.config.url = options_.configUrl;
+    content.config.timeoutSeconds = options_.configTimeoutSeconds;
+    if (!options_.configUrl.empty() && services_.store && services_.store->GetInt("SimpleVersion", 0) == 1) {
+        // A served switch turned the simple version on in an earlier run; it stays on.
+        content.simpleVersion = true;
+    }
+    // A cohort draw repeats under --seed; otherwise every install draws its own.
+    content.config.drawSeed =
+        options_.seedGiven
+            ? options_.seed ^ 0x2545f4914f6cdd1dULL
+            : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    content.config.carried = std::move(carriedConfig_);
+    carriedConfig_.reset();
+    content.config.requestSimpleScene = [this](ConfigHandOff handOff) {
+        simpleSceneRequest_ = std::move(handOff);
+    };
     BuildMainScene(*scene_, content);
 }
 
@@ -256,6 +283,7 @@ void GameApp::Frame(float seconds) {
     appEvents_->Update();
     scene_->Frame(seconds);
     EndFirstStartBatch();
+    SwitchSceneIfRequested();
     QuitIfRequested();
 }
 
@@ -264,6 +292,17 @@ void GameApp::EndFirstStartBatch() {
     firstStartBatch_ = false;
     if (store_ && !store_->CommitBatch())
         Log::Write("GameApp: the first start's settings could not be saved; they are kept for this session");
+}
+
+void GameApp::SwitchSceneIfRequested() {
+    if (!simpleSceneRequest_) return;
+    carriedConfig_ = std::move(simpleSceneRequest_);
+    simpleSceneRequest_.reset();
+    // The old scene saves as it goes; the new one reads the store back and, the switch being stored,
+    // is built as the simple version.
+    if (scene_) scene_->ApplicationPause(true);
+    TearDownScene();
+    BuildScene();
 }
 
 void GameApp::QuitIfRequested() {
@@ -290,6 +329,8 @@ void GameApp::Quit() {
 
 void GameApp::Restart() {
     EndFirstStartBatch();
+    simpleSceneRequest_.reset();
+    carriedConfig_.reset();
     // The system kills a backgrounded app: it hears the pause, never the quit.
     if (scene_) scene_->ApplicationPause(true);
     TearDownScene();
@@ -299,7 +340,10 @@ void GameApp::Restart() {
 }
 
 bool GameApp::Back() {
-    return scene_ && UIManager::Instance && UIManager::Instance->OnBackKey();
+    if (!scene_ || !UIManager::Instance) return false;
+    if (UIManager::Instance->OnBackKey()) return true;
+    // On the main screen the back key asks before quitting.
+    return Features::QuitBackButton::Instance && Features::QuitBackButton::Instance->OnBackKey();
 }
 
 bool GameApp::MoveClock(double seconds) {

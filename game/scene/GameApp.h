@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/AdNetwork.h"
@@ -14,10 +15,12 @@
 #include "engine/LocalNotifications.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
+#include "engine/RecordingHttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/Shell.h"
 #include "engine/Sprites.h"
+#include "game/config/Config.h"
 
 namespace mf {
 
@@ -25,6 +28,7 @@ namespace mf {
 struct AppOptions {
     std::string dataDir;                  // where the store and the SDK files live; empty: memory only
     std::uint64_t seed = 1;               // the random source's seed
+    bool seedGiven = false;               // --seed was given: the cohort draw repeats too
     bool realClock = false;               // the window: the wall clock and the real browser opener; headless:
                                           // a test clock moved by frames and a shell that only records
     std::string now;                      // device clock start, local time "2026-12-23T10:00:00" (headless)
@@ -36,8 +40,10 @@ struct AppOptions {
     bool devPanel = false;     // shows the developer test panel on the main screen
     bool verbose = false;      // the game's running commentary reaches the terminal too
     bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
-    int tutorialStep = -1;     // --tutorial N: a store that has no tutorial step starts at step N (tests,
-                               // demos: 9 is a finished game); -1: a new player meets the tutorial
+    std::string configUrl;     // the served configuration (--config-url); empty: nothing fetched
+    double configTimeoutSeconds = 10;  // the configuration fetch's whole time limit
+    int tutorialStep = -1;  // --tutorial N: a store that has no tutorial step starts at step N (tests,
+                            // demos: 9 is a finished game); -1: a new player meets the tutorial
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options
@@ -71,8 +77,8 @@ class GameApp {
     bool quitRequested() const { return quitRequested_; }
     // Quits as the system would quit it and starts again on the same data folder.
     void Restart();
-    // The back key: the open panel on top closes. False when no panel was open, so the front end
-    // does what back does on the main screen.
+    // The back key: the open panel on top closes; with none open the quit prompt shows. False when
+    // neither happened (a scene without the prompt), so the front end does what back does there.
     bool Back();
     // Moves the device clock only (time away, clock changes). False when the test clock refused a
     // move past the calendar's range; the wall clock of the window is never moved (logged).
@@ -84,6 +90,8 @@ class GameApp {
     AdNetwork& ads() { return ads_; }
     DeviceInfo& device() { return device_; }
     KeyValueStore& store() { return *store_; }
+    // The network as the game reaches it: every request made is kept for the `net` op.
+    RecordingHttpClient& http() { return *http_; }
     // The device clock when it is the test clock (headless), else null.
     TestClock* testClock() { return testClock_; }
     // The recording audio backend, when the app runs without sound (headless and tests).
@@ -106,6 +114,8 @@ class GameApp {
     void QuitIfRequested();
     // Writes what the first start on a new data folder has set so far, all in one commit.
     void EndFirstStartBatch();
+    // Replaces the main scene with the simple one when the configuration asked for it.
+    void SwitchSceneIfRequested();
 
     AppOptions options_;
     Services services_;
@@ -122,11 +132,14 @@ class GameApp {
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Clock> clock_;
     TestClock* testClock_ = nullptr;
-    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<RecordingHttpClient> http_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
+    // A configuration read by a scene that the simple one is to replace, and the one handed over.
+    std::optional<ConfigHandOff> simpleSceneRequest_;
+    std::optional<ConfigHandOff> carriedConfig_;
     bool logFileOpen_ = false;
     // True from the start on an empty store to the end of the first frame: the defaults every
     // feature writes as the scene is built and starts go to disk together, not a sync each.

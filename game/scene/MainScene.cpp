@@ -1,6 +1,7 @@
 #include "game/scene/MainScene.h"
 
 #include "game/scene/SceneWidgets.h"
+#include "game/scene/ShellScene.h"
 
 #include <cmath>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include "game/scene/AdsScene.h"
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
+#include "game/scene/EffectsWidgets.h"
 #include "game/scene/EventBoxesScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
@@ -573,10 +575,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     // Back on the discovery panel is its tap to continue (ignored while the panel still animates).
     ui->SetBackAction(mm->NewMinionDiscGO, [mm] { mm->OnClick_NewMinionDiscovered(); });
     BuildShopScene(scene, canvas, content.contentDir);
-    BuildLevelsScene(scene, canvas);
-    BuildUpgradesScene(scene, canvas, content.contentDir);
+    EffectsContent effects = LoadEffectsContent(content.contentDir);
+    BuildLevelsScene(scene, canvas, effects);
+    UpgradesObjects upgrades = BuildUpgradesScene(scene, canvas, content.contentDir);
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
-    BuildWelcomeBackScene(scene, *canvas);
+    BuildWelcomeBackScene(scene, *canvas, effects);
     BuildBoostsScene(scene, *canvas);
     // The weapons delivery exists before the tickets, whose panel offers it.
     CreateEventBoxManagers(scene);
@@ -584,18 +587,23 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
-    BuildMinigamesScene(scene, *canvas, content.contentDir);
+    BuildMinigamesScene(scene, *canvas, content.contentDir, effects);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
     BuildTutorialScene(scene, *canvas);
+    BuildEffectsScene(scene, *canvas, upgrades.upgradesButton, effects);
+    BuildShellScene(scene, *canvas, LoadShellContent(content.contentDir));
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
+    ConfigSceneSettings config = content.config;
+    config.fullVersion = !content.simpleVersion;
+    BuildConfigScene(scene, *canvas, std::move(config));
 }
 
 }  // namespace mf
