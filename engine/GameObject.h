@@ -122,6 +122,9 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyed_ = false;
+    // A copy of the object's activeInHierarchy, kept by the object: the frame passes ask every
+    // component whether it is active, and reading the object for it missed the cache each time.
+    bool objectActive_ = false;
     std::uint8_t frameHooks_ = 0;
     std::size_t sceneIndex_ = 0;
     std::size_t updateIndex_ = static_cast<std::size_t>(-1);
@@ -233,7 +236,7 @@ class GameObject : public Object {
 };
 
 inline bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy_;
+    return enabled_ && !destroyed_ && objectActive_;
 }
 
 }  // namespace mf

@@ -136,7 +136,9 @@ class Tweens {
         std::function<void()> callback;
         bool fired;
     };
-    struct Data {
+    // What a frame reads of every running tween comes first, in the slot's first two cache lines;
+    // what only starts, sequences, fades and completions need follows.
+    struct alignas(64) Data {
         Kind kind = Kind::Move;
         std::uint32_t generation = 1;
         bool alive = false;
@@ -145,19 +147,20 @@ class Tweens {
         bool completed = false;
         bool realtime = false;
         bool yoyo = false;
-        Ref<GameObject> target;
         bool hasTarget = false;
+        Ease ease = Ease::OutQuad;
+        Ref<GameObject> target;
+        Vec2 from{}, to{};
+        float duration = 0, delay = 0, elapsed = 0;
+        int loops = 1, loopsDone = 0;
+        std::function<void(float)> apply;
+        int vibrato = 10;
+        float elasticity = 1;
         // The target's parts a fade or a fill drives, looked up once when the tween starts.
         Ref<CanvasGroup> group;
         Ref<Image> image;
         Ref<Label> label;
-        Vec2 from{}, to{};
-        float duration = 0, delay = 0, elapsed = 0;
-        int loops = 1, loopsDone = 0, vibrato = 10;
-        float elasticity = 1;
-        Ease ease = Ease::OutQuad;
         std::function<void()> onComplete;
-        std::function<void(float)> apply;
         std::vector<Step> steps;
         float lastAppendStart = 0;
         float seqElapsed = 0;

@@ -119,19 +119,24 @@ void GridLayoutGroup::OnDestroy() {
 
 void GridLayoutGroup::Layout() {
     GameObject& self = gameObject();
-    int slot = 0;
-    int cols = std::max(1, columns);
+    const int cols = std::max(1, columns);
+    // Row and column counted along, not divided out for every child.
+    int row = 0;
+    int col = 0;
     for (int i = 0; i < self.childCount(); ++i) {
         GameObject* c = self.child(i);
         if (!c->activeSelf()) continue;
-        int row = slot / cols;
-        int col = slot % cols;
-        ++slot;
+        const int thisRow = row;
+        const int thisCol = col;
+        if (++col == cols) {
+            col = 0;
+            ++row;
+        }
         c->rect.anchorMin = c->rect.anchorMax = {0, 1};
         c->rect.pivot = {0.5f, 0.5f};
         c->rect.sizeDelta = cellSize;
-        c->rect.anchoredPosition = {paddingLeft + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
-                                    -(paddingTop + row * (cellSize.y + spacing.y) + cellSize.y * 0.5f)};
+        c->rect.anchoredPosition = {paddingLeft + thisCol * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
+                                    -(paddingTop + thisRow * (cellSize.y + spacing.y) + cellSize.y * 0.5f)};
     }
 }
 

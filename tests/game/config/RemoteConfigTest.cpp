@@ -301,7 +301,7 @@ TEST_F(RemoteConfigTest, AServedCohortIdIsShownWithoutControlCharactersAndCapped
     EXPECT_EQ(Stored(ABTestsManager::kABTestKey).substr(0, 7), "Spring\n");
 }
 
-TEST_F(RemoteConfigTest, TheFullVersionHoldsWithoutAServedSwitchAndItsProfitAndFlyingItemKeepTheirValues) {
+TEST_F(RemoteConfigTest, FullVersionHoldsWithoutAServedSwitchProfitAndFlyingItemKeepTheirValues) {
     AppOptions options = Options();
     options.fullVersion = true;
     options.configUrl.clear();
