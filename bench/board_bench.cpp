@@ -1,6 +1,6 @@
 // How fast the game runs headless, in game-seconds per wall-second: a full board of 20 pieces with
-// every feature of the main scene running (goal: at least 20,000, and no heap allocation in a
-// steady frame), and the bot playing an hour from a new game (goal: at least 5,000).
+// every feature of the main scene running (goal: at least 50,000, and no heap allocation in a
+// steady frame), and the bot playing an hour from a new game (goal: at least 10,000).
 #include <benchmark/benchmark.h>
 
 #include "game/protocol/Bot.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     using mf::bench::Goal;
     return mf::bench::RunWithGoals(
         argc, argv,
-        {Goal::AtLeast("BM_FullBoard/repeats:5/real_time", "game_s_per_wall_s", 20000),
+        {Goal::AtLeast("BM_FullBoard/repeats:5/real_time", "game_s_per_wall_s", 50000),
          Goal::NoAllocations("BM_FullBoard/repeats:5/real_time", "allocs_per_frame"),
-         Goal::AtLeast("BM_BotHour/iterations:1/repeats:5/real_time", "game_s_per_wall_s", 5000)});
+         Goal::AtLeast("BM_BotHour/iterations:1/repeats:5/real_time", "game_s_per_wall_s", 10000)});
 }

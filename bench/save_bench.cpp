@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -84,19 +86,29 @@ void BM_SaveFullBoard(benchmark::State& state) {
     g.Frame();
     g.FillBoard();
     g.scene->time().timeSinceLevelLoad = 4;
+    // Late in the game the wallet holds amounts where a coin more is no change at all.
+    if (state.range(0) == 1) mf::GameManager::Instance->TotalCoins = 1e40;
     mf::Save& save = *mf::Save::Instance;
     long long allocations = 0;
+    std::string lastWritten;
     for (auto _ : state) {
         long long before = mf::bench::Allocations();
         if (!save.SaveToVaultry()) state.SkipWithError("the save was refused");
         allocations += mf::bench::Allocations() - before;
-        // The next save has something new to write, as after a stretch of play.
-        mf::GameManager::Instance->TotalCoins += 1;
+        // The next save has something new to write, as after a stretch of play. The next double
+        // up: adding a coin changes nothing once the wallet is large (1e40 + 1 == 1e40).
+        double& coins = mf::GameManager::Instance->TotalCoins;
+        coins = std::nextafter(coins, std::numeric_limits<double>::infinity());
+        // What was written is the proof: a save that wrote the same text again timed nothing.
+        std::string written = g.store->GetString(mf::SaveKeys::TotalCoins);
+        if (written == lastWritten) state.SkipWithError("the save wrote the same coins twice");
+        lastWritten = std::move(written);
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
+// Arg 0: an early wallet; arg 1: a late one (1e40 coins).
+BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 // The load of that save into a freshly built scene and the rebuild of its 20 pieces: the save's
 // start, the spawns of cells 0 to 11, and a second later those of cells 12 to 19. The scene's own

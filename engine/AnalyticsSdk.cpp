@@ -62,16 +62,14 @@ AnalyticsSdk::AnalyticsSdk(std::string channel, const std::filesystem::path& dat
     : channel_(std::move(channel)), log_(log) {
     if (dataFolder.empty()) return;
     filePath_ = dataFolder / ("analytics-" + channel_ + ".jsonl");
-    file_ = std::fopen(filePath_.c_str(), "ab");
-    if (!file_) {
+    // Held to 1 MiB, with the file before it kept beside it as "<name>.1".
+    if (!file_.Open(filePath_)) {
         Log::Write("Analytics ", channel_, ": cannot write ", filePath_.string(), " (", std::strerror(errno),
                    "); events are kept in memory only");
     }
 }
 
-AnalyticsSdk::~AnalyticsSdk() {
-    if (file_) std::fclose(file_);
-}
+AnalyticsSdk::~AnalyticsSdk() = default;
 
 void AnalyticsSdk::Initialise(AnalyticsSdkSettings settings, std::function<void()> onInitialised) {
     if (initialising_ || initialised_) {
@@ -85,7 +83,7 @@ void AnalyticsSdk::Initialise(AnalyticsSdkSettings settings, std::function<void(
 
 void AnalyticsSdk::Track(std::string_view name, AnalyticsParameters parameters, std::optional<double> value) {
     AnalyticsEvent event{channel_, std::string(name), std::move(parameters), value};
-    if (file_) WriteLine(event);
+    if (file_.IsOpen()) WriteLine(event);
     log_.Append(std::move(event));
 }
 
@@ -103,13 +101,13 @@ void AnalyticsSdk::Update() {
 
 void AnalyticsSdk::Flush() {
     unflushed_ = false;
-    if (file_ && std::fflush(file_) != 0) StopWriting(std::strerror(errno));
+    if (file_.IsOpen() && !file_.Flush()) StopWriting(std::strerror(errno));
 }
 
 void AnalyticsSdk::WriteLine(const AnalyticsEvent& event) {
     std::string line = Dump(AnalyticsEventToJson(event));
     line.push_back('\n');
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+    if (!file_.Write(line)) {
         StopWriting(std::strerror(errno));
         return;
     }
@@ -119,8 +117,7 @@ void AnalyticsSdk::WriteLine(const AnalyticsEvent& event) {
 void AnalyticsSdk::StopWriting(std::string_view why) {
     Log::Write("Analytics ", channel_, ": writing ", filePath_.string(), " failed (", why,
                "); events are kept in memory only from now on");
-    std::fclose(file_);
-    file_ = nullptr;
+    file_.Close();
 }
 
 AdAnalyticsSdk::AdAnalyticsSdk(const std::filesystem::path& dataFolder, AnalyticsEventLog& log)

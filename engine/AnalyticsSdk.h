@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -12,6 +11,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/CappedFile.h"
 
 namespace mf {
 
@@ -100,7 +101,7 @@ class AnalyticsSdk {
     // The file events are appended to (empty when memory only).
     const std::filesystem::path& FilePath() const { return filePath_; }
     // True while events still reach the file.
-    bool WritesToFile() const { return file_ != nullptr; }
+    bool WritesToFile() const { return file_.IsOpen(); }
 
   private:
     void WriteLine(const AnalyticsEvent& event);
@@ -109,7 +110,7 @@ class AnalyticsSdk {
     std::string channel_;
     std::filesystem::path filePath_;
     AnalyticsEventLog& log_;
-    std::FILE* file_ = nullptr;
+    CappedFile file_;
     bool unflushed_ = false;
 
     AnalyticsSdkSettings settings_;

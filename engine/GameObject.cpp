@@ -21,6 +21,7 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
     if (enabled) {
+        gameObject_->scene().startsDue_ = true;
         if (!awoken_) {
             awoken_ = true;
             Awake();
@@ -74,6 +75,7 @@ GameObject::~GameObject() {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
     scene_->RegisterComponent(raw);
     if (activeInHierarchy_ && raw->enabled_) {
@@ -96,6 +98,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->objectActive_ = now;
     if (now) {
         scene_->OnObjectActivated(*this);
     } else {

@@ -15,6 +15,7 @@ namespace mf {
 
 class Scene;
 class GameObject;
+class CanvasGroup;
 class VisualHash;
 struct Time;
 struct Services;
@@ -106,6 +107,11 @@ class Component : public Object {
     virtual bool BlocksRaycasts() const { return true; }
     // Children are clipped to this object's rectangle (for drawing and hit testing).
     virtual bool ClipsChildren() const { return false; }
+    // This component as a canvas group, or null: a virtual call where a cast would compare type
+    // names (a button's clickability asks every object above it).
+    virtual const CanvasGroup* AsCanvasGroup() const { return nullptr; }
+    // Destroyed, and no longer found by GetComponent.
+    bool destroyed() const { return destroyed_; }
 
   private:
     friend class GameObject;
@@ -116,6 +122,9 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyed_ = false;
+    // A copy of the object's activeInHierarchy, kept by the object: the frame passes ask every
+    // component whether it is active, and reading the object for it missed the cache each time.
+    bool objectActive_ = false;
     std::uint8_t frameHooks_ = 0;
     std::size_t sceneIndex_ = 0;
     std::size_t updateIndex_ = static_cast<std::size_t>(-1);
@@ -227,7 +236,7 @@ class GameObject : public Object {
 };
 
 inline bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy_;
+    return enabled_ && !destroyed_ && objectActive_;
 }
 
 }  // namespace mf

@@ -2,17 +2,21 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "engine/CappedFile.h"
 
 namespace mf {
 namespace {
 std::vector<std::string> g_lines;
 bool g_echo = true;
 bool g_verbose = false;
-std::FILE* g_file = nullptr;
 constexpr std::size_t kMaxBuffered = 4096;
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+// The log file, held to 1 MiB (and one older file beside it). Never destroyed: a line may be
+// logged while other statics go at exit.
+CappedFile& File() {
+    static auto* file = new CappedFile();
+    return *file;
+}
 }  // namespace
 
 void Log::Emit(std::string_view text, bool info) {
@@ -20,11 +24,10 @@ void Log::Emit(std::string_view text, bool info) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
     }
-    if (g_file) {
-        std::fwrite(text.data(), 1, text.size(), g_file);
-        std::fputc('\n', g_file);
+    if (File().IsOpen()) {
+        File().WriteLine(text);
         // A line is on disk before the game goes on, so a crash keeps what led to it.
-        std::fflush(g_file);
+        File().Flush();
     }
     // A long unattended run must not grow the buffer without bound.
     if (g_lines.size() >= kMaxBuffered) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxBuffered / 2);
@@ -52,11 +55,7 @@ void Log::Clear() {
 
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec)
-        std::filesystem::rename(path, path + ".1", ec);
-    g_file = std::fopen(path.c_str(), "a");
-    if (!g_file) {
+    if (!File().Open(path)) {
         Write("log: cannot open ", path, "; lines go to the terminal only");
         return false;
     }
@@ -64,8 +63,7 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::CloseFile() {
-    if (g_file) std::fclose(g_file);
-    g_file = nullptr;
+    File().Close();
 }
 
 std::string& Log::Scratch() {

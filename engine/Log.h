@@ -32,8 +32,9 @@ class Log {
     static void SetEcho(bool echo);
     // Shows the running commentary on the terminal too (--verbose).
     static void SetVerbose(bool verbose);
-    // Appends every line to this file from now on (a file over 1 MiB is first moved to
-    // "<path>.1", so the log keeps about two sessions' worth); false when it cannot be opened.
+    // Appends every line to this file from now on; whenever it would pass 1 MiB, at the open or
+    // during a long session, it is moved to "<path>.1" (the older one there goes) and begun again,
+    // so the log takes at most about 2 MiB. False when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     static void Clear();

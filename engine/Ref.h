@@ -66,7 +66,11 @@ class Ref {
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
-    bool operator==(const T* p) const { return Get() == p; }
+    // Get() == p, with the table asked only when the pointers match.
+    bool operator==(const T* p) const {
+        return object_ == p ? (p == nullptr || ObjectRegistry::Alive(slot_, generation_))
+                            : (p == nullptr && !Get());
+    }
 
   private:
     T* object_ = nullptr;

@@ -146,6 +146,7 @@ void Scene::RegisterComponent(Component* component) {
     if (!component->UsesFrameHooks()) passes &= Component::kStartHook;
     if (passes == 0) return;
     pendingStarts_.push_back(component);
+    startsDue_ = true;
     if (passes & Component::kUpdateHook) {
         component->updateIndex_ = updaters_.size();
         updaters_.push_back(component);
@@ -157,6 +158,7 @@ void Scene::RegisterComponent(Component* component) {
 }
 
 void Scene::OnObjectActivated(GameObject& object) {
+    startsDue_ = true;
     auto& comps = object.components_;
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
@@ -298,7 +300,10 @@ double Scene::IdleSeconds() const {
 }
 
 void Scene::RunStarts() {
-    // Components added while Starts run wait for the next frame; ones not yet active keep waiting.
+    // Components added while Starts run wait for the next frame; ones not yet active keep waiting,
+    // and are looked at again only once something may have made them ready.
+    if (!startsDue_) return;
+    startsDue_ = false;
     std::size_t n = pendingStarts_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {

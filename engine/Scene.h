@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/EventSystem.h"
@@ -97,6 +98,7 @@ class Scene {
 
   private:
     friend class GameObject;
+    friend class Component;
     struct Invocation {
         Component* owner;
         const char* name;
@@ -136,6 +138,9 @@ class Scene {
     // The frame passes, each in creation order: components with hooks waiting for their Start,
     // and the components whose class has Update or LateUpdate.
     std::vector<Component*> pendingStarts_;
+    // Whether a waiting component may have become ready (one was added, an object came active or a
+    // component was enabled) since the waiting list was last looked through.
+    bool startsDue_ = false;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Invocation> invokes_;
@@ -143,7 +148,11 @@ class Scene {
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<GridLayoutGroup*> layouts_;
-    std::map<std::string, std::vector<Button*>, std::less<>> buttonsByAction_;
+    struct ActionHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Button*>, ActionHash, std::equal_to<>> buttonsByAction_;
     unsigned long nextRoutineId_ = 1;
     bool needsCompact_ = false;
     bool componentsForgotten_ = false;

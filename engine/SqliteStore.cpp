@@ -109,6 +109,15 @@ SqliteStore::Outcome SqliteStore::FromError() const {
     }
 }
 
+bool SqliteStore::IsEmptyDatabase() {
+    sqlite3_stmt* count = nullptr;
+    bool empty =
+        sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int64(count, 0) == 0;
+    sqlite3_finalize(count);
+    return empty;
+}
+
 SqliteStore::Outcome SqliteStore::Init(bool readOnly) {
     int flags =
         readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -137,6 +146,16 @@ SqliteStore::Outcome SqliteStore::Init(bool readOnly) {
                          sqlite3_step(table) == SQLITE_ROW;
         sqlite3_finalize(table);
         return haveTable ? LoadRows() : Outcome::Ready;
+    }
+    // A new file goes to WAL and gets its table without syncs: made with FULL syncs, the table and
+    // the switch were two transactions through the rollback journal, eight syncs before the first
+    // start wrote a key. Nothing is stored in it yet, so a power cut now costs nothing: the next
+    // open finds an empty or damaged file and makes it again. Syncs are FULL again (below) before
+    // the first key is written. A file that holds anything is switched only after its table is
+    // known to be ours.
+    if (IsEmptyDatabase() && !(Exec("PRAGMA synchronous = OFF") && Exec("PRAGMA journal_mode = WAL"))) {
+        LogFailure("cannot switch to WAL");
+        return FromError();
     }
     if (!Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
               "int_value INTEGER, float_value REAL, text_value TEXT) WITHOUT ROWID")) {
@@ -358,8 +377,9 @@ bool SqliteStore::Persist(bool clearAll, std::span<const Change> changes) {
 bool SqliteStore::WriteChanges(bool clearAll, std::span<const Change> changes) {
     // A lone statement is committed on its own by SQLite; only groups need a transaction.
     if (changes.size() + (clearAll ? 1 : 0) == 1) {
-        if (!clearAll) return Write(changes.front());
-        if (Step(deleteAll_)) return true;
+        bool written = clearAll ? Step(deleteAll_) : Write(changes.front());
+        if (written) ++commits_;
+        if (written || !clearAll) return written;
         Log::Write("KeyValueStore: could not delete every key in ", path_, ": ", lastError_);
         return false;
     }
@@ -370,7 +390,10 @@ bool SqliteStore::WriteChanges(bool clearAll, std::span<const Change> changes) {
     bool ok = !clearAll || Step(deleteAll_);
     for (std::size_t i = 0; ok && i < changes.size(); ++i) ok = Write(changes[i]);
     if (ok) ok = Step(commit_);
-    if (ok) return true;
+    if (ok) {
+        ++commits_;
+        return true;
+    }
     Log::Write("KeyValueStore: batch of ", static_cast<unsigned long>(changes.size()),
                " keys not written to ", path_, " (", lastError_, "); the old values stay");
     // A failed COMMIT may leave the transaction open; every write of it has to go.

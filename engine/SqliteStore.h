@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,8 @@ class SqliteStore : public MemoryStore {
 
     // The file this store writes to.
     const std::string& Path() const { return path_; }
+    // Commits written to the file since it was opened (a batch is one).
+    std::uint64_t Commits() const { return commits_; }
 
     bool WritesFailed() const override { return writesFailed_; }
     bool DamagedStoreSetAside() const override { return setAside_; }
@@ -76,11 +79,14 @@ class SqliteStore : public MemoryStore {
     bool writesFailed_ = false;
     bool setAside_ = false;
     bool Exec(const char* sql);
+    // True for a database with nothing in it yet (a file just made).
+    bool IsEmptyDatabase();
     bool Step(sqlite3_stmt* statement);
     bool Write(const Change& change);
     void LogFailure(const char* what) const;
 
     std::string path_;
+    std::uint64_t commits_ = 0;
     // SQLite's message for the last failed step, kept past the statement reset.
     std::string lastError_;
     sqlite3* db_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -8,7 +9,7 @@
 
 namespace mf {
 
-float EaseValue(Ease ease, float t) {
+float EaseCurve(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float kBack = 1.70158f;
     constexpr float kPi = 3.14159265358979f;
@@ -98,6 +99,7 @@ TweenHandle& TweenHandle::Insert(float at, TweenHandle tween) {
         tween.owner_ == owner_ && owner_ ? owner_->Resolve(tween.index_, tween.generation_) : nullptr;
     if (!seq || !child || seq->kind != Tweens::Kind::Sequence || child == seq) return *this;
     child->inSequence = true;
+    Tweens::SetBit(owner_->driven_, tween.index_, false);
     seq->steps.push_back({at, tween.index_, tween.generation_, {}, false});
     seq->duration = std::max(seq->duration, at + owner_->TotalDuration(*child));
     return *this;
@@ -139,6 +141,17 @@ TweenHandle Tweens::Create(Kind kind, GameObject* target, Vec2 to, float duratio
     } else {
         index = static_cast<std::uint32_t>(pool_.size());
         pool_.emplace_back();
+        const std::size_t words = (pool_.size() + 63) / 64;
+        if (alive_.size() < words) {
+            alive_.resize(words, 0);
+            driven_.resize(words, 0);
+        }
+    }
+    SetBit(alive_, index, true);
+    if (walking_) {
+        fresh_.push_back({index, pool_[index].generation});
+    } else {
+        SetBit(driven_, index, true);
     }
     Data& d = pool_[index];
     std::uint32_t generation = d.generation;
@@ -237,9 +250,8 @@ void Tweens::SetAlpha(Data& d, float a) {
     if (Label* l = d.label.Get()) l->color.a = a;
 }
 
-void Tweens::Start(Data& d) {
+void Tweens::Start(Data& d, GameObject* o) {
     d.started = true;
-    GameObject* o = d.target.Get();
     if (!o) return;
     switch (d.kind) {
         case Kind::Move:
@@ -278,12 +290,11 @@ void Tweens::Start(Data& d) {
     }
 }
 
-void Tweens::ApplyAt(Data& d, float f) {
+void Tweens::ApplyAt(Data& d, float f, GameObject* o) {
     if (d.kind == Kind::Value) {
         if (d.apply) d.apply(Lerp(d.from.x, d.to.x, EaseValue(d.ease, f)));
         return;
     }
-    GameObject* o = d.target.Get();
     if (!o) return;
     float e = EaseValue(d.ease, f);
     switch (d.kind) {
@@ -340,10 +351,16 @@ void Tweens::ApplyAt(Data& d, float f) {
 
 bool Tweens::Drive(std::uint32_t index, float t) {
     Data& d = pool_[index];
-    if (d.hasTarget && !d.target) return true;
+    GameObject* o = d.hasTarget ? d.target.Get() : nullptr;
+    if (d.hasTarget && !o) return true;
+    return DriveLive(index, t, o);
+}
+
+bool Tweens::DriveLive(std::uint32_t index, float t, GameObject* o) {
+    Data& d = pool_[index];
     float local = t - d.delay;
     if (local < 0) return false;
-    if (!d.started) Start(d);
+    if (!d.started) Start(d, o);
     const std::uint32_t generation = d.generation;
     if (d.kind == Kind::Sequence) {
         // Steps are read through the pool at each turn: a callback may add tweens (the pool grows)
@@ -378,7 +395,7 @@ bool Tweens::Drive(std::uint32_t index, float t) {
     float dur = d.duration;
     float f = dur <= 0 ? 1 : std::min(1.0f, local / dur);
     bool backwards = d.yoyo && (d.loopsDone % 2 == 1);
-    ApplyAt(d, backwards ? 1 - f : f);
+    ApplyAt(d, backwards ? 1 - f : f, o);
     return f >= 1;
 }
 
@@ -386,7 +403,7 @@ void Tweens::Finish(std::uint32_t index, std::uint32_t generation, bool runCompl
     Data* d = Resolve(index, generation);
     if (!d) return;
     if (runCompletion && !d->completed) {
-        if (!d->started) Start(*d);
+        if (!d->started) Start(*d, d->target.Get());
         if (d->kind == Kind::Sequence) {
             for (std::size_t s = 0; s < pool_[index].steps.size(); ++s) {
                 Step step = pool_[index].steps[s];
@@ -400,7 +417,7 @@ void Tweens::Finish(std::uint32_t index, std::uint32_t generation, bool runCompl
                 if (!Resolve(index, generation)) return;
             }
         } else {
-            ApplyAt(*d, 1);
+            ApplyAt(*d, 1, d->target.Get());
         }
         Data& done = pool_[index];
         done.completed = true;
@@ -416,6 +433,8 @@ void Tweens::Release(std::uint32_t index) {
     Data& d = pool_[index];
     if (!d.alive) return;
     d.alive = false;
+    SetBit(alive_, index, false);
+    SetBit(driven_, index, false);
     ++d.generation;
     d.onComplete = nullptr;
     d.apply = nullptr;
@@ -429,47 +448,74 @@ void Tweens::Release(std::uint32_t index) {
     }
 }
 
+void Tweens::SetBit(std::vector<std::uint64_t>& bits, std::uint32_t index, bool on) {
+    const std::uint64_t mask = std::uint64_t{1} << (index % 64);
+    if (on) {
+        bits[index / 64] |= mask;
+    } else {
+        bits[index / 64] &= ~mask;
+    }
+}
+
+std::size_t Tweens::NextBit(const std::vector<std::uint64_t>& bits, std::size_t from, std::size_t end) {
+    while (from < end) {
+        std::uint64_t word = bits[from / 64] >> (from % 64);
+        if (word != 0) return std::min(end, from + static_cast<std::size_t>(std::countr_zero(word)));
+        from = (from / 64 + 1) * 64;
+    }
+    return end;
+}
+
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
-    std::size_t n = pool_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t n = pool_.size();
+    walking_ = true;
+    for (std::size_t i = NextBit(driven_, 0, n); i < n; i = NextBit(driven_, i + 1, n)) {
         const auto index = static_cast<std::uint32_t>(i);
         Data& d = pool_[i];
-        if (!d.alive || d.inSequence) continue;
-        if (d.hasTarget && !d.target) {
+        GameObject* o = d.hasTarget ? d.target.Get() : nullptr;
+        if (d.hasTarget && !o) {
             Release(index);
             continue;
         }
         const std::uint32_t generation = d.generation;
         d.elapsed += d.realtime ? unscaledDeltaTime : deltaTime;
-        bool done = Drive(index, pool_[i].elapsed);
+        bool done = DriveLive(index, pool_[i].elapsed, o);
         // A callback of this frame may have ended the tween; its slot is then another tween's.
         if (!done || !Resolve(index, generation)) continue;
         Data& ended = pool_[i];
         ++ended.loopsDone;
         if (ended.loops < 0 || ended.loopsDone < ended.loops) {
             ended.elapsed = ended.delay;
-            if (!ended.yoyo && ended.kind != Kind::Sequence) ApplyAt(ended, 0);
+            if (!ended.yoyo && ended.kind != Kind::Sequence) ApplyAt(ended, 0, ended.target.Get());
             for (auto& s : ended.steps) s.fired = false;
             continue;
         }
         Finish(index, generation, true);
     }
+    walking_ = false;
+    for (const Fresh& f : fresh_) {
+        const Data& d = pool_[f.index];
+        if (d.alive && d.generation == f.generation && !d.inSequence) SetBit(driven_, f.index, true);
+    }
+    fresh_.clear();
 }
 
 void Tweens::Kill(GameObject* target, bool complete) {
-    for (std::size_t i = 0; i < pool_.size(); ++i)
+    for (std::size_t i = NextBit(alive_, 0, pool_.size()); i < pool_.size();
+         i = NextBit(alive_, i + 1, pool_.size()))
         if (pool_[i].alive && pool_[i].hasTarget && pool_[i].target == target)
             Finish(static_cast<std::uint32_t>(i), pool_[i].generation, complete);
 }
 
 void Tweens::KillAll() {
-    for (std::size_t i = 0; i < pool_.size(); ++i)
+    for (std::size_t i = NextBit(alive_, 0, pool_.size()); i < pool_.size();
+         i = NextBit(alive_, i + 1, pool_.size()))
         if (pool_[i].alive) Release(static_cast<std::uint32_t>(i));
 }
 
 int Tweens::ActiveCount() const {
     int n = 0;
-    for (auto& d : pool_) n += d.alive ? 1 : 0;
+    for (std::uint64_t word : alive_) n += std::popcount(word);
     return n;
 }
 

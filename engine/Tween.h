@@ -30,8 +30,15 @@ enum class Ease {
     OutElastic
 };
 
-// The eased fraction for a linear fraction t in [0, 1].
-float EaseValue(Ease ease, float t);
+// The eased fraction for a linear fraction t in [0, 1]. The two commonest curves are inline: a
+// frame eases every running tween.
+float EaseCurve(Ease ease, float t);
+inline float EaseValue(Ease ease, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    if (ease == Ease::Linear) return t;
+    if (ease == Ease::OutQuad) return t * (2 - t);
+    return EaseCurve(ease, t);
+}
 
 // A handle to a running tween or sequence (its slot and the slot's generation, as `Ref` keeps them);
 // reads as inactive once the tween ended or was killed, and never reaches a later tween that took
@@ -129,7 +136,9 @@ class Tweens {
         std::function<void()> callback;
         bool fired;
     };
-    struct Data {
+    // What a frame reads of every running tween comes first, in the slot's first two cache lines;
+    // what only starts, sequences, fades and completions need follows.
+    struct alignas(64) Data {
         Kind kind = Kind::Move;
         std::uint32_t generation = 1;
         bool alive = false;
@@ -138,19 +147,20 @@ class Tweens {
         bool completed = false;
         bool realtime = false;
         bool yoyo = false;
-        Ref<GameObject> target;
         bool hasTarget = false;
+        Ease ease = Ease::OutQuad;
+        Ref<GameObject> target;
+        Vec2 from{}, to{};
+        float duration = 0, delay = 0, elapsed = 0;
+        int loops = 1, loopsDone = 0;
+        std::function<void(float)> apply;
+        int vibrato = 10;
+        float elasticity = 1;
         // The target's parts a fade or a fill drives, looked up once when the tween starts.
         Ref<CanvasGroup> group;
         Ref<Image> image;
         Ref<Label> label;
-        Vec2 from{}, to{};
-        float duration = 0, delay = 0, elapsed = 0;
-        int loops = 1, loopsDone = 0, vibrato = 10;
-        float elasticity = 1;
-        Ease ease = Ease::OutQuad;
         std::function<void()> onComplete;
-        std::function<void(float)> apply;
         std::vector<Step> steps;
         float lastAppendStart = 0;
         float seqElapsed = 0;
@@ -159,21 +169,41 @@ class Tweens {
 
     TweenHandle Create(Kind kind, GameObject* target, Vec2 to, float duration);
     Data* Resolve(std::uint32_t index, std::uint32_t generation);
-    void Start(Data& d);
-    void ApplyAt(Data& d, float fraction);
+    // `o` is the tween's live target (null for a tween without one): read once per step.
+    void Start(Data& d, GameObject* o);
+    void ApplyAt(Data& d, float fraction, GameObject* o);
     float AlphaOf(const Data& d) const;
     void SetAlpha(Data& d, float alpha);
     // Drives a tween to local time t (seconds since its start); true when it finished. Callbacks
     // may end the tween itself meanwhile: callers check its generation afterwards.
     bool Drive(std::uint32_t index, float t);
+    // The same for a tween whose target is known to be live (or that has none).
+    bool DriveLive(std::uint32_t index, float t, GameObject* o);
     // Ends the tween of that slot and generation (nothing when the slot holds another one now).
     void Finish(std::uint32_t index, std::uint32_t generation, bool runCompletion);
     // Frees a slot, and with a sequence every child it still holds.
     void Release(std::uint32_t index);
     float TotalDuration(const Data& d) const;
 
+    // One bit per slot: `alive_` for the slots in use, `driven_` for those the frame drives itself
+    // (in use and not a sequence's child). The frame walks these instead of every slot, in slot
+    // order as before.
+    static void SetBit(std::vector<std::uint64_t>& bits, std::uint32_t index, bool on);
+    // The first set bit at or after `from` below `end`, or `end`.
+    static std::size_t NextBit(const std::vector<std::uint64_t>& bits, std::size_t from, std::size_t end);
+
     std::vector<Data> pool_;
     std::vector<std::uint32_t> free_;
+    std::vector<std::uint64_t> alive_;
+    std::vector<std::uint64_t> driven_;
+    // Tweens made during the frame's walk (by a callback), driven from the next frame on: their
+    // first frame no longer depends on whether the free slot they took lies ahead of the walk.
+    struct Fresh {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+    std::vector<Fresh> fresh_;
+    bool walking_ = false;
 };
 
 }  // namespace mf

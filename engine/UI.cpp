@@ -20,8 +20,15 @@ void Button::Bind(std::string name, std::function<void()> fn) {
 
 bool Button::IsClickable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
+    // The first live canvas group of each object above, as GetComponent<CanvasGroup> finds it.
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        for (const auto& c : o->components()) {
+            if (c->destroyed()) continue;
+            if (const CanvasGroup* g = c->AsCanvasGroup()) {
+                if (!g->interactable) return false;
+                break;
+            }
+        }
     return true;
 }
 
@@ -112,27 +119,37 @@ void GridLayoutGroup::OnDestroy() {
 
 void GridLayoutGroup::Layout() {
     GameObject& self = gameObject();
-    int slot = 0;
-    int cols = std::max(1, columns);
-    int shown = 0;
-    for (int i = 0; i < self.childCount(); ++i) shown += self.child(i)->activeSelf() ? 1 : 0;
-    int lastRow = shown > 0 ? (shown - 1) / cols : 0;
-    int inLastRow = shown - lastRow * cols;
-    float lastRowShift = centerLastRow && shown > cols
-                             ? static_cast<float>(cols - inLastRow) * (cellSize.x + spacing.x) * 0.5f
-                             : 0;
+    const int cols = std::max(1, columns);
+    // The last row is centred only when asked; the count of shown children is needed only then.
+    float lastRowShift = 0;
+    int lastRow = -1;
+    if (centerLastRow) {
+        int shown = 0;
+        for (int i = 0; i < self.childCount(); ++i) shown += self.child(i)->activeSelf() ? 1 : 0;
+        lastRow = shown > 0 ? (shown - 1) / cols : 0;
+        int inLastRow = shown - lastRow * cols;
+        if (shown > cols)
+            lastRowShift = static_cast<float>(cols - inLastRow) * (cellSize.x + spacing.x) * 0.5f;
+    }
+    // Row and column counted along, not divided out for every child.
+    int row = 0;
+    int col = 0;
     for (int i = 0; i < self.childCount(); ++i) {
         GameObject* c = self.child(i);
         if (!c->activeSelf()) continue;
-        int row = slot / cols;
-        int col = slot % cols;
-        ++slot;
+        const int thisRow = row;
+        const int thisCol = col;
+        if (++col == cols) {
+            col = 0;
+            ++row;
+        }
         c->rect.anchorMin = c->rect.anchorMax = {0, 1};
         c->rect.pivot = {0.5f, 0.5f};
         c->rect.sizeDelta = cellSize;
-        float shift = row == lastRow ? lastRowShift : 0;
-        c->rect.anchoredPosition = {paddingLeft + shift + col * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
-                                    -(paddingTop + row * (cellSize.y + spacing.y) + cellSize.y * 0.5f)};
+        float shift = thisRow == lastRow ? lastRowShift : 0;
+        c->rect.anchoredPosition = {
+            paddingLeft + shift + thisCol * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
+            -(paddingTop + thisRow * (cellSize.y + spacing.y) + cellSize.y * 0.5f)};
     }
 }
 

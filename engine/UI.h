@@ -66,6 +66,7 @@ class CanvasGroup : public Component {
     bool interactable = true;
     const char* TypeName() const override { return "CanvasGroup"; }
     bool BlocksRaycasts() const override { return blocksRaycasts || !enabled(); }
+    const CanvasGroup* AsCanvasGroup() const override { return this; }
 };
 
 // Clips its children to its rectangle.

@@ -2,8 +2,10 @@
 # Builds the libFuzzer targets with clang, the game's libraries and the targets alike under the
 # address and undefined-behaviour sanitizers; writes each target's seeds from real play, real save
 # files and the scenario scripts (fuzz/tools/MakeSeeds.cpp); then runs each target for a fixed time.
-# FUZZ_SECONDS (per target, default 12) and FUZZ_RUNS bound the run; on two cores the whole script
-# takes about three minutes, most of it the sanitized build.
+# FUZZ_SECONDS (per target, default 12) and FUZZ_RUNS bound the run; the whole-game targets
+# (hostile_store, protocol_line: a scene for each input or a running game) get a third of that, as
+# their fast layers (store_rows, protocol_parse) reach the same readers thousands of times a second.
+# On two cores the whole script takes about three minutes, most of it the sanitized build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +28,7 @@ if ! can_fuzz; then
 fi
 
 seconds=${FUZZ_SECONDS:-12}
+slow_seconds=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
 runs=${FUZZ_RUNS:-1000000}
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
@@ -49,8 +52,10 @@ for name in $targets; do
   seeds="build-fuzz/seeds/${name#fuzz_}"
   corpus="build-fuzz/corpus-$name"
   mkdir -p "$corpus" "$seeds"
-  echo "fuzz: $name from $(ls "$seeds" | wc -l) seeds for at most $seconds s"
-  "$target" -max_total_time="$seconds" -runs="$runs" -seed=1 -max_len=8192 -timeout=20 \
+  limit=$seconds
+  case "$name" in fuzz_hostile_store | fuzz_protocol_line) limit=$slow_seconds ;; esac
+  echo "fuzz: $name from $(ls "$seeds" | wc -l) seeds for at most $limit s"
+  "$target" -max_total_time="$limit" -runs="$runs" -seed=1 -max_len=8192 -timeout=20 \
     -artifact_prefix=build-fuzz/artifacts/ "$corpus" "$seeds" > "build-fuzz/$name.log" 2>&1 ||
     { tail -n 60 "build-fuzz/$name.log"; echo "fuzz: $name failed (log: build-fuzz/$name.log)" >&2; exit 1; }
   tail -n 1 "build-fuzz/$name.log"

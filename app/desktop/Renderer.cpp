@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string_view>
 
 #include "engine/GameObject.h"
@@ -191,6 +192,16 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteRegistry& sprites) : renderer_(
     }
     fonts_.reserve(kMaxFonts);
     textIndex_.reserve(kTextCacheEntries * 2);
+    // One more than the cache holds: a new text comes in before the oldest goes. Keys keep room for
+    // the usual text, so taking one over reuses its buffer.
+    constexpr std::size_t kKeyRoom = 64;
+    spareNodes_.reserve(kTextCacheEntries + 1);
+    for (std::size_t i = 0; i <= kTextCacheEntries; ++i) {
+        spareTexts_.emplace_back().key.text.reserve(kKeyRoom);
+        TextKey key{std::string(), -1 - static_cast<int>(i), 0, 0, false, 0};
+        key.text.reserve(kKeyRoom);
+        spareNodes_.push_back(textIndex_.extract(textIndex_.emplace(std::move(key), textLru_.end()).first));
+    }
     lines_.reserve(32);
     runs_.reserve(16);
 }
@@ -272,13 +283,16 @@ bool Renderer::DrawChanges(Scene& scene) {
     damage_.clear();
     if (!full) {
         lastIndex_.clear();
-        for (std::size_t i = 0; i < lastDrawn_.size(); ++i) lastIndex_.emplace(lastDrawn_[i].key, i);
+        for (std::size_t i = 0; i < lastDrawn_.size(); ++i) lastIndex_.emplace_back(lastDrawn_[i].key, i);
+        std::sort(lastIndex_.begin(), lastIndex_.end());
         lastSeen_.assign(lastDrawn_.size(), 0);
         std::size_t lastPosition = 0;
         bool any = false;
         for (const Drawn& d : drawn_) {
-            auto it = lastIndex_.find(d.key);
-            if (it == lastIndex_.end()) {
+            auto it =
+                std::lower_bound(lastIndex_.begin(), lastIndex_.end(), d.key,
+                                 [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+            if (it == lastIndex_.end() || it->first != d.key) {
                 AddDamage(d.bounds);
                 continue;
             }
@@ -782,13 +796,37 @@ const Renderer::TextEntry* Renderer::Text(std::string_view text, int pixelSize, 
         textLru_.splice(textLru_.begin(), textLru_, found->second);
         return &*found->second;
     }
-    textLru_.emplace_front();
+    if (spareTexts_.empty()) {
+        textLru_.emplace_front();
+    } else {
+        textLru_.splice(textLru_.begin(), spareTexts_, spareTexts_.begin());
+    }
     TextEntry& e = textLru_.front();
-    e.key = TextKey{std::string(text), pixelSize, rgb, wrapWidth, bold, align};
+    e.key.text.assign(text);
+    e.key.pixelSize = pixelSize;
+    e.key.rgb = rgb;
+    e.key.wrapWidth = wrapWidth;
+    e.key.bold = bold;
+    e.key.align = align;
+    e.texture = nullptr;
+    e.width = e.height = 0;
     BuildText(e);
     ++textRenders_;
     textPixels_ += static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height);
-    textIndex_.emplace(e.key, textLru_.begin());
+    if (spareNodes_.empty()) {
+        textIndex_.emplace(e.key, textLru_.begin());
+    } else {
+        TextIndex::node_type node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key().text.assign(e.key.text);
+        node.key().pixelSize = pixelSize;
+        node.key().rgb = rgb;
+        node.key().wrapWidth = wrapWidth;
+        node.key().bold = bold;
+        node.key().align = align;
+        node.mapped() = textLru_.begin();
+        textIndex_.insert(std::move(node));
+    }
     EvictTexts();
     return &textLru_.front();
 }
@@ -796,10 +834,11 @@ const Renderer::TextEntry* Renderer::Text(std::string_view text, int pixelSize, 
 void Renderer::EvictTexts() {
     while (textLru_.size() > 1 && (textLru_.size() > kTextCacheEntries || textPixels_ > kTextCachePixels)) {
         TextEntry& old = textLru_.back();
-        textIndex_.erase(old.key);
+        if (auto node = textIndex_.extract(old.key)) spareNodes_.push_back(std::move(node));
         textPixels_ -= static_cast<std::size_t>(old.width) * static_cast<std::size_t>(old.height);
         if (old.texture) SDL_DestroyTexture(old.texture);
-        textLru_.pop_back();
+        old.texture = nullptr;
+        spareTexts_.splice(spareTexts_.begin(), textLru_, std::prev(textLru_.end()));
     }
 }
 

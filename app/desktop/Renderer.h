@@ -237,8 +237,13 @@ class Renderer {
     std::uint64_t scaledClock_ = 0;
     std::vector<std::uint8_t> scaledPixels_;
 
+    using TextIndex = std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEqual>;
     std::list<TextEntry> textLru_;  // most recently drawn first
-    std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEqual> textIndex_;
+    TextIndex textIndex_;
+    // Entries and index nodes made up front and handed back on eviction, so a new text (a coin
+    // count going up) costs no allocation of ours: a frame that draws one allocates nothing.
+    std::list<TextEntry> spareTexts_;
+    std::vector<TextIndex::node_type> spareNodes_;
     std::size_t textPixels_ = 0;
     std::uint64_t textRenders_ = 0;
 
@@ -257,7 +262,9 @@ class Renderer {
     std::vector<Item> items_;
     std::vector<Drawn> drawn_;
     std::vector<Drawn> lastDrawn_;
-    std::unordered_map<std::uint64_t, std::size_t> lastIndex_;
+    // The last frame's keys with their place in lastDrawn_, sorted by key (the first place of a key
+    // first): found by binary search, and refilled each call without allocating once grown.
+    std::vector<std::pair<std::uint64_t, std::size_t>> lastIndex_;
     std::vector<char> lastSeen_;
     std::vector<SDL_Rect> damage_;
     long long redrawnPixels_ = 0;

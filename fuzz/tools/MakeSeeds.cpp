@@ -163,6 +163,13 @@ int main(int argc, char** argv) {
     PlayedStores(out / "hostile_store");
     Scripts(fs::path(MF_SOURCE_DIR) / "tests" / "scenarios", out / "protocol_line");
     KitSeeds(out);
+    // The fast layers start from the same inputs as the whole games.
+    for (const char* target : {"hostile_store", "protocol_line"}) {
+        const fs::path layer =
+            out / (std::string(target) == "hostile_store" ? "store_rows" : "protocol_parse");
+        fs::create_directories(layer);
+        fs::copy(out / target, layer, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
     ConfigTexts(out / "config_reader", false);
     ConfigTexts(out / "cohort_draw", true);
     std::cout << "fuzz seeds written to " << out.string() << "\n";

@@ -68,9 +68,12 @@ GameObject* Cell::Item() const {
 
 Minion* Cell::FirstPiece(int skip) const {
     const GameObject& o = gameObject();
+    const GameObject* number = NumberImage ? &NumberImage->gameObject() : nullptr;
+    const GameObject* popup = CoinsProduce ? &CoinsProduce->gameObject() : nullptr;
     for (int i = 0; i < o.childCount(); ++i) {
         GameObject* c = o.child(i);
-        if (c->destroyPending()) continue;
+        // The cell's own four elements hold no piece: only the others are asked for one.
+        if (c->destroyPending() || c == SelectedGO || c == FusionGO || c == number || c == popup) continue;
         if (Minion* m = c->GetComponent<Minion>()) {
             if (skip-- == 0) return m;
         }

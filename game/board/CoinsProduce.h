@@ -17,7 +17,13 @@ class CoinsProduce : public Component {
 
     const char* TypeName() const override { return "CoinsProduce"; }
 
+    // How long the popup rises; it shows for the first two thirds of it.
+    static constexpr float kRiseSeconds = 1.5f;
+
   private:
+    // Places and fades the popup at a fraction of its flight.
+    void Show(float fraction);
+
     char scratch_[40] = {};
 };
 

@@ -185,6 +185,10 @@ void MinionsManager::Start() {
 }
 
 void MinionsManager::ProduceCoins() {
+    // The handles of pieces merged or sold away go, in order: every reader skips them, and kept they
+    // made each pass over the pieces (the production here, the same-tier count of the drops, the
+    // bot) grow with every piece ever spawned. Nothing up the stack walks the list here.
+    std::erase_if(Minions, [](const Ref<Minion>& ref) { return !ref; });
     for (std::size_t i = 0; i < Minions.size(); ++i)
         if (Minion* m = Minions[i].Get()) m->ProduceCoins();
 }

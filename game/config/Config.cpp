@@ -131,12 +131,20 @@ bool Config::Processjson(const std::string& jsonString) {
 void Config::DebugValues() {
     if (!debugText) return;
     std::string text;
-    for (const ConfigKey& key : ConfigKeys())
-        text += "\n" + std::string(key.key) + " " + config.GetValue(key.key);
+    // Appended piece by piece: a literal plus a string trips g++ 12's -Wrestrict at -O3.
+    for (const ConfigKey& key : ConfigKeys()) {
+        text += '\n';
+        text += key.key;
+        text += ' ';
+        text += config.GetValue(key.key);
+    }
     text += "\n \nAB Tests:";
-    for (const ABTest& cohort : config.aBTests)
-        text +=
-            "\n id " + CohortIdForDisplay(cohort.id) + " CohortWeight " + std::to_string(cohort.CohortWeight);
+    for (const ABTest& cohort : config.aBTests) {
+        text += "\n id ";
+        text += CohortIdForDisplay(cohort.id);
+        text += " CohortWeight ";
+        text += std::to_string(cohort.CohortWeight);
+    }
     Debug(text + "\n");
 }
 

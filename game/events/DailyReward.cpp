@@ -39,7 +39,10 @@ int RosterTop() {
 
 // "#n" for tier t: the game numbers its weapons from 1, as the discovery panel does.
 std::string TierNumber(int tier) {
-    return "#" + std::to_string(tier + 1);
+    // Appended: a literal plus a string trips g++ 12's -Wrestrict at -O3.
+    std::string text = "#";
+    text += std::to_string(tier + 1);
+    return text;
 }
 
 }  // namespace

@@ -161,9 +161,15 @@ ArrowCollect* MakeMultiplierArrow(Scene& scene, GameObject* parent, Vec2 anchor,
                             {width, radius * (kNameRing + 0.1f) + kLabelHeight});
     SpriteRegistry* registry = scene.services().sprites;
     std::string dialName = "ArrowDial";
-    for (const Arrow::Zone& z : content.zones)
-        dialName += "_" + std::to_string(static_cast<int>(z.from)) + "-" +
-                    std::to_string(static_cast<int>(z.to)) + "x" + std::to_string(z.multiplier);
+    // Appended piece by piece: a literal plus a string trips g++ 12's -Wrestrict at -O3.
+    for (const Arrow::Zone& z : content.zones) {
+        dialName += '_';
+        dialName += std::to_string(static_cast<int>(z.from));
+        dialName += '-';
+        dialName += std::to_string(static_cast<int>(z.to));
+        dialName += 'x';
+        dialName += std::to_string(z.multiplier);
+    }
     SpriteId dial = 0, needle = 0;
     if (registry) {
         EffectsContent zones = content;

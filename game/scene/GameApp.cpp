@@ -165,6 +165,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)), random_(opt
 }
 
 GameApp::~GameApp() {
+    EndFirstStartBatch();
     TearDownScene();
     if (logFileOpen_) Log::CloseFile();
 }
@@ -192,6 +193,10 @@ void GameApp::Start() {
     if (!audio_) SetAudio(std::make_unique<NullAudio>());
     StartClock();
     OpenStore();
+    if (!options_.dataDir.empty() && store_ && !store_->ReadOnly() && store_->All().empty()) {
+        store_->BeginBatch();
+        firstStartBatch_ = true;
+    }
     http_ = std::make_unique<RecordingHttpClient>(std::make_unique<CurlHttpClient>());
     if (options_.realClock) {
         shell_ = std::make_unique<XdgShell>();
@@ -312,8 +317,16 @@ void GameApp::Frame(float seconds) {
     adAnalytics_->Update();
     appEvents_->Update();
     scene_->Frame(seconds);
+    EndFirstStartBatch();
     SwitchSceneIfRequested();
     QuitIfRequested();
+}
+
+void GameApp::EndFirstStartBatch() {
+    if (!firstStartBatch_) return;
+    firstStartBatch_ = false;
+    if (store_ && !store_->CommitBatch())
+        Log::Write("GameApp: the first start's settings could not be saved; they are kept for this session");
 }
 
 void GameApp::SwitchSceneIfRequested() {
@@ -334,6 +347,7 @@ void GameApp::QuitIfRequested() {
 }
 
 void GameApp::Background() {
+    EndFirstStartBatch();
     if (scene_) scene_->ApplicationPause(true);
     if (clockGuard_) clockGuard_->Persist(true);
 }
@@ -343,6 +357,7 @@ void GameApp::Foreground() {
 }
 
 void GameApp::Quit() {
+    EndFirstStartBatch();
     if (!scene_) return;
     scene_->ApplicationQuit();
     if (clockGuard_) clockGuard_->Persist(true);
@@ -350,6 +365,7 @@ void GameApp::Quit() {
 }
 
 void GameApp::Restart() {
+    EndFirstStartBatch();
     simpleSceneRequest_.reset();
     carriedConfig_.reset();
     // The system kills a backgrounded app: it hears the pause, never the quit.

@@ -119,6 +119,8 @@ class GameApp {
     void StartClockGuard();
     // Quits when the game has asked for it.
     void QuitIfRequested();
+    // Writes what the first start on a new data folder has set so far, all in one commit.
+    void EndFirstStartBatch();
     // Replaces the main scene with the simple one when the configuration asked for it.
     void SwitchSceneIfRequested();
 
@@ -147,6 +149,9 @@ class GameApp {
     std::optional<ConfigHandOff> simpleSceneRequest_;
     std::optional<ConfigHandOff> carriedConfig_;
     bool logFileOpen_ = false;
+    // True from the start on an empty store to the end of the first frame: the defaults every
+    // feature writes as the scene is built and starts go to disk together, not a sync each.
+    bool firstStartBatch_ = false;
 };
 
 }  // namespace mf

@@ -375,6 +375,9 @@ void BuildDiscoveryPanel(Scene& scene, GameObject* canvas, MinionsManager* mm, c
                                            : "Tap to continue",
              36, Color{1, 1, 1, 0.85f});
     mm->TapToContinueAnim->AddClip("Start", 0.6f, [](GameObject& o) {
+        // The pulse of the last showing goes first: each discovery panel started one more endless
+        // pulse, and they piled up for good (25 after ten minutes of the bot).
+        o.scene().tweens().Kill(&o);
         o.rect.scale = {1, 1};
         o.scene().tweens().Scale(&o, {1.08f, 1.08f}, 0.6f).SetLoops(-1, true);
     });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -180,9 +181,25 @@ GameObject* MakeRewardCard(Scene& scene, GameObject* parent, const char* name, V
             o.scene().tweens().Scale(&o, s, 0.33f);
         });
     });
-    anim->AddClip("Floating", 1.0f, [](GameObject& o) {
-        float y = o.rect.anchoredPosition.y;
-        o.scene().tweens().MoveAnchoredY(&o, y + 10, 1.0f).SetLoops(-1, true).SetEase(Ease::InOutSine);
+    // One float at a time: each showing of the cards started one more endless float from wherever the
+    // last one had lifted the card, so they piled up and the card crept upwards. The float of the
+    // last showing goes, and the card comes back to where it floated from.
+    struct Float {
+        TweenHandle tween;
+        float fromY = 0;
+    };
+    auto floating = std::make_shared<Float>();
+    anim->AddClip("Floating", 1.0f, [floating](GameObject& o) {
+        if (floating->tween.IsActive()) {
+            floating->tween.Kill();
+            o.rect.anchoredPosition.y = floating->fromY;
+        }
+        floating->fromY = o.rect.anchoredPosition.y;
+        floating->tween = o.scene()
+                              .tweens()
+                              .MoveAnchoredY(&o, floating->fromY + 10, 1.0f)
+                              .SetLoops(-1, true)
+                              .SetEase(Ease::InOutSine);
     });
     card->SetActive(false);
     return card;

@@ -9,11 +9,30 @@ void Cloud::Drift(float seconds) {
     if (despawn && gameObject().WorldRect().Overlaps(despawn->WorldRect())) gameObject().SetActive(false);
 }
 
+void Cloud::Drift(float seconds, const Rect& parentRect, Vec2 parentScale) {
+    GameObject& o = gameObject();
+    if (!despawn || despawn->parent() != o.parent()) {
+        Drift(seconds);
+        return;
+    }
+    o.rect.anchoredPosition.x -= speed * seconds;
+    if (o.WorldRectIn(parentRect, parentScale).Overlaps(despawn->WorldRectIn(parentRect, parentScale)))
+        o.SetActive(false);
+}
+
 void CloudsManager::Start() {
     InvokeRepeating("SpawnCloud", RepeatRate, RepeatRate, [this] { SpawnCloud(); });
     InvokeRepeating("Drift", kDriftStepSeconds, kDriftStepSeconds, [this] {
-        for (Cloud* c : clouds)
-            if (c->gameObject().activeSelf()) c->Drift(kDriftStepSeconds);
+        const Rect sky = gameObject().WorldRect();
+        const Vec2 skyScale = gameObject().WorldScale();
+        for (Cloud* c : clouds) {
+            if (!c->gameObject().activeSelf()) continue;
+            if (c->gameObject().parent() == &gameObject()) {
+                c->Drift(kDriftStepSeconds, sky, skyScale);
+            } else {
+                c->Drift(kDriftStepSeconds);
+            }
+        }
     });
 }
 

@@ -16,6 +16,9 @@ class Cloud : public Component {
 
     // Moves the cloud on by `seconds` of drift; it goes once it touches the despawn area.
     void Drift(float seconds);
+    // The same for a cloud whose parent, also the despawn area's, has this rectangle and scale on
+    // the canvas: the sky's place is found once for all its clouds.
+    void Drift(float seconds, const Rect& parentRect, Vec2 parentScale);
     const char* TypeName() const override { return "Cloud"; }
 };
 

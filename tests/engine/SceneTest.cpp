@@ -525,6 +525,30 @@ TEST(Tweens, ChildrenOfASequenceGoWhenItsTargetGoes) {
     EXPECT_EQ(scene.tweens().ActiveCount(), 0);
 }
 
+// A tween that a completion starts during the frame's tween pass first moves in the next frame,
+// whichever free slot it takes: ahead of the pass or behind it (the coin count of a pay-out landed a
+// frame early or late depending on how many coin pop-ups had come and gone before).
+TEST(Tweens, OneStartedByACompletionFirstMovesInTheNextFrameWhicheverSlotItTakes) {
+    for (int spare : {0, 1, 3}) {
+        Scene scene;
+        GameObject* o = Box(scene, "o", {0, 0});
+        Tweens& tweens = scene.tweens();
+        // Free slots behind the ending tween (spare 0) or ahead of it too.
+        std::vector<TweenHandle> fillers;
+        for (int i = 0; i < spare; ++i) fillers.push_back(tweens.Scale(o, {1, 1}, 10.0f));
+        TweenHandle ending = tweens.Fade(o, 0, 0.05f);
+        for (int i = 0; i < spare; ++i) fillers.push_back(tweens.Scale(o, {1, 1}, 10.0f));
+        for (TweenHandle& f : fillers) f.Kill();
+        float started = -1;
+        ending.OnComplete([&] { tweens.Value(o, 0, 100, 1.0f, [&](float v) { started = v; }); });
+        scene.Frame(kFrame);
+        scene.Frame(kFrame);  // the fade ends and starts the value tween
+        EXPECT_EQ(started, -1) << spare << " spare slots";
+        scene.Frame(kFrame);
+        EXPECT_FLOAT_EQ(started, 100 * kFrame) << spare << " spare slots";
+    }
+}
+
 TEST(Animator, RecordsTriggersAndKnowsClipLengths) {
     Scene scene;
     auto* anim = scene.CreateObject("a")->AddComponent<Animator>();

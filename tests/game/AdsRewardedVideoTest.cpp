@@ -137,7 +137,7 @@ using Steps = std::vector<std::string>;
 
 // --- Availability and the video buttons ------------------------------------------------------
 
-TEST(RewardedVideos, RequestWithoutALoadedVideoReportsNotAvailableAndItsLoadTurnsTheButtonsColourful) {
+TEST(RewardedVideos, RequestWithoutAVideoIsNotAvailableItsLoadMakesButtonsColourful) {
     AdsWorld w;
     w.ads.SetFill(false);  // the start-up load fails; its retry comes only 3 s later
     w.Build();
@@ -180,7 +180,7 @@ TEST(RewardedVideos, PurposesWithoutAPlacementReportNoAvailability) {
     EXPECT_EQ(w.Steps(), Steps{});
 }
 
-TEST(RewardedVideos, SetAvailableGivesTheEnabledLookWithoutAskingAndSkipsButtonsWithoutAPicture) {
+TEST(RewardedVideos, SetAvailableLooksEnabledWithoutAskingSkipsButtonsWithoutPicture) {
     AdsWorld w;
     w.ads.SetFill(false);
     w.Build();

@@ -419,6 +419,19 @@ TEST(DropsOps, BotMergesOpensCratesAndClosesTheDiscoveryPanel) {
     EXPECT_FALSE(BotOp(w.app(), {{"seconds", -1}})["ok"].get<bool>());
 }
 
+// Long play leaves no endless animation behind for good, nor a handle for every piece ever made:
+// the discovery panel's pulse piled up one more loop at each new weapon, and the pieces' list kept
+// the handle of every piece merged away.
+TEST(DropsOps, AnHourOfTheBotLeavesFewTweensAndOnlyLivePieceHandles) {
+    DropsWorld w;
+    ASSERT_TRUE(BotOp(w.app(), {{"seconds", 3600}, {"seed", 1}})["ok"].get<bool>());
+    w.Seconds(2.5);  // one more production tick
+    EXPECT_LT(w.scene().tweens().ActiveCount(), 40);
+    std::size_t live = 0;
+    for (const Ref<Minion>& ref : MinionsManager::Instance->Minions) live += ref ? 1 : 0;
+    EXPECT_LE(MinionsManager::Instance->Minions.size(), live + 2);
+}
+
 TEST(DropsOps, BotPlaysTheSameGameForTheSameSeeds) {
     auto play = [] {
         DropsWorld w({}, {}, 5);

@@ -49,7 +49,7 @@ TEST(MultiplierArrow, SwingsBetweenItsEndsAtSeventyFiveDegreesASecond) {
         w.Frames(c.frames);
         EXPECT_NEAR(w.arrow->Angle(), c.angle, 2e-3) << "after " << c.frames << " more frames";
         EXPECT_EQ(w.arrow->multiplier, c.multiplier);
-        EXPECT_EQ(w.arrow->label->text, "X" + std::to_string(c.multiplier));
+        EXPECT_EQ(w.arrow->label->text, std::string("X").append(std::to_string(c.multiplier)));
     }
     // Stopped, it keeps its angle and its multiplier.
     w.arrow->Stop();
@@ -93,7 +93,7 @@ TEST(MultiplierArrow, EachZonePaysWhatItsLabelShows) {
         w.arrow->rotator->SetAngle(c.angle);
         w.arrow->arrow->Refresh();
         EXPECT_EQ(w.arrow->multiplier, c.multiplier) << c.angle;
-        EXPECT_EQ(w.arrow->label->text, "X" + std::to_string(c.multiplier)) << c.angle;
+        EXPECT_EQ(w.arrow->label->text, std::string("X").append(std::to_string(c.multiplier))) << c.angle;
     }
 }
 

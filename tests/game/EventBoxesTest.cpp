@@ -105,7 +105,7 @@ class BoxesWorld : public GameAppWorld {
 
 // --- the weapons delivery ----------------------------------------------------------------------------
 
-TEST(WeaponsDelivery, TierThreeDropsTheFreeBoxWhoseEveryPanelButtonHidesThePanelAndPaysEighteenPiecesOnce) {
+TEST(WeaponsDelivery, TierThreeFreeBoxPanelButtonsHideItAndPayEighteenPiecesOnce) {
     struct Case {
         const char* button;
         const char* text;
@@ -238,7 +238,7 @@ TEST(WeaponsDelivery, ASpawnerWhosePickFindsNoReallyEmptyCellKeepsTryingEveryTwo
 
 // --- golden boxes ---------------------------------------------------------------------------------------
 
-TEST(GoldenBoxes, EveryThirdVideoBoxIsGoldenLastsSixtySecondsStaysWhenTappedAndRainsHigherTiers) {
+TEST(GoldenBoxes, EveryThirdVideoBoxIsGoldenLasts60sStaysWhenTappedRainsHigherTiers) {
     BoxesWorld w;
     w.StopDrops();
     w.store().SetInt(WeaponsBoxSpawner::kUsedBeforeKey, 1);
@@ -338,7 +338,7 @@ AppOptions FullVersion() {
     return o;
 }
 
-TEST(BoosterBoxes, ABoxLeftAloneShrinksAwayAfterItsTimeAndTheNextCountdownOfSixtyToNinetyStarts) {
+TEST(BoosterBoxes, ABoxLeftAloneShrinksAwayThenTheNextCountdownOf60To90Starts) {
     BoxesWorld w(FullVersion());
     w.StopDrops();
     w.Discover(3, 0, 1);
@@ -385,7 +385,7 @@ TEST(BoosterBoxes, TheCoinsBoxPaysTwoMinutesOfTheBoardsProductionThroughTheRewar
     EXPECT_GE(w.coins(), expected);
 }
 
-TEST(BoosterBoxes, TheSpeedBoxIsNoCandidateWhileTheGameRunsFasterNorTheMagnetBoxWhileTheMagnetRuns) {
+TEST(BoosterBoxes, NoSpeedBoxWhileTheGameRunsFasterNorMagnetBoxWhileTheMagnetRuns) {
     BoxesWorld w(FullVersion());
     BoxesSpawner& s = w.boosters();
     w.Seconds(3);
@@ -455,8 +455,7 @@ TEST(RoundBoosters, ANewPlayerIsOfferedSpeedCoinsAndMagnetTenSecondsEachFortySec
     EXPECT_EQ(w.store().GetInt(BoxesSpawner::kRoundBoosterNumberKey), 3);
 }
 
-TEST(RoundBoosters,
-     TheSpeedVideoRunsTheGameAtTwoAndAHalfForFortyFiveRealSecondsAndTheNextOfferComesFortyAfter) {
+TEST(RoundBoosters, TheSpeedVideoRunsTwoAndAHalfTimesFor45RealSecondsNextOfferAfter40) {
     BoxesWorld w;
     w.StopDrops();
     w.Discover(3, 0, 1);

@@ -283,7 +283,7 @@ TEST(Interstitials, AClickedOneReportsClickedAndNoWatchedAndThePlacementStaysUnt
     EXPECT_EQ(AdSteps(w), (Steps{kAvailable, "ad_shown_interstitial", kStarted, kWatched}));
 }
 
-TEST(Interstitials, NoneLoadedReportsNotAvailableRestartsThePauseAndLoadsRetryEveryThreeSeconds) {
+TEST(Interstitials, NoneLoadedIsNotAvailableRestartsThePauseLoadsRetryEvery3s) {
     AppOptions options = FinishedGame();
     GameAppWorld w(options);
     w.ads().SetFill(AdKind::Interstitial, false);

@@ -115,7 +115,7 @@ TEST(MapSettings, APhoneTakesTheSimpleGridASecondAfterStart) {
 
 // Cells that overlap cover each other's badges, pieces and labels: on every device class the laid
 // cells keep apart, and each cell's badge and steady production label stay inside it.
-TEST_P(DeviceClass, CellsNeverOverlapAndKeepTheirBadgeAndLabelInside) {
+TEST_P(DeviceClass, CellsDontOverlapAndHoldBadgeAndLabel) {
     DropsWorld w({}, GetParam().args);
     w.Seconds(1.5);
     std::vector<Rect> cells;

@@ -89,7 +89,7 @@ class MinigamesWorld : public GameAppWorld {
 
 // --- the pinata -----------------------------------------------------------------------------------
 
-TEST(Pinata, SevenTapsBurstItAndTheCollectPaysTenGemsTheCoinsCardAndTwentyRealSecondsOfDoubleSpeed) {
+TEST(Pinata, SevenTapsBurstItCollectPaysTenGemsTheCoinsCardAnd20sOfDoubleSpeed) {
     MinigamesWorld w(NoAds());
     w.OpenPinata();
     w.TapPinata(6);
@@ -406,7 +406,7 @@ TEST(ThrowingKnives, TierThreeAndEveryThirdTierFromFiveAskForABox) {
             << m;
 }
 
-TEST(ThrowingKnives, AChainOfFourDuelsPaysFifteenthsOfTheWeaponTierPriceAndTheLossVideoTheArrowTimesThat) {
+TEST(ThrowingKnives, FourDuelsPayFifteenthsOfTheTierPriceTheLossVideoTheArrowTimesThat) {
     MinigamesWorld w;
     w.Discover(3, 0, 1);
     ASSERT_NE(w.CellWith("ThrowingKnifesBox"), nullptr);
@@ -493,7 +493,7 @@ TEST(ThrowingKnives, ThePowerUpRaisesThePlayersHealthByAFifth) {
     EXPECT_EQ(w.knives().playerHealth, 42);
 }
 
-TEST(ThrowingKnives, ChainedFightsKeepOneBobbingLoopPerFighterAndShortListsLeaveThrowsWithoutAKnife) {
+TEST(ThrowingKnives, ChainedFightsBobOncePerFighterShortListsLeaveThrowsKnifeless) {
     MinigamesWorld w;
     // A full board: no crate drops, whose tweens would be counted too.
     w.FillBoardBut(-1);

@@ -296,7 +296,7 @@ struct DamagedLevel {
 
 class DamagedStoredLevel : public ::testing::TestWithParam<DamagedLevel> {};
 
-TEST_P(DamagedStoredLevel, IsKeptWithinTheCapInMemoryWithALogLineAndTheStoreUntouched) {
+TEST_P(DamagedStoredLevel, IsCappedInMemoryWithALogLineTheStoreUntouched) {
     UpgradesWorld w({{"UpgradeFasterBoxesLevel", GetParam().stored}});
     UpgradeBase& u = w.upgrade(M::kFasterBoxes);
     ASSERT_EQ(u.MaxLevel, 60) << "the content's cap";
@@ -501,7 +501,7 @@ struct SuperCase {
 
 class SuperUpgradeCount : public ::testing::TestWithParam<SuperCase> {};
 
-TEST_P(SuperUpgradeCount, GrantsPowerLevelsOrWhatIsLeftBelowTheMaximumAndNeverLessThanNone) {
+TEST_P(SuperUpgradeCount, GrantsPowerLevelsOrWhatIsLeftUnderTheMaxAtLeastNone) {
     UpgradesWorld w;
     const SuperCase& c = GetParam();
     w.Configure(M::kExtraTierBox, 1, 1, c.maxLevel);
@@ -623,7 +623,7 @@ TEST(UpgradePanel, AnOpenPanelsBuyButtonsTurnGreenAsCoinsArrive) {
     EXPECT_EQ(w.row(M::kExtraTierBox).buyButtonImg->sprite, w.manager().CoinsGreenBuyBtn);
 }
 
-TEST(UpgradePanel, TheWeaponHintShowsThirtySecondsAfterTheUpgradeIsAffordableAndGoesWithAPurchase) {
+TEST(UpgradePanel, WeaponHintShows30sAfterTheUpgradeIsAffordableGoesWithAPurchase) {
     UpgradesWorld w;
     w.Configure(M::kBetterBoxes, 100, 2, 60);
     w.SetCoins(150);

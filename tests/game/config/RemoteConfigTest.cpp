@@ -301,7 +301,7 @@ TEST_F(RemoteConfigTest, AServedCohortIdIsShownWithoutControlCharactersAndCapped
     EXPECT_EQ(Stored(ABTestsManager::kABTestKey).substr(0, 7), "Spring\n");
 }
 
-TEST_F(RemoteConfigTest, TheFullVersionHoldsWithoutAServedSwitchAndItsProfitAndFlyingItemKeepTheirValues) {
+TEST_F(RemoteConfigTest, FullVersionHoldsWithoutAServedSwitchProfitAndFlyingItemKeepTheirValues) {
     AppOptions options = Options();
     options.fullVersion = true;
     options.configUrl.clear();
@@ -357,7 +357,8 @@ TEST_F(RemoteConfigTest, EachInstallDrawsItsOwnSeedUnlessASeedIsGiven) {
 TEST(CohortDraw, ADrawFallsInTheFirstIntervalThatHoldsItOrKeepsTheCurrentCohort) {
     auto cohorts = [](std::initializer_list<float> weights) {
         std::vector<ABTest> out;
-        for (float w : weights) out.push_back(ABTest{"c" + std::to_string(out.size()), w, {}});
+        for (float w : weights)
+            out.push_back(ABTest{std::string("c").append(std::to_string(out.size())), w, {}});
         return out;
     };
     struct Case {
