@@ -21,6 +21,7 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
+#include "game/protocol/AlbumOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EventBoxesOps.h"
 #include "game/protocol/MinigamesOps.h"
@@ -167,6 +168,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["simpleVersion"] = SimpleVersionState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
+    AddAlbumState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -247,6 +249,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
+    if (std::string album = CheckAlbumCheat(command); !album.empty()) return Error(album);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
     if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok")
@@ -300,6 +303,7 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyTicketsCheat(command);
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
+    ApplyAlbumCheat(command);
     return json{{"ok", true}};
 }
 

@@ -1,4 +1,5 @@
 #include "game/scene/MainScene.h"
+#include "game/scene/AlbumScene.h"
 
 #include "game/scene/SceneWidgets.h"
 
@@ -590,6 +591,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
+    BuildAchievementsScene(scene, *canvas, content.contentDir);
     BuildTutorialScene(scene, *canvas);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.

@@ -1,0 +1,20 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace mf {
+
+// The album, the achievements and pick-a-box as the `state` reply shows them; each is null when
+// its feature is not in the scene.
+
+// {"buttonShown", "markerShown", "panelOpen", "popUp" (the title shown, or null), "list": [{"name",
+// "level", "points", "target", "rewardAvailable", "rewardText", "progressText", "fill"}]}.
+nlohmann::json AchievementsState();
+// Adds "achievements", "pickABox" and "collection" to a `state` reply.
+void AddAlbumState(nlohmann::json& state);
+// `cheat` "achievement": {"name", "level" (0..2), "points" (>= 0)}. Checked first (an error text, or
+// empty when the command is fine or has no such key), applied after every check passed.
+std::string CheckAlbumCheat(const nlohmann::json& command);
+void ApplyAlbumCheat(const nlohmann::json& command);
+
+}  // namespace mf
