@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/Scene.h"
+#include "game/minigames/PickABoxMinigame.h"
 #include "game/progression/Achievements.h"
 #include "game/protocol/ProtocolInput.h"
 
@@ -12,6 +14,14 @@ using json = nlohmann::json;
 
 bool Shown(const GameObject* o) {
     return o && o->activeInHierarchy();
+}
+
+template <class T>
+T* Find(const char* object) {
+    Achievements* any = Achievements::Instance;
+    if (!any) return nullptr;
+    GameObject* o = any->scene().FindByName(object);
+    return o ? o->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -37,11 +47,35 @@ json AchievementsState() {
                 {"list", std::move(list)}};
 }
 
+json PickABoxState() {
+    auto* reward = Find<PickABoxMinigame::CoinsReward>("PickABoxPanel");
+    auto* opener = Find<PickABoxMinigame::Opener>("PickABoxOpener");
+    if (!reward) return nullptr;
+    json boxes = json::array();
+    for (PickABoxMinigame::IBox* box : reward->boxesLst) boxes.push_back(box->GetRewardValue());
+    return json{{"panelOpen", Shown(reward->panel)},
+                {"iconShown", opener && opener->IconShown()},
+                {"boxes", std::move(boxes)},
+                {"picked", reward->PickedIndex()},
+                {"currReward", reward->currReward},
+                {"tripled", reward->Tripled()},
+                {"text", Shown(reward->_watchAdText ? &reward->_watchAdText->gameObject() : nullptr)
+                             ? json(reward->_watchAdText->text)
+                             : json(nullptr)},
+                {"watchShown", Shown(reward->_watchBtnGo)},
+                {"closeShown", Shown(reward->_closeBtnGo)}};
+}
+
 void AddAlbumState(json& state) {
     state["achievements"] = AchievementsState();
+    state["pickABox"] = PickABoxState();
 }
 
 std::string CheckAlbumCheat(const json& command) {
+    if (auto p = command.find("pickABox"); p != command.end()) {
+        if (!p->is_boolean()) return "\"pickABox\" needs true";
+        if (!Find<PickABoxMinigame::Opener>("PickABoxOpener")) return "the scene has no pick-a-box";
+    }
     auto it = command.find("achievement");
     if (it == command.end()) return {};
     if (!it->is_object()) return "\"achievement\" needs {\"name\":N,\"level\":L,\"points\":P}";
@@ -58,6 +92,8 @@ std::string CheckAlbumCheat(const json& command) {
 }
 
 void ApplyAlbumCheat(const json& command) {
+    if (auto p = command.find("pickABox"); p != command.end() && p->get<bool>())
+        if (auto* opener = Find<PickABoxMinigame::Opener>("PickABoxOpener")) opener->Open();
     auto it = command.find("achievement");
     if (it == command.end() || !Achievements::Instance) return;
     Achievements::Instance->SetFromCheat(*AchievementFromName((*it)["name"].get<std::string>()),

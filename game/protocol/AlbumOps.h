@@ -10,10 +10,14 @@ namespace mf {
 // {"buttonShown", "markerShown", "panelOpen", "popUp" (the title shown, or null), "list": [{"name",
 // "level", "points", "target", "rewardAvailable", "rewardText", "progressText", "fill"}]}.
 nlohmann::json AchievementsState();
+// {"panelOpen", "iconShown", "boxes" (each box's coins, in child order), "picked" (box index or -1),
+// "currReward", "tripled", "text" (the label over the amount, or null), "watchShown", "closeShown"}.
+nlohmann::json PickABoxState();
 // Adds "achievements", "pickABox" and "collection" to a `state` reply.
 void AddAlbumState(nlohmann::json& state);
-// `cheat` "achievement": {"name", "level" (0..2), "points" (>= 0)}. Checked first (an error text, or
-// empty when the command is fine or has no such key), applied after every check passed.
+// `cheat` "pickABox": true opens a round now (as the events-bar icon does); "achievement": {"name", "level"
+// (0..2), "points" (>= 0)}. Checked first (an error text, or empty when the command is fine or has no such
+// key), applied after every check passed.
 std::string CheckAlbumCheat(const nlohmann::json& command);
 void ApplyAlbumCheat(const nlohmann::json& command);
 

@@ -6,6 +6,11 @@ namespace mf {
 class Scene;
 class GameObject;
 class Achievements;
+namespace PickABoxMinigame {
+class Game;
+class CoinsReward;
+class Opener;
+}  // namespace PickABoxMinigame
 
 // Builds the achievements: the seven records from <contentDir>/achievements.json (a missing or
 // malformed file, or a bad record, is logged and the built-in record is used), the main-screen
@@ -13,5 +18,18 @@ class Achievements;
 // shown with the top groups once the tutorial hands over. Call it after the tutorial manager exists.
 Achievements* BuildAchievementsScene(Scene& scene, GameObject& canvas,
                                      const std::filesystem::path& contentDir);
+
+// The objects BuildPickABoxScene made, for tests and tools.
+struct PickABoxObjects {
+    PickABoxMinigame::Game* game = nullptr;
+    PickABoxMinigame::CoinsReward* reward = nullptr;
+    PickABoxMinigame::Opener* opener = nullptr;
+};
+
+// Builds pick-a-box: its panel with three boxes, the amount, the tripling video's button and the
+// close, its payer of the tripling video, and its opener, an icon in the events bar after a cooldown
+// of game time (<contentDir>/minigames.json "PickABox": {"firstSeconds", "everySeconds"}; a bad value
+// is logged and the built-in one kept). Call it after the tickets' events bar and the ads exist.
+PickABoxObjects BuildPickABoxScene(Scene& scene, GameObject& canvas, const std::filesystem::path& contentDir);
 
 }  // namespace mf

@@ -592,6 +592,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
     BuildAchievementsScene(scene, *canvas, content.contentDir);
+    BuildPickABoxScene(scene, *canvas, content.contentDir);
     BuildTutorialScene(scene, *canvas);
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
