@@ -3,8 +3,10 @@
 #include <limits>
 
 #include "engine/Scene.h"
+#include "game/board/Minion.h"
 #include "game/minigames/PickABoxMinigame.h"
 #include "game/progression/Achievements.h"
+#include "game/progression/MinionsCollection.h"
 #include "game/protocol/ProtocolInput.h"
 
 namespace mf {
@@ -66,7 +68,37 @@ json PickABoxState() {
                 {"closeShown", Shown(reward->_closeBtnGo)}};
 }
 
+json CollectionState() {
+    namespace album = MinionsCollection;
+    album::ItemsCollection* items = album::ItemsCollection::Instance;
+    if (!items) return nullptr;
+    album::MinionsCollection* button = album::MinionsCollection::Instance;
+    album::DetailsView* d = items->details;
+    json details = nullptr;
+    if (d) {
+        album::Item* card = d->Open() ? d->Shown() : nullptr;
+        auto text = [](const Label* l) { return l ? json(l->text) : json(nullptr); };
+        details = json{{"open", d->Open()},
+                       {"index", card ? json(card->GetIndex()) : json(nullptr)},
+                       {"base", card ? json(card->GetBaseProduction()) : json(nullptr)},
+                       {"current", card ? json(Minion::ProductionOf(card->GetIndex())) : json(nullptr)},
+                       {"baseText", card ? text(d->baseProductionText) : json(nullptr)},
+                       {"currentText", card ? text(d->currentProductionText) : json(nullptr)},
+                       {"name", card ? text(d->weaponNameText) : json(nullptr)},
+                       {"nextShown", Shown(d->buttonNext)},
+                       {"previousShown", Shown(d->buttonPrevious)}};
+    }
+    return json{{"buttonShown", button && Shown(&button->gameObject())},
+                {"markerShown", button && button->MarkerShown()},
+                {"panelOpen", items->PanelOpen()},
+                {"collectedText", items->collectedText ? json(items->collectedText->text) : json(nullptr)},
+                {"filled", items->Filled()},
+                {"scrollY", items->content ? items->content->rect.anchoredPosition.y : 0.0f},
+                {"details", std::move(details)}};
+}
+
 void AddAlbumState(json& state) {
+    state["collection"] = CollectionState();
     state["achievements"] = AchievementsState();
     state["pickABox"] = PickABoxState();
 }

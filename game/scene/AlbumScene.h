@@ -19,6 +19,11 @@ class Opener;
 Achievements* BuildAchievementsScene(Scene& scene, GameObject& canvas,
                                      const std::filesystem::path& contentDir);
 
+// Builds the weapon album: the album button with its marker (UIManager.MinionsCollectionButton), the
+// card album's panel whose cards are made as they are first shown, three to a row, and the details
+// view with its arrows. Call it after the roster and the board, before the tutorial.
+void BuildCollectionScene(Scene& scene, GameObject& canvas);
+
 // The objects BuildPickABoxScene made, for tests and tools.
 struct PickABoxObjects {
     PickABoxMinigame::Game* game = nullptr;

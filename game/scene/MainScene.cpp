@@ -591,6 +591,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
+    BuildCollectionScene(scene, *canvas);
     BuildAchievementsScene(scene, *canvas, content.contentDir);
     BuildPickABoxScene(scene, *canvas, content.contentDir);
     BuildTutorialScene(scene, *canvas);
