@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
+#include "game/progression/BuyingFactor.h"
 #include "game/progression/UpgradeBase.h"
 #include "game/progression/UpgradesManager.h"
 #include "game/scene/GameApp.h"
@@ -53,10 +54,38 @@ void BM_CoinChangeRefreshesMarkers(benchmark::State& state) {
 }
 BENCHMARK(BM_CoinChangeRefreshesMarkers);
 
+// The same with the Max factor and the panel open: every coin change also rewrites what a tap on
+// each shortcut and each row would charge.
+void BM_CoinChangeRefreshesMaxCharges(benchmark::State& state) {
+    auto app = Game();
+    mf::GameManager* wallet = mf::GameManager::Instance;
+    mf::UpgradesManager* manager = mf::UpgradesManager::Instance;
+    manager->OnClick_OpenUpgradesPanel();
+    manager->BuyingFactor->OnClick_Switch(1);
+    double price = manager->At(mf::UpgradesManager::kProfit)->NextPrice() * 40;
+    for (int i = 0; i < 64; ++i) wallet->AddCoins(i % 2 ? price : -price);
+    wallet->AddCoins(-wallet->TotalCoins);
+    long long before = g_allocations.load();
+    bool up = true;
+    for (auto _ : state) {
+        wallet->AddCoins(up ? price : -price);
+        up = !up;
+    }
+    double perChange =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_change"] = benchmark::Counter(perChange);
+    if (perChange > 0) {
+        state.SkipWithError("a coin change allocated");
+    }
+}
+BENCHMARK(BM_CoinChangeRefreshesMaxCharges);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using mf::bench::Goal;
     return mf::bench::RunWithGoals(
-        argc, argv, {Goal::NoAllocations("BM_CoinChangeRefreshesMarkers", "allocs_per_change")});
+        argc, argv,
+        {Goal::NoAllocations("BM_CoinChangeRefreshesMarkers", "allocs_per_change"),
+         Goal::NoAllocations("BM_CoinChangeRefreshesMaxCharges", "allocs_per_change")});
 }

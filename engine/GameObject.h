@@ -91,9 +91,11 @@ class Component : public Object {
     std::uint8_t frameHooks() const { return frameHooks_; }
     // Only components whose class overrides Start, Update or LateUpdate take part in the frame
     // passes, and only in the passes of the hooks they have, so pictures, texts, buttons and plain
-    // data components cost nothing per frame. A component with hooks may still say false here to
-    // stay out of the passes (rarely wanted).
+    // data components cost nothing per frame. A component may still say false here to stay out of
+    // the Update and LateUpdate passes; a Start it overrides runs all the same, once.
     virtual bool UsesFrameHooks() const { return true; }
+    // Start has run (components with no Start of their own never need it).
+    bool started() const { return started_; }
     // Adds what this component shows on screen (a picture's sprite and colour, a text) under a
     // group alpha to the frame's visual state, and says whether it draws anything; components
     // that draw nothing add nothing.

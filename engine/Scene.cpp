@@ -140,16 +140,17 @@ void Scene::UnindexButton(Button* button) {
 void Scene::RegisterComponent(Component* component) {
     component->sceneIndex_ = components_.size();
     components_.push_back(component);
-    if (component->frameHooks_ == 0 || !component->UsesFrameHooks()) {
-        component->frameHooks_ = 0;
-        return;
-    }
+    // Opting out of the frame passes leaves out Update and LateUpdate, never Start: a component's
+    // Start is where it takes its first look at the game, and skipping it left objects unset.
+    std::uint8_t passes = component->frameHooks_;
+    if (!component->UsesFrameHooks()) passes &= Component::kStartHook;
+    if (passes == 0) return;
     pendingStarts_.push_back(component);
-    if (component->frameHooks_ & Component::kUpdateHook) {
+    if (passes & Component::kUpdateHook) {
         component->updateIndex_ = updaters_.size();
         updaters_.push_back(component);
     }
-    if (component->frameHooks_ & Component::kLateUpdateHook) {
+    if (passes & Component::kLateUpdateHook) {
         component->lateUpdateIndex_ = lateUpdaters_.size();
         lateUpdaters_.push_back(component);
     }

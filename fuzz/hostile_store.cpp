@@ -21,6 +21,8 @@
 #include "game/board/GameMath.h"
 #include "game/board/Minion.h"
 #include "game/board/MinionsManager.h"
+#include "game/core/RewardsOwed.h"
+#include "game/events/RoundBoosterHandler.h"
 #include "game/scene/MainScene.h"
 
 namespace {
@@ -47,6 +49,15 @@ void CheckLoaded() {
         rate += mf::Engine::GameMath::GetCoinsAmountMinionProduce(m->Index) * 0.5;
     }
     Require(std::abs(gm->CoinsSec - rate) <= 1e-9 * std::max(1.0, std::abs(rate)));
+    // Rewards owed are rewards this game could owe, and no booster runs longer than a start gives.
+    if (const mf::RewardsOwed* owed = mf::RewardsOwed::Instance) {
+        Require(owed->Owed().size() <= mf::RewardsOwed::kMostOwed);
+        for (const mf::OwedReward& o : owed->Owed())
+            Require(o.id > 0 && std::isfinite(o.reward.amount) && o.reward.amount > 0);
+    }
+    if (const mf::RoundBoosterHandler* h = mf::RoundBoosterHandler::Instance)
+        for (float left : {h->coinsTimer, h->coinsX10Timer, h->speedUpTimer, h->magnetTimer})
+            Require(std::isfinite(left) && left >= 0 && left <= 1200);
 }
 
 }  // namespace

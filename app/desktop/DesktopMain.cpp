@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/scene/GameApp.h"
+#include "game/shell/Preloader.h"
 
 namespace mf {
 namespace {
@@ -305,6 +306,16 @@ std::string DefaultDesktopDataDir() {
     return dir;
 }
 
+// The loader picture, on screen while the game's scene is built.
+void ShowLoader(Session& s) {
+    SpriteRegistry sprites;
+    Scene loader;
+    Preloader::BuildLoaderScene(loader);
+    Renderer view(s.renderer, sprites);
+    view.Draw(loader);
+    SDL_RenderPresent(s.renderer);
+}
+
 int RunDesktop(GameApp& app, const DesktopOptions& opts) {
     // Touches arrive as fingers only, the mouse as the mouse only: no synthesized doubles.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -350,7 +361,10 @@ int RunDesktop(GameApp& app, const DesktopOptions& opts) {
 
     // The window plays real sound; a device that cannot open falls back to silence by itself.
     if (!app.running()) app.SetAudio(SdlAudio::Create());
-    if (!app.running()) app.Start();
+    if (!app.running()) {
+        ShowLoader(s);
+        app.Start();
+    }
     s.view = std::make_unique<Renderer>(s.renderer, app.sprites());
 
     EventPump pump(app, s.window);

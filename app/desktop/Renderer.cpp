@@ -303,6 +303,7 @@ bool Renderer::DrawChanges(Scene& scene) {
         damage_.push_back({0, 0, w, h});
     }
     MergeDamage();
+    if (!full) WidenDamageOverTexts();
     redrawnPixels_ = 0;
     if (damage_.empty()) return false;
 
@@ -425,6 +426,28 @@ void Renderer::MergeDamage() {
         SDL_Rect all = damage_[0];
         for (const SDL_Rect& r : damage_) SDL_UnionRect(&all, &r, &all);
         damage_.assign(1, all);
+    }
+}
+
+void Renderer::WidenDamageOverTexts() {
+    // A text drawn scaled to its size does not give the same pixels when a clip cuts through it
+    // (the scaler starts from the clip's edge), so an area that cuts a text takes the whole text.
+    // Each round can only grow the areas; a few rounds settle any chain of texts.
+    for (int round = 0; round < 4; ++round) {
+        bool grew = false;
+        for (const Item& item : items_) {
+            if (!item.label) continue;
+            for (const SDL_Rect& area : damage_) {
+                SDL_Rect cut;
+                if (!SDL_IntersectRect(&item.bounds, &area, &cut) || SDL_RectEquals(&cut, &item.bounds))
+                    continue;
+                AddDamage(item.bounds);
+                grew = true;
+                break;
+            }
+        }
+        if (!grew) return;
+        MergeDamage();
     }
 }
 

@@ -182,6 +182,8 @@ class Renderer {
     void DrawItems(const SDL_Rect& area);
     void AddDamage(const SDL_Rect& r);
     void MergeDamage();
+    // Grows the areas to take in every text they cut.
+    void WidenDamageOverTexts();
     // Where a label's text is drawn (its rendered texture, placed in the label's rectangle).
     const TextEntry* LabelText(const GameObject& object, const Label& label, Rect r, Rect& dst, bool& exact);
     void DrawImage(const GameObject& object, const Image& image, Rect r, float alpha, const Transform& xf);

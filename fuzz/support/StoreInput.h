@@ -16,7 +16,7 @@
 namespace mf::fuzz {
 
 // The keys a save holds; the board's entry keys twice, so they are picked more often.
-inline constexpr std::array<const char*, 36> kKeys = {
+inline constexpr std::array<const char*, 50> kKeys = {
     "TotalCoins",
     "TotalGems",
     "TotalGold",
@@ -49,6 +49,20 @@ inline constexpr std::array<const char*, 36> kKeys = {
     "UpgradeFasterBoxesLevel",
     "UpgradeDoubledBoxesLevel",
     "UpgradeExtraTierBoxLevel",
+    "RewardsOwed",
+    "SpeedBoostBoxLeft",
+    "DiscoBombLeft",
+    "RoundBoosterCoinsLeft",
+    "RoundBoosterCoinsX10Left",
+    "RoundBoosterSpeedUpLeft",
+    "CardsPowerUpLeft",
+    "PinataSpeedUpLeft",
+    "BoosterBoxOnBoard",
+    "WeaponsBoxOnBoard",
+    "DiscoBoxOnBoard",
+    "PinataHeadOnBoard",
+    "FightBoxesOwed",
+    "WeaponsDeliveryLeft",
     "AllMinionsIndexes",
     "AllMinionsCellsIndexes",
     "AllMinionsIndexes",
@@ -70,22 +84,27 @@ inline constexpr std::array<int, 14> kInts = {0,
                                               std::numeric_limits<int>::max(),
                                               std::numeric_limits<int>::min()};
 
-inline constexpr std::array<const char*, 16> kTexts = {"",
-                                                       "0",
-                                                       "nan",
-                                                       "-nan",
-                                                       "inf",
-                                                       "-inf",
-                                                       "1e308",
-                                                       "1e309",
-                                                       "-5",
-                                                       "1,5",
-                                                       "1.5",
-                                                       "1,5E+20",
-                                                       "1.234,5",
-                                                       "abc",
-                                                       "5247424114585694464",
-                                                       "-9223372036854775808"};
+inline constexpr std::array<const char*, 20> kTexts = {
+    "",
+    "{\"owed\":[{\"id\":1,\"source\":\"WeaponsBox\",\"kind\":\"pieces\",\"amount\":1e9,\"tier\":3}]}",
+    "{\"next\":-4,\"owed\":[{\"id\":9,\"source\":\"X\",\"kind\":\"coins\",\"amount\":5}]}",
+    "3 1e30 2",
+    "19 12.5 2",
+    "0",
+    "nan",
+    "-nan",
+    "inf",
+    "-inf",
+    "1e308",
+    "1e309",
+    "-5",
+    "1,5",
+    "1.5",
+    "1,5E+20",
+    "1.234,5",
+    "abc",
+    "5247424114585694464",
+    "-9223372036854775808"};
 
 // Value kinds of an entry (the byte after the key).
 enum Kind : std::uint8_t { kInt = 0, kListedInt = 1, kFloat = 2, kText = 3, kListedText = 4, kDelete = 5 };

@@ -225,7 +225,7 @@ void MinionsManager::SpawnReservation::Release() {
 }
 
 Routine MinionsManager::SpawnMinion(Ref<Cell> crateCell, Ref<Cell> cellTransform, int index, float delay,
-                                    bool /*onStart*/) {
+                                    bool onStart) {
     if (crateCell) crateCell->IsEmpty = false;
     SpawnReservation reservation(*this, cellTransform ? cellTransform.Get() : crateCell.Get(), index);
     co_await WaitForSeconds{delay};
@@ -263,7 +263,9 @@ Routine MinionsManager::SpawnMinion(Ref<Cell> crateCell, Ref<Cell> cellTransform
     o.SetSiblingIndex(Cell::kOccupantSlot);
     m->ProduceCoins();
 
-    if (CardsEventManager::Instance && CardsEventManager::Instance->CanDropDouble() && !isSecondDrop)
+    // A piece the save puts back is no drop: a double drop running at start must not copy the board.
+    if (!onStart && CardsEventManager::Instance && CardsEventManager::Instance->CanDropDouble() &&
+        !isSecondDrop)
         StartCoroutine(SpawnSecondMinionIfAvailable(index, 0.1f));
 }
 

@@ -138,7 +138,11 @@ void RewardsOwed::OnDestroySingleton() {
 }
 
 void RewardsOwed::SetDeliverer(std::string source, Deliverer deliver, Durability durability) {
-    payers_[std::move(source)] = Payer{std::move(deliver), durability};
+    SetPayer(std::move(source), Payer{std::move(deliver), durability, {}});
+}
+
+void RewardsOwed::SetPayer(std::string source, Payer payer) {
+    payers_[std::move(source)] = std::move(payer);
 }
 
 bool RewardsOwed::KeepWithSave(std::function<void(KeyValueStore&)> store) {
@@ -173,6 +177,8 @@ bool RewardsOwed::IsOwed(std::int64_t id) const {
 
 bool RewardsOwed::Pay(const OwedReward& owed, Durability& durability) {
     if (auto it = payers_.find(owed.source); it != payers_.end() && it->second.deliver) {
+        // A payer that has gone leaves the reward owed.
+        if (it->second.present && !it->second.present()) return false;
         durability = it->second.durability;
         it->second.deliver(owed.reward);
         return true;
@@ -225,6 +231,7 @@ bool RewardsOwed::Deliver(std::int64_t id) {
     StoreRecord();
     if (store && !store->CommitBatch())
         Log::Line("RewardsOwed: the store refused the delivery's batch; the reward is owed again next start");
+    if (unsaved_.size() >= kSaveAfterDeliveries && Save::Instance) Save::Instance->SaveToVaultry();
     return true;
 }
 

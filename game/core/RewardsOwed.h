@@ -70,6 +70,9 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     static constexpr const char* kDamagedKey = "RewardsOwedDamaged";
     // More rewards than this owed at once is a damaged record (or a fault): grants are refused.
     static constexpr std::size_t kMostOwed = 64;
+    // This many rewards delivered since the last save ask for a save, so the stored record (rewritten
+    // by every grant) stays small in a long session that never goes to the background.
+    static constexpr std::size_t kSaveAfterDeliveries = 32;
     // Game seconds after the scene starts when rewards left from the last run are delivered: the
     // save has rebuilt the board and saving is allowed again by then.
     static constexpr float kLeftoverDelaySeconds = 3.5f;
@@ -118,12 +121,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void SetDelivererOf(T* payer, Durability durability = Durability::WithSave) {
         if (!payer) return;
         Ref<T> ref = payer;
-        SetDeliverer(
-            T::kRewardSource,
-            [ref](const Reward& reward) {
-                if (T* p = ref.Get()) p->Deliver(reward);
-            },
-            durability);
+        SetPayer(T::kRewardSource, Payer{[ref](const Reward& reward) {
+                                             if (T* p = ref.Get()) p->Deliver(reward);
+                                         },
+                                         durability, [ref] { return static_cast<bool>(ref.Get()); }});
     }
 
     // The rewards owed now, oldest first.
@@ -154,7 +155,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     struct Payer {
         Deliverer deliver;
         Durability durability = Durability::WithSave;
+        // Whether the payer is still there to pay; unset: always.
+        std::function<bool()> present;
     };
+    void SetPayer(std::string source, Payer payer);
     // The record as stored: what is owed and what was delivered since the last save.
     std::string RecordText(bool withUnsaved) const;
     void Load();

@@ -37,6 +37,7 @@ void MagnetMerge::OnDestroy() {
 void MagnetMerge::StartEffect(float t) {
     if (isActivated) return;
     isActivated = true;
+    maxPairLogged_ = false;
     StartTries(kTryEverySeconds);
     timer = t;
     if (magnetTimerIndicator && SimpleVersion::IsEnabled()) magnetTimerIndicator->SetActive(true);
@@ -77,18 +78,28 @@ void MagnetMerge::TryToMerge() {
     StartCoroutine(MergePair());
 }
 
+int MagnetMerge::TopTier() const {
+    int top = kTopMergeTier;
+    if (betterBoxes && betterBoxes->MaxLevel - 1 < top) top = betterBoxes->MaxLevel - 1;
+    return top;
+}
+
 bool MagnetMerge::GetMinionsPair(std::array<Minion*, 2>& pair) {
     Map* map = Map::Instance;
     if (!map) return false;
+    const int top = TopTier();
     for (Cell* cellA : map->Cells) {
         Minion* a = RestingPiece(cellA);
-        if (!a || a->IsDragging() || a->Index >= kTopMergeTier) continue;
+        if (!a || a->IsDragging()) continue;
         for (Cell* cellB : map->Cells) {
             Minion* b = RestingPiece(cellB);
             if (!b || b == a || b->Index != a->Index || b->IsDragging()) continue;
-            if (betterBoxes && a->Index >= betterBoxes->MaxLevel - 1) {
-                Log::Line("can't merge max minions");
-                return false;
+            // A pair the magnet may not merge is passed over for the next one, so it never stalls
+            // the magnet's whole run; said once a run, not at every try.
+            if (a->Index >= top) {
+                if (!maxPairLogged_) Log::Line("can't merge max minions");
+                maxPairLogged_ = true;
+                break;
             }
             a->CanDrag = false;
             a->DraggingByMagnet = true;

@@ -13,8 +13,8 @@ class UpgradeBase;
 // first time 3 s after it starts) it looks for the first pair of equal pieces on the board, lights
 // up their tier, draws the first piece to the second, and 0.85 s later merges them through the
 // cell's ticket merge, which does the same bookkeeping as a player's merge. Pieces of the
-// weapon-tier upgrade's top tier and above are not merged; a pair of them found first stalls the
-// magnet with the log line "can't merge max minions".
+// weapon-tier upgrade's top level and above (and of the roster's top tier) are not merged: such a
+// pair is passed over for the next one, with the log line "can't merge max minions" once a run.
 class MagnetMerge : public TimedTicketBoost {
   public:
     static inline MagnetMerge* Instance = nullptr;
@@ -46,9 +46,12 @@ class MagnetMerge : public TimedTicketBoost {
     void EndEffect() override;
     // One try: finds a pair and starts merging it.
     void TryToMerge();
-    // The first pair of equal, undragged pieces below the top tiers; false when there is none (or
-    // the first pair found is too high to merge). The pieces of a pair found are held for the magnet.
+    // The first pair of equal, undragged pieces below the top tier; false when there is none. The
+    // pieces of a pair found are held for the magnet.
     bool GetMinionsPair(std::array<Minion*, 2>& pair);
+    // The lowest tier the magnet leaves alone: the weapon-tier upgrade's top level, or the roster's
+    // top tier when that comes first.
+    int TopTier() const;
     // The magnet event box: a magnet that is off starts for 180 s, a running one gets `duration` more.
     void ActivateFromVideoWatching();
     // After a prestige: the tries start again 3 s later, one every second.
@@ -75,6 +78,8 @@ class MagnetMerge : public TimedTicketBoost {
     void StartTries(float interval);
 
     bool merging_ = false;
+    // "can't merge max minions" was written in this run of the magnet.
+    bool maxPairLogged_ = false;
 };
 
 }  // namespace mf

@@ -1,5 +1,7 @@
 #include "game/progression/BuyingFactor.h"
 
+#include "game/progression/UpgradesManager.h"
+
 namespace mf {
 
 std::string_view BuyFactorName(BuyFactor f) {
@@ -9,6 +11,8 @@ std::string_view BuyFactorName(BuyFactor f) {
 void BuyingFactor::OnClick_Switch(int i) {
     SetBuyFactor(i == 0 ? BuyFactor::x1 : BuyFactor::Max);
     UpdateUI();
+    // Every price label shows what a tap charges, which the factor decides.
+    if (UpgradesManager::Instance) UpgradesManager::Instance->UpdateUpgradesUI();
 }
 
 void BuyingFactor::UpdateUI() {

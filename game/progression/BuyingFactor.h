@@ -23,7 +23,7 @@ class BuyingFactor : public Component {
 
     void SetBuyFactor(BuyFactor bf) { buyFactor = bf; }
     BuyFactor GetBuyFactor() const { return buyFactor; }
-    // 0 selects x1, any other value Max; then the two images follow.
+    // 0 selects x1, any other value Max; then the two images and every price label follow.
     void OnClick_Switch(int i);
     // The selected half shows its pressed look.
     void UpdateUI();

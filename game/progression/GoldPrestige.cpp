@@ -61,6 +61,8 @@ std::int32_t GoldForPrestige(int lastUnlocked, float multiplier, int percentLeve
 
 void GoldPrestige::Start() {
     CheckPrestigeBtnAvailability();
+    // The stored best tier is read by the save's own start, which may come after this one.
+    Invoke("CheckPrestigeBtnAvailability", 0.1f, [this] { CheckPrestigeBtnAvailability(); });
 }
 
 void GoldPrestige::OnDestroy() {

@@ -275,6 +275,9 @@ void LevelsManager::OnClick_Watch() {
         ads->ShowRewardedVideo(VideoType::LevelUp);
         return;
     }
+    // The needle stops where the player tapped; that zone is what the video pays.
+    arrowCollect->Stop();
+    videoMultiplier = arrowCollect->multiplier;
     if (collectBtnGO) collectBtnGO->SetActive(false);
     if (videoBtn) videoBtn->interactable = false;
     Invoke("ShowLevelUpVideo", 1.0f, [] {
@@ -291,8 +294,10 @@ void LevelsManager::OnVideoWatched() {
         Log::Line("LevelsManager: level-up video reward with no level-up waiting; nothing paid");
         return;
     }
-    rewardCoins *= arrowMultiplierEnabled && arrowCollect ? static_cast<double>(arrowCollect->multiplier)
-                                                          : kVideoMultiplier;
+    rewardCoins *= arrowMultiplierEnabled && arrowCollect && videoMultiplier > 0
+                       ? static_cast<double>(videoMultiplier)
+                       : kVideoMultiplier;
+    videoMultiplier = 0;
     double amount = rewardCoins;
     IncreaseLevel();
     if (EventAnalyticsManager::Instance)
@@ -312,6 +317,9 @@ void LevelsManager::OnVideoWatched() {
 void LevelsManager::OnVideoCanceled() {
     if (collectBtnGO) collectBtnGO->SetActive(true);
     if (videoBtn) videoBtn->interactable = true;
+    // No video, no multiplier taken: the needle swings again for the next tap.
+    videoMultiplier = 0;
+    if (arrowMultiplierEnabled && arrowCollect && allowLevelUp) arrowCollect->StartRotate();
 }
 
 void LevelsManager::IncreaseCurrentLevelBy(std::int32_t count) {

@@ -54,6 +54,9 @@ class LevelsManager : public Component {
     double rewardCoins = 0;
     // The video multiplier comes from the swinging arrow instead of the fixed 3.
     bool arrowMultiplierEnabled = false;
+    // The arrow's multiplier when the player tapped the video button (0 before a tap): the video
+    // pays what the needle showed then, not where it is when the video ends.
+    int videoMultiplier = 0;
 
     // Widgets: the bar, its label and badges on the main screen, the level-up panel and its parts.
     Image* progressbar = nullptr;

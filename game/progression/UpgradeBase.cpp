@@ -9,6 +9,7 @@
 #include "engine/Services.h"
 #include "engine/UI.h"
 #include "game/board/GameManager.h"
+#include "game/config/SimpleVersion.h"
 #include "game/progression/UpgradeUIItem.h"
 
 namespace mf {
@@ -70,6 +71,10 @@ void UpgradeBase::ResetUpgrade() {
 
 void UpgradeBase::UpdateLevelText() {
     if (Label* label = ShortcutLevelText()) WriteLevelLabel(*label, CurrentLevel);
+}
+
+bool UpgradeBase::IsOffered() const {
+    return OfferedIn(SimpleVersion::IsEnabled());
 }
 
 void UpgradeBase::ReloadLevel() {

@@ -69,6 +69,13 @@ class UpgradeBase : public Component {
     // Reads the stored level again and applies it as at creation (the developer panel).
     void ReloadLevel();
 
+    // Whether the upgrade panel sells this upgrade in the simple version or the full one: a level
+    // is sold only where something in that version reads it. An upgrade not sold keeps its stored
+    // level.
+    virtual bool OfferedIn(bool /*simpleVersion*/) const { return true; }
+    // OfferedIn for the version that runs.
+    bool IsOffered() const;
+
     // At creation: loads the level and applies it.
     void Awake() override;
     const char* TypeName() const override { return "UpgradeBase"; }

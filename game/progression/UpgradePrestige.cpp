@@ -18,6 +18,7 @@
 #include "game/board/Map.h"
 #include "game/board/SoundManager.h"
 #include "game/board/UIManager.h"
+#include "game/config/SimpleVersion.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/GameEvent.h"
 #include "game/events/GoldenBoxManager.h"
@@ -52,6 +53,9 @@ void UpgradePrestige::Start() {
     LoadState();
     ShowButton(false);
     if (panel) panel->SetActive(false);
+    // Levels that already qualify are offered at start too: with all three upgrades maxed no
+    // purchase is left to run the check.
+    if (SimpleVersion::IsEnabled()) CheckOffer();
 }
 
 void UpgradePrestige::OnDestroy() {
@@ -89,7 +93,12 @@ void UpgradePrestige::OnUpgrade(UpgradeBase* upgrade) {
         ++betterWeaponsLevel;
     else if (dynamic_cast<For_Coins::Profit*>(upgrade))
         ++profitLevel;
-    if (prestigesCounter >= kPrestiges || ButtonShown() || !canBeActivated || WipeRunning()) return;
+    CheckOffer();
+}
+
+void UpgradePrestige::CheckOffer() {
+    if (!Enabled || prestigesCounter >= kPrestiges || ButtonShown() || !canBeActivated || WipeRunning())
+        return;
     std::int32_t asked = NextLevelAsked();
     if (fasterWeaponsLevel >= asked && betterWeaponsLevel >= asked && profitLevel >= asked) {
         ShowButton(true);

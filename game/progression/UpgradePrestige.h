@@ -69,6 +69,10 @@ class UpgradePrestige : public Prestige::PrestigeWipe {
     // Told after every purchase in the simple version: counts the three main upgrades and offers
     // the prestige once all of them reach the next level asked for.
     void OnUpgrade(UpgradeBase* upgrade);
+    // Offers the prestige when the three counted levels reach the level the next one asks for (and
+    // it is not shown, not spent for this run, and not every prestige is done). Runs after every
+    // purchase and at start.
+    void CheckOffer();
     // The scene button: the panel with the factor the next prestige gives.
     void OpenPanel();
     // The panel's close button.

@@ -1,5 +1,8 @@
 #include "game/progression/UpgradeUIItem.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/ads/AdsManager.h"
@@ -32,6 +35,43 @@ double UpgradeUIItem::GetNextUpgradeCost() const {
     return upgrade ? upgrade->NextPrice() : 0;
 }
 
+namespace {
+
+bool MaxFactorSelected() {
+    UpgradesManager* manager = UpgradesManager::Instance;
+    return manager && manager->BuyingFactor && manager->BuyingFactor->GetBuyFactor() == BuyFactor::Max;
+}
+
+}  // namespace
+
+double UpgradeUIItem::ChargeOfATap() const {
+    if (!upgrade) return 0;
+    double next = upgrade->NextPrice();
+    GameManager* gm = GameManager::Instance;
+    if (!MaxFactorSelected() || !gm) return next;
+    // The purchases of a Max tap, one level after the other, as OnClick_Upgrade makes them: each
+    // level's price is the one before times the multiplier, as PriceAtLevel computes it.
+    double wallet = currency == Currency::Gems ? gm->TotalGems : gm->TotalCoins;
+    double total = 0, price = next;
+    int levels = 0;
+    for (int level = upgrade->CurrentLevel; level <= upgrade->MaxLevel - 2 && std::isfinite(price) &&
+                                            wallet >= price && level < UpgradeBase::kMaxLevelBound;
+         ++level) {
+        wallet -= price;
+        total += price;
+        ++levels;
+        price *= upgrade->PriceMultiplier;
+    }
+    return levels > 0 ? total : next;
+}
+
+void UpgradeUIItem::ShowPrice() {
+    if (!priceText || !upgrade || (upgrade->CurrentLevel != 0 && upgrade->IsMaxed())) return;
+    char text[Utilities::kNiceCurrencyCapacity];
+    std::size_t n = Utilities::NiceCurrencyFormat(ChargeOfATap(), 2, text, sizeof text);
+    priceText->SetText(std::string_view(text, n));
+}
+
 double UpgradeUIItem::GetUpgradeCostAtLevel(int level) const {
     return upgrade ? upgrade->PriceAtLevel(level) : 0;
 }
@@ -61,8 +101,7 @@ bool UpgradeUIItem::BuyOnce() {
 }
 
 void UpgradeUIItem::OnClick_Upgrade() {
-    UpgradesManager* manager = UpgradesManager::Instance;
-    bool max = manager && manager->BuyingFactor && manager->BuyingFactor->GetBuyFactor() == BuyFactor::Max;
+    bool max = MaxFactorSelected();
     // Max buys level after level until the wallet or the level cap stops it; the cap bounds the loop.
     int bought = 0;
     while (BuyOnce()) {
@@ -96,6 +135,8 @@ void UpgradeUIItem::UpdateUI(UpgradeBase* bound) {
     if (descriptionText) descriptionText->SetText(upgrade->Description);
     if (iconImg && upgrade->Icon) iconImg->sprite = upgrade->Icon;
     if (levelText) WriteLevelLabel(*levelText, upgrade->CurrentLevel);
+    // The offline percentage follows the level wherever it changes (a purchase, a reset, a load).
+    if (isOfflineProduction && offlinePercents) offlinePercents->OnLevelUp(upgrade->CurrentLevel);
     if (canSetColorToBuyButton) SetColorToBuyButton();
 
     bool maxed = upgrade->CurrentLevel != 0 && upgrade->IsMaxed();
@@ -104,6 +145,13 @@ void UpgradeUIItem::UpdateUI(UpgradeBase* bound) {
     if (buyButton) buyButton->interactable = !maxed;
     if (superUpgradeButton && superUpgradeButton->activeSelf() == upgrade->IsMaxed())
         superUpgradeButton->SetActive(!upgrade->IsMaxed());
+    // The super-upgrade button reads the levels a video grants now: fewer near the maximum.
+    if (superUpgradePowerText && SuperUpgrade::Instance) {
+        std::string caption = superUpgradeCaption;
+        caption += " +";
+        caption += std::to_string(SuperUpgrade::Instance->FreeLevelsFor(*this));
+        superUpgradePowerText->SetText(caption);
+    }
     if (maxed) {
         if (priceText) priceText->SetText("MAX");
         if (UpgradesManager* manager = UpgradesManager::Instance)
@@ -111,11 +159,7 @@ void UpgradeUIItem::UpdateUI(UpgradeBase* bound) {
                                                           : manager->CoinsGrayBuyBtn);
         return;
     }
-    if (priceText) {
-        char text[Utilities::kNiceCurrencyCapacity];
-        std::size_t n = Utilities::NiceCurrencyFormat(upgrade->NextPrice(), 2, text, sizeof text);
-        priceText->SetText(std::string_view(text, n));
-    }
+    ShowPrice();
 }
 
 void UpgradeUIItem::SpawnPlusOne() {

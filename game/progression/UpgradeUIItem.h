@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "game/progression/UpgradeBase.h"
@@ -26,6 +28,8 @@ class UpgradeUIItem : public Component {
     bool isOfflineProduction = false;
     OfflineProductionCurrentPercents* offlinePercents = nullptr;
     Label* superUpgradePowerText = nullptr;
+    // The super-upgrade button's caption before the levels it grants ("VIDEO" for "VIDEO +10").
+    std::string superUpgradeCaption = "VIDEO";
     // The super-upgrade button; hidden while the upgrade is maxed. Optional.
     GameObject* superUpgradeButton = nullptr;
     // Where the plus-one flyers appear.
@@ -50,6 +54,12 @@ class UpgradeUIItem : public Component {
     double CoinsToNextUpgrade() const;
     // The next price (0 without an upgrade).
     double GetNextUpgradeCost() const;
+    // What a tap on the buy button charges now: the next price, or while the buying factor is Max
+    // the sum of the levels the wallet pays one after the other (the next price when it pays none).
+    double ChargeOfATap() const;
+    // Writes what a tap charges on the price label, unless the row shows MAX. Allocates nothing,
+    // so the coin changes of the Max factor can run it.
+    void ShowPrice();
     double GetCurrentUpgradeCost() const { return GetNextUpgradeCost(); }
     double GetUpgradeCostAtLevel(int level) const;
     int GetCurrentLevel() const { return upgrade ? upgrade->CurrentLevel : 0; }

@@ -1,9 +1,13 @@
 #include "game/progression/UpgradesManager.h"
 
+#include "game/shell/ShiningManager.h"
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/ads/InterstitialsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/progression/BuyingFactor.h"
 #include "game/progression/UpgradeBase.h"
 #include "game/progression/UpgradeForVideoIfNotEnoughCoins.h"
 #include "game/progression/UpgradeUIItem.h"
@@ -52,12 +56,16 @@ void UpgradesManager::ShowAvailability(Image* button, UpgradeBase* upgrade) cons
 }
 
 void UpgradesManager::ShowExclamationIfEnoughCoins() {
-    // Runs on every coin change: sprites and flags only, no text and no allocation.
+    // Runs on every coin change: sprites and flags, no allocation. With the Max factor a tap charges
+    // what the wallet pays, so the price labels that can be tapped follow the wallet too.
+    if (BuyingFactor && BuyingFactor->GetBuyFactor() == BuyFactor::Max) ShowTapCharges();
     if (UpgradeBase* weapon = Entry(kBetterBoxes)) {
         bool a = Affordable(*weapon);
         ShowAvailability(upgradeWeaponLevelButton, weapon);
         if (a && upgradeWeaponsFingerHelper) upgradeWeaponsFingerHelper->OnUpgradeAvailable();
         Show(weaponNotification, a && weapon->CurrentLevel <= kWeaponMarkerLevels);
+        // The upgrades button shines while the weapon tier can be raised.
+        if (ShiningManager::Instance) ShiningManager::Instance->SetShine(Shine::UpgradesBtn, a);
     }
     if (!SimpleVersion::IsEnabled()) return;
     // The speed and profit shortcuts: a maxed upgrade leaves its marker as it was.
@@ -73,6 +81,14 @@ void UpgradesManager::ShowExclamationIfEnoughCoins() {
         ShowAvailability(s.button, u);
         if (!u->IsMaxed()) Show(s.marker, Affordable(*u) && u->CurrentLevel < kShortcutMarkerLevels);
     }
+}
+
+void UpgradesManager::ShowTapCharges() {
+    for (UpgradeUIItem* item : extraItems)
+        if (item) item->ShowPrice();
+    if (!upgradesPanel || !upgradesPanel->activeInHierarchy()) return;
+    for (UpgradeBase* u : Upgrades)
+        if (u && u->UIItem) u->UIItem->ShowPrice();
 }
 
 void UpgradesManager::UpdateAvailabilitySprites() {
@@ -98,6 +114,8 @@ void UpgradesManager::OnClick_CloseUpgradesPanel() {
     if (upgradesPanel) upgradesPanel->SetActive(false);
     if (UpgradeForVideoIfNotEnoughCoins) UpgradeForVideoIfNotEnoughCoins->OnCloseUpgradesPanel();
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::ClosePanel);
+    // Leaving the panel is one of the breaks an interstitial may take (when "interstitials_upgrade").
+    if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_CloseUpgradesPanel();
 }
 
 void UpgradesManager::ResetAllCoinsUpgrades() {

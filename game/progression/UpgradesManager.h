@@ -70,7 +70,8 @@ class UpgradesManager : public SingletonBehaviour<UpgradesManager> {
     void UpdateAvailabilitySprites();
     // The upgrades button: shows the panel and refreshes it now and every second.
     void OnClick_OpenUpgradesPanel();
-    // The panel's close button: stops the refreshes, hides the panel and the short-of-coins offer.
+    // The panel's close button: stops the refreshes, hides the panel and the short-of-coins offer,
+    // and asks for an interstitial.
     void OnClick_CloseUpgradesPanel();
     // Every coin upgrade back to level 0, in list order; gem upgrades keep their levels.
     void ResetAllCoinsUpgrades();
@@ -83,6 +84,8 @@ class UpgradesManager : public SingletonBehaviour<UpgradesManager> {
     UpgradeBase* Entry(int position) const;
     // Green or gray for an upgrade that is not maxed, by affordability; gray when maxed.
     void ShowAvailability(Image* button, UpgradeBase* upgrade) const;
+    // The price labels of the shortcuts and of the open panel's rows: what a tap charges now.
+    void ShowTapCharges();
     // Whether the wallet pays the next level of an upgrade (false when maxed).
     static bool Affordable(const UpgradeBase& upgrade);
     static void Show(GameObject* o, bool shown) {

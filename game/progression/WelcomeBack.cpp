@@ -23,7 +23,10 @@
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
 #include "game/core/Utilities.h"
+#include "game/progression/For_Coins/OfflineProduction.h"
+#include "game/progression/UpgradesManager.h"
 #include "game/shell/ArrowCollect.h"
+#include "game/shell/DeactivateGOWithDelay.h"
 #include "game/shell/GameAnims.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
@@ -176,6 +179,14 @@ void WelcomeBack::ShowAmount(Label* label, double amount) {
     label->SetText(std::string_view(text, n));
 }
 
+int WelcomeBack::OfflinePercent() {
+    UpgradesManager* upgrades = UpgradesManager::Instance;
+    auto* offline = upgrades ? dynamic_cast<Upgrades::For_Coins::OfflineProduction*>(
+                                   upgrades->At(UpgradesManager::kCoinsOfflineProduction))
+                             : nullptr;
+    return offline ? offline->GetCurrentOfflineProductionMultiplier() : kBaseOfflinePercent;
+}
+
 void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     if (PanelOpen()) return;
     if (watchVideoBtn) watchVideoBtn->interactable = true;
@@ -192,7 +203,7 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
 
     // A negative time cannot come from the check; it would take coins away, so it pays nothing.
     int paidSeconds = std::clamp(welcomeBackTimeSec, 0, kMaxPaidSeconds);
-    earnedCoins = WeaponProduceCPS() * 0.5 * paidSeconds / 100 * 10 * 2;
+    earnedCoins = WeaponProduceCPS() * 0.5 * paidSeconds / 100 * OfflinePercent() * 2;
     if (doubleProdTimeSec > 0 && earnedCoins > 0) {
         float ratio = static_cast<float>(doubleProdTimeSec) / static_cast<float>(paidSeconds);
         earnedCoins += earnedCoins * ratio * 0.25;
@@ -203,10 +214,17 @@ void WelcomeBack::DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec) {
     LerpCoins();
 
     PlayCue(Sounds::OpenGiftPanel);
-    Invoke("ShowCloseButton", kButtonsDelaySeconds, [this] { Open(CloseButton); });
+    // The close button comes up with the delayed panels' manager where the scene has one, so
+    // a close asked meanwhile cancels it.
+    if (DeactivateGOWithDelay::Instance)
+        DeactivateGOWithDelay::Instance->OnClick_Activate(CloseButton, kButtonsDelaySeconds);
+    else
+        Invoke("ShowCloseButton", kButtonsDelaySeconds, [this] { Open(CloseButton); });
     Invoke("ShowButtons", kButtonsDelaySeconds, [this] { ShowButtons(); });
     if (arrowMultiplierEnabled && arrowCollect) {
         coinsMultiplier = arrowCollect->multiplier;
+        // The button's multiplier reads the needle's zone from the start.
+        arrowCollect->SetMultiplier(arrowCollect->multiplier);
         Invoke("ShowArrow", kArrowDelaySeconds, [this] { ShowArrow(); });
     }
 }
@@ -255,9 +273,15 @@ void WelcomeBack::OnClick_Double() {
         AdsManager::Instance->ShowRewardedVideo(VideoType::WelcomeBack);
         return;
     }
-    coinsMultiplier = arrowCollect->multiplier;
+    // A tap before the arrow came up shows it where it rests: what the player is paid is what
+    // the needle points at, never a hidden needle's zone or one that swings on after the tap.
+    if (IsInvoking("ShowArrow")) {
+        CancelInvoke("ShowArrow");
+        arrowCollect->gameObject().SetActive(true);
+    }
     // The arrow rests where the player stopped it, so what it points at is what is paid.
     arrowCollect->Stop();
+    coinsMultiplier = arrowCollect->multiplier;
     if (multiplierTxt) {
         char text[16] = {'x'};
         auto r = std::to_chars(text + 1, text + sizeof text, coinsMultiplier);

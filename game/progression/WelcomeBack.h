@@ -36,6 +36,8 @@ class WelcomeBack : public SingletonBehaviour<WelcomeBack> {
     static constexpr int kPanelAfterSeconds = 180;
     // The pay-out counts at most this many seconds away.
     static constexpr int kMaxPaidSeconds = 1200;
+    // The percentage of the board's production paid for time away without the offline upgrade.
+    static constexpr int kBaseOfflinePercent = 10;
     // Seconds the refill guard holds.
     static constexpr float kFillGuardSeconds = 3;
     // Seconds after the panel opens before the close button and the collect button appear.
@@ -85,6 +87,9 @@ class WelcomeBack : public SingletonBehaviour<WelcomeBack> {
     void DisplayPanel(int welcomeBackTimeSec, int doubleProdTimeSec);
     // What the board produces in one tick: the last production of every piece.
     double WeaponProduceCPS() const;
+    // The percentage of production the pay-out takes: the coin offline upgrade's (10 at level 0,
+    // level + 10 above), the 10 % base without it.
+    static int OfflinePercent();
     // The collect button: the plain pay-out flies to the counter and the panel closes.
     void OnClick_PlayCoinEffect();
     // The watch button: a rewarded video multiplies the pay-out.

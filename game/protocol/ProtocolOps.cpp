@@ -23,15 +23,18 @@
 #include "game/protocol/AdsBoostOps.h"
 #include "game/protocol/AlbumOps.h"
 #include "game/protocol/DropsOps.h"
+#include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
 #include "game/protocol/MinigamesOps.h"
 #include "game/protocol/PrestigeOps.h"
 #include "game/protocol/ProtocolInput.h"
 #include "game/protocol/ScreenBonusesOps.h"
+#include "game/protocol/ShellOps.h"
 #include "game/protocol/TicketsOps.h"
 #include "game/protocol/TutorialOps.h"
 #include "game/protocol/UpgradesOps.h"
 #include "game/scene/GameApp.h"
+#include "game/shell/QuitBackButton.h"
 #include "game/shell/RewardEffect.h"
 #include "game/shell/TutorialManager.h"
 
@@ -168,6 +171,8 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["simpleVersion"] = SimpleVersionState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
+    AddEffectsState(s);
+    AddShellState(app.scene(), s);
     AddAlbumState(s);
     json panels = json::array();
     if (UIManager::Instance)
@@ -248,6 +253,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string tickets = CheckTicketsCheat(command); !tickets.empty()) return Error(tickets);
     if (std::string upgrade = CheckUpgradeCheat(command); !upgrade.empty()) return Error(upgrade);
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
+    if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
     if (std::string album = CheckAlbumCheat(command); !album.empty()) return Error(album);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
@@ -303,6 +309,7 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyTicketsCheat(command);
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
+    ApplyShellCheat(command);
     ApplyAlbumCheat(command);
     return json{{"ok", true}};
 }
@@ -311,6 +318,8 @@ json BackOp(GameApp& app, const json& /*command*/) {
     GameObject* top = UIManager::Instance ? UIManager::Instance->TopOpenPanel() : nullptr;
     json r{{"ok", true}, {"panel", top ? json(top->name) : json(nullptr)}};
     app.Back();
+    // With no panel open, the back key asks before quitting.
+    r["quitPrompt"] = Features::QuitBackButton::Instance && Features::QuitBackButton::Instance->Shown();
     return r;
 }
 

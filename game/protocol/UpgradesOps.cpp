@@ -55,6 +55,8 @@ json UpgradesState() {
                         {"price", u->NextPrice()},
                         {"maxed", u->IsMaxed()},
                         {"affordable", u->CanBuyMore() && WalletCanPay(u->Currency, u->NextPrice())},
+                        {"offered", u->IsOffered()},
+                        {"charge", row ? row->ChargeOfATap() : u->NextPrice()},
                         {"buttonPath", button ? json(button->Path()) : json(nullptr)}});
     }
     json s;

@@ -11,6 +11,7 @@
 #include "game/core/Utilities.h"
 #include "game/scene/DemoScene.h"
 #include "game/scene/MainScene.h"
+#include "game/shell/QuitBackButton.h"
 
 namespace mf {
 namespace {
@@ -283,7 +284,10 @@ void GameApp::Restart() {
 }
 
 bool GameApp::Back() {
-    return scene_ && UIManager::Instance && UIManager::Instance->OnBackKey();
+    if (!scene_ || !UIManager::Instance) return false;
+    if (UIManager::Instance->OnBackKey()) return true;
+    // On the main screen the back key asks before quitting.
+    return Features::QuitBackButton::Instance && Features::QuitBackButton::Instance->OnBackKey();
 }
 
 bool GameApp::MoveClock(double seconds) {

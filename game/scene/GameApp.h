@@ -71,8 +71,8 @@ class GameApp {
     bool quitRequested() const { return quitRequested_; }
     // Quits as the system would quit it and starts again on the same data folder.
     void Restart();
-    // The back key: the open panel on top closes. False when no panel was open, so the front end
-    // does what back does on the main screen.
+    // The back key: the open panel on top closes; with none open the quit prompt shows. False when
+    // neither happened (a scene without the prompt), so the front end does what back does there.
     bool Back();
     // Moves the device clock only (time away, clock changes). False when the test clock refused a
     // move past the calendar's range; the wall clock of the window is never moved (logged).

@@ -9,6 +9,7 @@
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
 #include "game/scene/ShopWidgets.h"
+#include "game/shell/ArrowCollect.h"
 #include "game/shell/RewardEffect.h"
 
 namespace mf {
@@ -60,10 +61,13 @@ void BuildMainScreenBar(Scene& scene, GameObject* canvas, Levels::LevelsManager*
     PlaceUnderPanels(group);
 }
 
-GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsManager* levels) {
+GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsManager* levels,
+                              const EffectsContent& effects) {
     GameObject* panel = MakeStretched(scene, "levelUpPanel", canvas);
     AddImage(panel, Color::Hex(0x000000, 0.75f), true);
-    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {620, 720});
+    // Taller with the arrow, which sits between the reward and the video button.
+    float height = effects.levelUpArrow ? 960.0f : 720.0f;
+    GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {0, 0}, {620, height});
     AddImage(box, Color::Hex(0x2f3b52), true);
     GameObject* title = Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {560, 80});
     AddLabel(title, Localized(scene, "LEVEL UP!"), 54, kGold)->bold = true;
@@ -72,7 +76,8 @@ GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsMa
     levels->levelText2->bold = true;
     AddStartPunch(number);
 
-    GameObject* reward = Make(scene, "Reward", box, {0.5f, 0.5f}, {0, -30}, {520, 90});
+    GameObject* reward =
+        Make(scene, "Reward", box, {0.5f, 0.5f}, {0, effects.levelUpArrow ? 110.0f : -30.0f}, {520, 90});
     GameObject* icon = Make(scene, "rewardIcon", reward, {0, 0.5f}, {60, 0}, {80, 80});
     AddImage(icon, Color{}, false, CoinSprite(scene));
     GameObject* amount = Make(scene, "coinsRewardText", reward, {0.5f, 0.5f}, {40, 0}, {400, 80});
@@ -83,7 +88,14 @@ GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsMa
     AddImage(video, Color::Hex(0x8e44ad), true);
     levels->videoBtn = video->AddComponent<Button>();
     levels->videoBtn->Bind("Levels.LevelsManager.OnClick_Watch", [levels] { levels->OnClick_Watch(); });
-    AddChildLabel(scene, video, Localized(scene, "x3 VIDEO"), 38, kWhite)->bold = true;
+    AddChildLabel(scene, video, Localized(scene, effects.levelUpArrow ? "VIDEO" : "x3 VIDEO"), 38, kWhite)
+        ->bold = true;
+    // The shine sweeps while a video is ready (the video buttons show and hide it).
+    AddShineBand(scene, video, false, true);
+    if (effects.levelUpArrow) {
+        levels->arrowMultiplierEnabled = true;
+        levels->arrowCollect = MakeMultiplierArrow(scene, box, {0.5f, 0.5f}, {0, -75}, 130, effects);
+    }
 
     GameObject* collect = Make(scene, "collectBtnGO", box, {0.5f, 0}, {0, 95}, {300, 90});
     AddImage(collect, Color::Hex(0x27ae60), true);
@@ -100,7 +112,7 @@ GameObject* BuildLevelUpPanel(Scene& scene, GameObject* canvas, Levels::LevelsMa
 
 }  // namespace
 
-LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas) {
+LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const EffectsContent& effects) {
     if (!canvas) canvas = &scene.Root();
     LevelsObjects out;
     GameObject* managerGO = scene.CreateObject("LevelsManager");
@@ -109,7 +121,7 @@ LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas) {
     out.levelSystem = scene.CreateObject("LevelSystem")->AddComponent<LevelSystem>();
 
     BuildMainScreenBar(scene, canvas, levels);
-    out.levelUpPanel = BuildLevelUpPanel(scene, canvas, levels);
+    out.levelUpPanel = BuildLevelUpPanel(scene, canvas, levels, effects);
     // The coin flies from the reward line of the panel to the counter.
     out.coinsRewardEffect = BuildRewardEffect(scene, canvas, "coinsRewardEffect", {-150, -30}, {-250, 600});
     levels->coinsRewardEffect = out.coinsRewardEffect;
@@ -126,7 +138,8 @@ LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas) {
         Levels::LevelsManager* lm = self.Get();
         if (!lm) return;
         if (Ads::VideoButtonsState* videoButtons = Ads::VideoButtonsState::Instance)
-            videoButtons->Register(lm->videoBtn);
+            videoButtons->Register(
+                lm->videoBtn, lm->videoBtn ? lm->videoBtn->gameObject().Find("ShineMask/shine") : nullptr);
         lm->videoNotAvailableBadge =
             scene.Root().GetComponentInChildren<Features::VideoNotAvailableBadge>(true);
         // The level-up video pays its reward here, and an early close gives the panel its buttons back.

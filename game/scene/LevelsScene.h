@@ -1,4 +1,6 @@
 #pragma once
+#include "game/scene/EffectsWidgets.h"
+
 namespace mf {
 
 class Scene;
@@ -22,7 +24,8 @@ struct LevelsObjects {
 // in UIManager.allPanels, hands the video button to the video buttons and makes the level system the
 // payer (and the cancel hook) of its videos. The reward reads the weapon-tier upgrade's row, which
 // the upgrades builder hands to LevelsManager.betterBoxesUpgrade. Call it after the top bar is
-// built. A null canvas uses the scene root.
-LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas);
+// built. A null canvas uses the scene root. With `effects.levelUpArrow` the video multiplies by the
+// panel's swinging arrow instead of a fixed 3.
+LevelsObjects BuildLevelsScene(Scene& scene, GameObject* canvas, const EffectsContent& effects = {});
 
 }  // namespace mf

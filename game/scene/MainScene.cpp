@@ -2,6 +2,7 @@
 #include "game/scene/AlbumScene.h"
 
 #include "game/scene/SceneWidgets.h"
+#include "game/scene/ShellScene.h"
 
 #include <cmath>
 #include <fstream>
@@ -42,6 +43,7 @@
 #include "game/scene/AdsScene.h"
 #include "game/scene/BoostsScene.h"
 #include "game/scene/DropsScene.h"
+#include "game/scene/EffectsWidgets.h"
 #include "game/scene/EventBoxesScene.h"
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
@@ -574,10 +576,11 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     // Back on the discovery panel is its tap to continue (ignored while the panel still animates).
     ui->SetBackAction(mm->NewMinionDiscGO, [mm] { mm->OnClick_NewMinionDiscovered(); });
     BuildShopScene(scene, canvas, content.contentDir);
-    BuildLevelsScene(scene, canvas);
-    BuildUpgradesScene(scene, canvas, content.contentDir);
+    EffectsContent effects = LoadEffectsContent(content.contentDir);
+    BuildLevelsScene(scene, canvas, effects);
+    UpgradesObjects upgrades = BuildUpgradesScene(scene, canvas, content.contentDir);
     AdsObjects ads = BuildAdsObjects(scene, canvas, LoadAdsContent(content.contentDir));
-    BuildWelcomeBackScene(scene, *canvas);
+    BuildWelcomeBackScene(scene, *canvas, effects);
     BuildBoostsScene(scene, *canvas);
     // The weapons delivery exists before the tickets, whose panel offers it.
     CreateEventBoxManagers(scene);
@@ -585,7 +588,7 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     ScreenBonusesObjects bonuses =
         BuildScreenBonusesScene(scene, *canvas, LoadScreenBonusesContent(content.contentDir));
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
-    BuildMinigamesScene(scene, *canvas, content.contentDir);
+    BuildMinigamesScene(scene, *canvas, content.contentDir, effects);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
@@ -595,6 +598,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     BuildAchievementsScene(scene, *canvas, content.contentDir);
     BuildPickABoxScene(scene, *canvas, content.contentDir);
     BuildTutorialScene(scene, *canvas);
+    BuildEffectsScene(scene, *canvas, upgrades.upgradesButton, effects);
+    BuildShellScene(scene, *canvas, LoadShellContent(content.contentDir));
     PlaceAdViewsOnTop(ads);
     // Touches flash over everything, the video overlay too.
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();

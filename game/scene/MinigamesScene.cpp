@@ -24,10 +24,12 @@
 #include "game/minigames/ThrowingKnifesManager.h"
 #include "game/progression/UpgradeBase.h"
 #include "game/progression/UpgradesManager.h"
+#include "game/scene/EffectsWidgets.h"
 #include "game/scene/MinigamesArt.h"
 #include "game/scene/SceneWidgets.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/ArrowCollect.h"
+#include "game/shell/ShineEffect.h"
 
 namespace mf {
 namespace {
@@ -134,9 +136,12 @@ void PayWith(VideoType vt, std::function<void()> payer) {
         Log::Write("minigames: no ad service in the scene; ", VideoTypeName(vt), " videos pay nothing");
 }
 
-void RegisterVideoButton(GameObject* button, const Art& art) {
+// A video button with its shine, which sweeps while a video is ready and hides while none is.
+void RegisterVideoButton(Scene& scene, GameObject* button, const Art& art) {
+    ShineEffect* shine = AddShineBand(scene, button, false, true);
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
-        buttons->Register(button->GetComponent<Button>(), nullptr, art.button, art.buttonGrey);
+        buttons->Register(button->GetComponent<Button>(), shine ? &shine->gameObject() : nullptr, art.button,
+                          art.buttonGrey);
 }
 
 void AddPanel(GameObject* panel, std::function<void()> onBack) {
@@ -316,7 +321,7 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
         scene, root, "WatchVideoToDoublePinata", {0, -260}, {300, 100}, art.button,
         "Pinata.OnClick_WatchVideoToDoublePinata", [pinata] { pinata->OnClick_WatchVideoToDoublePinata(); },
         "x2 WATCH");
-    RegisterVideoButton(pinata->watchVideoButton, art);
+    RegisterVideoButton(scene, pinata->watchVideoButton, art);
     pinata->closeButton = ButtonAt(
         scene, root, "closeButton", {300, 560}, {80, 80}, 0, "Pinata.OnClick_TapToContinue",
         [pinata] { pinata->OnClick_TapToContinue(); }, "X");
@@ -462,7 +467,8 @@ GameObject* Fighter(Scene& scene, GameObject* arena, const char* name, Vec2 pos,
     return f;
 }
 
-ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& art) {
+ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& art,
+                                   const EffectsContent& effects) {
     auto* knives = scene.CreateObject("ThrowingKnifesManager")->AddComponent<ThrowingKnifesManager>();
     auto* spawner = scene.CreateObject("ThrowingKnifesBoxSpawner")->AddComponent<ThrowingKnifesBoxSpawner>();
     SpriteId boxPicture = art.fightBox;
@@ -545,23 +551,22 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
     win->SetActive(false);
     knives->winPanel = win;
 
-    GameObject* loose = Make(scene, "loosePanel", panel, {0.5f, 0.5f}, {0, -300}, {640, 420});
+    GameObject* loose = Make(scene, "loosePanel", panel, {0.5f, 0.5f}, {0, -260}, {640, 600});
     AddImage(loose, art.panelBox, kWhite, true);
-    Text(scene, loose, "Title", {0, 160}, {560, 70}, "YOU LOST", 60, Color::Hex(0xff5e5e));
-    Text(scene, loose, "RewardCaption", {0, 100}, {560, 40}, "Watch a video to get", 28, kWhite, false);
-    knives->rewardTxt = Text(scene, loose, "rewardTxt", {-60, 50}, {360, 60}, "0", 44, kGold);
-    auto* arrow =
-        Make(scene, "arrowCollect", loose, {0.5f, 0.5f}, {180, 50}, {120, 60})->AddComponent<ArrowCollect>();
+    Text(scene, loose, "Title", {0, 250}, {560, 70}, "YOU LOST", 60, Color::Hex(0xff5e5e));
+    Text(scene, loose, "RewardCaption", {0, 195}, {560, 40}, "Watch a video to get", 28, kWhite, false);
+    knives->rewardTxt = Text(scene, loose, "rewardTxt", {0, 145}, {520, 60}, "0", 44, kGold);
+    // The needle swings over the 2X, 3X and 4X zones; the video pays the zone it stops in.
+    ArrowCollect* arrow = MakeMultiplierArrow(scene, loose, {0.5f, 0.5f}, {0, 25}, 110, effects);
     knives->arrowCollect = arrow;
-    knives->arrowText = AddLabel(&arrow->gameObject(), "X3", 44, Color::Hex(0x36e05a));
-    knives->arrowText->bold = true;
+    knives->arrowText = arrow->label;
     GameObject* watch = ButtonAt(
-        scene, loose, "watchBtn", {0, -50}, {300, 100}, art.button, "ThrowingKnifesManager.OnClick_Watch",
+        scene, loose, "watchBtn", {0, -130}, {300, 100}, art.button, "ThrowingKnifesManager.OnClick_Watch",
         [knives] { knives->OnClick_Watch(); }, "WATCH");
     knives->watchBtn = watch->GetComponent<Button>();
-    RegisterVideoButton(watch, art);
+    RegisterVideoButton(scene, watch, art);
     knives->looseCoolBtn = ButtonAt(
-        scene, loose, "looseCoolBtn", {0, -160}, {260, 60}, 0, "ThrowingKnifesManager.ClosePanel",
+        scene, loose, "looseCoolBtn", {0, -240}, {260, 60}, 0, "ThrowingKnifesManager.ClosePanel",
         [knives] { knives->ClosePanel(); }, "No, thanks");
     knives->looseCoolBtn->GetComponent<Image>()->color = Color{0, 0, 0, 0};
     loose->SetActive(false);
@@ -617,14 +622,14 @@ void ReadContent(const std::filesystem::path& contentDir, Pinata& pinata) {
 }  // namespace
 
 MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas,
-                                     const std::filesystem::path& contentDir) {
+                                     const std::filesystem::path& contentDir, const EffectsContent& effects) {
     MinigamesObjects out;
     Art art = RegisterArt(scene);
     RegisterDefeatedPictures(scene);
     out.pinata = BuildPinata(scene, canvas, art);
     ReadContent(contentDir, *out.pinata);
     out.cards = BuildCards(scene, canvas, art);
-    out.knives = BuildKnives(scene, canvas, art);
+    out.knives = BuildKnives(scene, canvas, art, effects);
     out.knifeBoxes = ThrowingKnifesBoxSpawner::Instance;
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+#include "game/scene/EffectsWidgets.h"
+
 namespace mf {
 
 class Scene;
@@ -26,7 +28,9 @@ struct MinigamesObjects {
 // it after the upgrades, the ad objects and the boosts are built. <contentDir>/minigames.json holds
 // the numbers a designer tunes (the seconds between pinatas); a missing or malformed file, or a bad
 // value, is logged and the built-in value is used.
+// The knife loss panel's multiplier arrow takes its zones from `effects`.
 MinigamesObjects BuildMinigamesScene(Scene& scene, GameObject& canvas,
-                                     const std::filesystem::path& contentDir = {});
+                                     const std::filesystem::path& contentDir = {},
+                                     const EffectsContent& effects = {});
 
 }  // namespace mf

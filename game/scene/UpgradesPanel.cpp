@@ -162,9 +162,10 @@ UpgradeUIItem* BuildRow(Scene& scene, GameObject* content, int position, int slo
         super->Bind("UpgradeUIItem.OnClick_WatchVideoSuperUpgrade",
                     [item] { item->OnClick_WatchVideoSuperUpgrade(); });
         int power = SuperUpgrade::Instance ? SuperUpgrade::Instance->Power : 10;
+        item->superUpgradeCaption = Localized(scene, "VIDEO");
         item->superUpgradePowerText =
             AddChildLabel(scene, &super->gameObject(),
-                          Localized(scene, "VIDEO") + " +" + std::to_string(power), 24, kWhite);
+                          item->superUpgradeCaption + " +" + std::to_string(power), 24, kWhite);
         item->superUpgradePowerText->bold = true;
         item->superUpgradeButton = &super->gameObject();
     }
@@ -190,7 +191,8 @@ GameObject* BuildView(Scene& scene, GameObject* parent, const char* name, Curren
     int slot = 0;
     for (int position = 0; position < static_cast<int>(manager.Upgrades.size()); ++position) {
         UpgradeBase* u = manager.Upgrades[static_cast<std::size_t>(position)];
-        if (!u || u->Currency != currency) continue;
+        // A level nothing reads in this version is not sold; the upgrade keeps its stored level.
+        if (!u || u->Currency != currency || !u->IsOffered()) continue;
         BuildRow(scene, content, position, slot++, manager, looks[static_cast<std::size_t>(position)], holds);
     }
     content->rect.sizeDelta = {0, slot * (kRowHeight + kRowSpacing) + kRowSpacing};
@@ -387,6 +389,8 @@ std::vector<UpgradeUIItem*> BuildShortcuts(Scene& scene, GameObject* canvas, Upg
 
         *s.buttonField = button->GetComponent<Image>();
         *s.markerField = marker;
+        // The profit shortcut sells what its row sells, so it goes where the row is not offered.
+        if (!upgrade->IsOffered()) group->SetActive(false);
         parts[items.size()][0] = details;
         parts[items.size()][1] = button;
         items.push_back(item);

@@ -76,7 +76,7 @@ const CatalogueEntry kCatalogue[kUpgradeCount] = {
      "BETTER WEAPONS",
      "Weapons drop one tier higher",
      Currency::Coins,
-     {1000, 4, 60},
+     {1000, 4, 505},
      0xc0392b,
      "+T",
      true,
@@ -371,8 +371,15 @@ UpgradesObjects BuildUpgradesScene(Scene& scene, GameObject* canvas, const json&
     holder->SetActive(true);
     manager.UpdateUpgradesUI();
 
-    if (UIManager* ui = UIManager::Instance)
-        for (GameObject* panel : {out.upgradesPanel, offerPanel, superPanel}) ui->allPanels.push_back(panel);
+    if (UIManager* ui = UIManager::Instance) {
+        // The back key closes each as its close control does.
+        UpgradesManager* m = out.manager;
+        UpgradeForVideoIfNotEnoughCoins* offer = out.offer;
+        SuperUpgrade* super = out.superUpgrade;
+        ui->AddPanel(out.upgradesPanel, [m] { m->OnClick_CloseUpgradesPanel(); });
+        ui->AddPanel(offerPanel, [offer] { offer->OnCloseUpgradesPanel(); });
+        ui->AddPanel(superPanel, [super] { super->OnClick_GetReward(); });
+    }
     if (GameManager* gm = GameManager::Instance) gm->upgradesManager = &manager;
     if (Levels::LevelsManager* levels = Levels::LevelsManager::Instance)
         levels->betterBoxesUpgrade = manager.Upgrades[UpgradesManager::kBetterBoxes]->UIItem;

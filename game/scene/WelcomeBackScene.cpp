@@ -37,7 +37,6 @@ struct Art {
     SpriteId watchColourful = 0;
     SpriteId watchGrey = 0;
     SpriteId coin = 0;
-    SpriteId arrow = 0;
     SpriteId shine = 0;
 };
 
@@ -54,7 +53,6 @@ Art RegisterArt(SpriteRegistry& reg) {
     a.watchGrey = square("WelcomeBackWatchGrey", 0x95a5a6, 0x717d7e);
     // The main scene registers the coin; the same name gives the same picture.
     a.coin = reg.Add("Coin", [] { return WeaponArt::Disc(Color::Hex(0xffd23c), Color::Hex(0xc8961e)); });
-    a.arrow = reg.Add("WelcomeBackArrow", [] { return WeaponArt::Burst(Color::Hex(0xf1c40f), 3); });
     a.shine = reg.Add("Rays", [] { return WeaponArt::Burst(Color::Hex(0xffe680), 16); });
     return a;
 }
@@ -104,9 +102,10 @@ RewardEffect* MakeRewardEffect(Scene& scene, const char* name, GameObject* paren
     return effect;
 }
 
-void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art) {
+void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art,
+                const EffectsContent& effects) {
     GameObject* box = nullptr;
-    GameObject* panel = MakePanel(scene, "Panel", root, {640, 860}, art, box);
+    GameObject* panel = MakePanel(scene, "Panel", root, {640, 960}, art, box);
     AddLabel(Make(scene, "Title", box, {0.5f, 1}, {0, -70}, {600, 80}), Localized(scene, "WELCOME BACK!"), 52)
         ->bold = true;
     AddLabel(Make(scene, "AwayText", box, {0.5f, 1}, {0, -150}, {600, 50}),
@@ -117,19 +116,18 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art)
              Localized(scene, "With x2 production"), 28);
     wb->AdBoostTimeText = AddLabel(Make(scene, "AdBoostTimeText", box, {0.5f, 1}, {0, -310}, {600, 50}), "",
                                    34, Color::Hex(0x36e05a));
-    AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-150, 20}, {80, 80}), art.coin, kWhite, false);
+    AddImage(Make(scene, "CoinIcon", box, {0.5f, 0.5f}, {-150, 60}, {80, 80}), art.coin, kWhite, false);
     wb->CoinsAmountText =
-        AddLabel(Make(scene, "CoinsAmountText", box, {0.5f, 0.5f}, {40, 20}, {300, 80}), "0", 56);
+        AddLabel(Make(scene, "CoinsAmountText", box, {0.5f, 0.5f}, {40, 60}, {300, 80}), "0", 56);
     wb->CoinsAmountText->bold = true;
 
     // The arrow swings over its multiplier zones above the watch button.
-    GameObject* arrow = Make(scene, "arrowCollect", box, {0.5f, 0.5f}, {0, -90}, {560, 70});
-    AddImage(Make(scene, "Needle", arrow, {0.5f, 0.5f}, {0, 0}, {60, 60}), art.arrow, kWhite, false);
-    wb->arrowCollect = arrow->AddComponent<ArrowCollect>();
-    arrow->SetActive(false);
+    wb->arrowCollect = MakeMultiplierArrow(scene, box, {0.5f, 0.5f}, {0, -80}, 120, effects);
+    wb->arrowCollect->gameObject().SetActive(false);
+    wb->arrowMultiplierEnabled = effects.welcomeBackArrow;
 
     Ref<WelcomeBack> self = wb;
-    Button* watch = MakeButton(scene, "watchVideoBtn", box, {0, -190}, {480, 120}, art.watchColourful,
+    Button* watch = MakeButton(scene, "watchVideoBtn", box, {0, -230}, {480, 120}, art.watchColourful,
                                "WelcomeBack.OnClick_Double", [self] {
                                    if (WelcomeBack* w = self.Get()) w->OnClick_Double();
                                });
@@ -138,12 +136,14 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art)
     wb->multiplierTxt =
         AddLabel(Make(scene, "multiplierTxt", &watch->gameObject(), {0, 0.5f}, {40, 0}, {80, 60}), "x3", 38);
     wb->multiplierTxt->bold = true;
+    // With the arrow, the button's "x3" follows the needle's zone.
+    if (effects.welcomeBackArrow) wb->arrowCollect->echo = wb->multiplierTxt;
     wb->TripleCoinsAmountText =
         AddLabel(Make(scene, "TripleCoinsAmountText", &watch->gameObject(), {0.5f, 0.5f}, {40, 0}, {340, 70}),
                  "0", 42);
     wb->watchVideoBtn = watch;
 
-    Button* collect = MakeButton(scene, "collectBtn", box, {0, -330}, {320, 100}, art.collectGrey,
+    Button* collect = MakeButton(scene, "collectBtn", box, {0, -370}, {320, 100}, art.collectGrey,
                                  "WelcomeBack.OnClick_PlayCoinEffect", [self] {
                                      if (WelcomeBack* w = self.Get()) w->OnClick_PlayCoinEffect();
                                  });
@@ -193,7 +193,7 @@ void BuildDoubledPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Ar
 
 }  // namespace
 
-WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas) {
+WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas, const EffectsContent& effects) {
     static SpriteRegistry fallbackSprites;
     SpriteRegistry& registry = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
     Art art = RegisterArt(registry);
@@ -205,7 +205,7 @@ WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas) {
 
     GameObject* root = scene.CreateObject("WelcomeBackPanels", &canvas);
     root->rect.Stretch();
-    BuildPanel(scene, root, wb, art);
+    BuildPanel(scene, root, wb, art, effects);
     BuildDoubledPanel(scene, root, wb, art);
     // The flights draw over both panels and outlive them: a panel closes as its coin takes off.
     out.rewardEffect = MakeRewardEffect(scene, "rewardEffect", root, {0, -330}, {-170, 580}, art);

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+#include "game/scene/EffectsWidgets.h"
+
 namespace mf {
 
 class Scene;
@@ -20,7 +22,9 @@ struct WelcomeBackObjects {
 // arrow), the doubled panel shown after a watched video, and the two coin flights that pay them.
 // Both panels are listed in UIManager.allPanels, the watch button joins the video buttons, and
 // WelcomeBack.OnVideoWatched becomes the payer of WelcomeBack videos. Call it after the top bar and
-// the level-up panel and the rewarded-video objects exist.
-WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas);
+// the level-up panel and the rewarded-video objects exist. `effects` sets the arrow's zones and
+// whether the video multiplies by it.
+WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas,
+                                         const EffectsContent& effects = {});
 
 }  // namespace mf

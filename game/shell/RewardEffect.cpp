@@ -9,6 +9,7 @@
 #include "game/board/SoundManager.h"
 #include "game/board/UIManager.h"
 #include "game/shell/GameAnims.h"
+#include "game/shell/ParticleMoveToTarget.h"
 
 namespace mf {
 namespace {
@@ -120,7 +121,17 @@ void RewardEffect::Fly(PayOut payOut) {
                                      1.0f);
         });
     // Without a coin to fly (a scene without the picture), the pay-out is credited at once.
-    if (!flight) credit();
+    if (!flight) {
+        credit();
+        return;
+    }
+    if (particles) {
+        UIManager* ui = UIManager::Instance;
+        GameObject* counter =
+            gems && ui && ui->TotalGemsText ? &ui->TotalGemsText->gameObject() : totalCoinsParent;
+        particles->Target = counter;
+        particles->PlayAt(LocalPosition(startPos));
+    }
 }
 
 void RewardEffect::SetStartPositionAndDisplayCoin() {

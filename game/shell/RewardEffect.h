@@ -6,6 +6,8 @@
 
 namespace mf {
 
+class ParticleMoveToTarget;
+
 // The visible pay-out of a reward: a coin (or gem) flies from the paying panel to the counter at
 // the top, the counter counts up, and the amount reaches the wallet only when the count ends. One
 // per paying panel; after each pay-out it plays it rests for 3 s, and a pay-out asked meanwhile
@@ -24,6 +26,8 @@ class RewardEffect : public Component {
     GameObject* endPos = nullptr;
     // The amount being paid.
     double rewardAmount = 0;
+    // Sparks that burst where the coin takes off and fly to the counter; may be null.
+    ParticleMoveToTarget* particles = nullptr;
     // A new pay-out plays at once; while clear, it waits for the rest to end.
     bool canPlay = true;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the game window on a virtual X server, taps SHOP with the mouse and presses Escape: the
-# shop closes and the game keeps running. A second Escape on the main screen quits with status 0.
+# shop closes and the game keeps running. A second Escape on the main screen asks before quitting;
+# the prompt's Quit ends the game with status 0.
 # Where SHOP is comes from the game itself (the headless `widget` op's canvas rect), once the
 # bottom controls have risen.
 # Usage: back_key.sh path/to/mergeforge    (exit 77: skipped, a tool is missing)
@@ -54,6 +55,5 @@ xdotool key --window "$wid" Escape
 wait_for_gap yes || fail "Escape did not close the shop (the gap shows $c)"
 kill -0 "$game_pid" 2>/dev/null || fail "Escape with the shop open quit the game"
 
-xdotool key --window "$wid" Escape
-wait_for_exit "Escape on the main screen did not quit"
-echo "ok: Escape closed the shop, and quit from the main screen"
+quit_from_main_screen "Escape and Quit on the main screen did not quit"
+echo "ok: Escape closed the shop, and the quit prompt quit from the main screen"

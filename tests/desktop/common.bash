@@ -75,6 +75,17 @@ canvas_xy() {
     }'
 }
 
+# quit_from_main_screen MESSAGE: Escape on the main screen asks before quitting; a click on the
+# prompt's Quit ends the game, which must then exit with status 0 (else fails with MESSAGE).
+quit_from_main_screen() {
+    xdotool key --window "$wid" Escape
+    sleep 0.6
+    local qx qy
+    read -r qx qy < <(canvas_xy 230 600)
+    xdotool mousemove "$qx" "$qy" sleep 0.1 click 1
+    wait_for_exit "$1"
+}
+
 # wait_for_exit: waits up to 5 s for the game to end and fails unless it ended with status 0.
 wait_for_exit() {
     for _ in $(seq 1 25); do

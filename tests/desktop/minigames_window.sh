@@ -157,8 +157,7 @@ more_than "$(share 120 190 200 60 27ae60)" 0.3 || fail "the win panel shows no n
 echo "ok: one throw won the duel and the panel shows the reward"
 tap 510 220 0.6
 
-xdotool key --window "$wid" Escape
-wait_for_exit "Escape on the main screen did not quit"
+quit_from_main_screen "Escape and Quit on the main screen did not quit"
 
 state=$(printf '{"op":"advance","seconds":1}\n{"op":"state"}\n{"op":"quit"}\n' | headless "$tmp/data" | sed -n 2p)
 check "the pinata paid ten gems" test "$(jq ".state.TotalGems - $gems_before" <<<"$state")" = 10

@@ -91,7 +91,6 @@ wait_until '[ "$(pixel "$gx" "$gy")" = "$background" ]' || fail "the celebration
 check "the prestige emptied the piece's cell" [ "$(cell_look "$px" "$py")" = "$(cell_look "$ex" "$ey")" ]
 check "no prestige button after the prestige" [ "$(pixel "$bx" "$by")" = "$background" ]
 
-xdotool key --window "$wid" Escape
-wait_for_exit "Escape on the main screen did not quit"
+quit_from_main_screen "Escape and Quit on the main screen did not quit"
 [ "$failures" -eq 0 ] || fail "$failures checks failed"
 echo "ok: the prestige played in the window"

@@ -85,8 +85,7 @@ tap "$buy_x" "$buy_y" 0.8
 tap "$result_x" "$result_y" 0.5
 xdotool key --window "$wid" Escape
 sleep 0.5
-xdotool key --window "$wid" Escape
-wait_for_exit "Escape on the main screen did not quit"
+quit_from_main_screen "Escape and Quit on the main screen did not quit"
 
 state=$(printf '{"op":"advance","seconds":1.5}\n{"op":"state"}\n{"op":"quit"}\n' | headless "$tmp/data" | sed -n 2p)
 check "the five claimed tickets and the one held were spent on the magnet and fast forward" \

@@ -90,8 +90,7 @@ done
 tap "$film_x" "$film_y" 2
 snap 5_handed_over
 check "the top bar shows after the hand-over" [ "$(pixel "$top_x" "$top_y")" != "$background" ]
-xdotool key --window "$wid" Escape
-wait_for_exit "Escape on the main screen did not quit"
+quit_from_main_screen "Escape and Quit on the main screen did not quit"
 
 state=$(printf '{"op":"advance","seconds":3}\n{"op":"state"}\n{"op":"quit"}\n' | headless "$tmp/data" | sed -n 2p)
 check "the tutorial is finished" test "$(jq '.state.tutorial.step' <<<"$state")" = 9

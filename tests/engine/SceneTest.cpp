@@ -43,6 +43,30 @@ TEST(Scene, LifecycleHooksRunInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
 }
 
+TEST(Scene, AComponentOutOfTheFramePassesStillStartsButIsNotUpdated) {
+    struct OptedOut : Component {
+        int starts = 0, updates = 0;
+        void Start() override { ++starts; }
+        void Update() override { ++updates; }
+        bool UsesFrameHooks() const override { return false; }
+    };
+    Scene scene;
+    GameObject* shown = scene.CreateObject("shown");
+    GameObject* hidden = scene.CreateObject("hidden");
+    hidden->SetActive(false);
+    auto* a = shown->AddComponent<OptedOut>();
+    auto* b = hidden->AddComponent<OptedOut>();
+    RunSeconds(scene, 0.5);
+    EXPECT_EQ(a->starts, 1);
+    EXPECT_TRUE(a->started());
+    EXPECT_EQ(a->updates, 0);
+    EXPECT_EQ(b->starts, 0) << "a hidden object's component starts when it shows";
+    hidden->SetActive(true);
+    RunSeconds(scene, 0.5);
+    EXPECT_EQ(b->starts, 1);
+    EXPECT_EQ(b->updates, 0);
+}
+
 TEST(Scene, DestroyedObjectStaysAChildUntilTheFrameEndsThenHandlesReadNull) {
     Scene scene;
     GameObject* cell = scene.CreateObject("Cell");

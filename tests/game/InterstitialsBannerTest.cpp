@@ -209,6 +209,9 @@ TEST(Interstitials, EveryNamedCloseAsksForOne) {
              levels->LevelUp();
          },
          "Levels.LevelsManager.OnClick_Collect", "hud_close"},
+        {"the upgrade panel's close button",
+         [](GameAppWorld& w) { w.Click("UpgradesManager.OnClick_OpenUpgradesPanel"); },
+         "UpgradesManager.OnClick_CloseUpgradesPanel", "hud_close"},
         {"the discovery panel of a new weapon",
          [](GameAppWorld& w) {
              ASSERT_TRUE(DragOp(w.app(), {{"from", 0}, {"to", 1}})["ok"].get<bool>());
@@ -231,6 +234,19 @@ TEST(Interstitials, EveryNamedCloseAsksForOne) {
         EXPECT_EQ(w.ads().Showing()->kind, AdKind::Interstitial);
         EXPECT_EQ(Pacing().placement, c.placement);
     }
+}
+
+TEST(Interstitials, TheUpgradePanelsCloseAsksForNoneWhileItsSwitchIsOff) {
+    GameAppWorld w;
+    w.Cheat({{"level", 3}});
+    w.Seconds(kFirstPauseOver);
+    Pacing().interstitials_upgrade = false;
+    ASSERT_TRUE(w.Click("UpgradesManager.OnClick_OpenUpgradesPanel"));
+    ASSERT_TRUE(w.Click("UpgradesManager.OnClick_CloseUpgradesPanel"));
+    w.Frames(2);
+    EXPECT_FALSE(w.ads().Showing());
+    VisitShop(w);
+    EXPECT_TRUE(w.ads().Showing()) << "another panel's close still can";
 }
 
 // --- What each interstitial reports ------------------------------------------------------------

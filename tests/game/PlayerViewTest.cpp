@@ -10,6 +10,7 @@
 #include "game/progression/LevelsManager.h"
 #include "game/progression/Shop.h"
 #include "game/progression/WelcomeBack.h"
+#include "game/shell/QuitBackButton.h"
 #include "tests/game/DropsWorld.h"
 #include "tests/game/ShopLevelsWorld.h"
 
@@ -100,7 +101,11 @@ TEST(BackKey, ClosesTheOpenPanelDrawnOnTopThroughItsBackAction) {
 TEST(BackKey, InTheGameClosesEachPanelAsItsOwnCloseDoes) {
     test::DropsWorld w;
     GameApp& app = w.app();
-    EXPECT_FALSE(app.Back()) << "the main screen";
+    // On the main screen the back key asks before quitting; back again closes the prompt.
+    EXPECT_TRUE(app.Back()) << "the main screen";
+    ASSERT_TRUE(Features::QuitBackButton::Instance->Shown());
+    EXPECT_TRUE(app.Back());
+    EXPECT_FALSE(Features::QuitBackButton::Instance->Shown());
 
     Shop::Instance->OnClick_Shop();
     EXPECT_TRUE(app.Back());
@@ -131,7 +136,8 @@ TEST(BackKey, InTheGameClosesEachPanelAsItsOwnCloseDoes) {
     Levels::LevelsManager::Instance->OnClick_TapToLevelUp();
     w.Seconds(1.5);
     levels.OnClick_Watch();
-    w.Seconds(0.2);
+    // With the arrow, the video starts a second after the tap.
+    w.Seconds(1.2);
     ASSERT_TRUE(app.ads().Showing());
     EXPECT_TRUE(app.Back());
     w.Seconds(0.2);

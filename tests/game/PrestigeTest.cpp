@@ -23,6 +23,7 @@
 #include "game/progression/UpgradesManager.h"
 #include "game/scene/PrestigeScene.h"
 #include "tests/game/DropsWorld.h"
+#include "tests/game/GameAppWorld.h"
 #include "tests/game/SaveWorld.h"
 
 namespace mf::test {
@@ -72,29 +73,29 @@ class PrestigeWorld : public DropsWorld {
 TEST(UpgradePrestige, TheOfferComesWithThePurchaseThatBringsAllThreeUpgradesToTheLevelAsked) {
     struct Case {
         int faster, better, profit, counter;
-        int buy;  // list position bought
+        bool atStart;  // stored levels that already qualify are offered at start
+        int buy;       // list position bought
         bool shown;
     };
     const Case cases[] = {
         // The first prestige asks for level 4 of all three: the speed upgrade's fourth level does it.
-        {3, 4, 4, 0, M::kFasterBoxes, true},
-        {4, 4, 3, 0, M::kProfit, true},
+        {3, 4, 4, 0, false, M::kFasterBoxes, true},
+        {4, 4, 3, 0, false, M::kProfit, true},
         // One of them still short.
-        {3, 4, 3, 0, M::kFasterBoxes, false},
-        // Another upgrade's purchase counts nothing, but the check runs on every purchase.
-        {4, 4, 4, 0, M::kDoubledBoxes, true},
+        {3, 4, 3, 0, false, M::kFasterBoxes, false},
+        // Levels that qualify are offered at start; another upgrade's purchase keeps the offer.
+        {4, 4, 4, 0, true, M::kDoubledBoxes, true},
         // The second prestige asks for 14.
-        {13, 14, 14, 1, M::kFasterBoxes, true},
-        {4, 4, 3, 1, M::kProfit, false},
+        {13, 14, 14, 1, false, M::kFasterBoxes, true},
+        {4, 4, 3, 1, false, M::kProfit, false},
         // After the fourth no prestige is offered.
-        {60, 60, 58, 4, M::kProfit, false},
+        {59, 59, 58, 4, false, M::kProfit, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.faster) + "/" + std::to_string(c.better) + "/" +
                      std::to_string(c.profit) + " counter " + std::to_string(c.counter));
         PrestigeWorld w(c.faster, c.better, c.profit, c.counter);
-        // Not at start, whatever the levels.
-        EXPECT_FALSE(prestige().ButtonShown());
+        EXPECT_EQ(prestige().ButtonShown(), c.atStart);
         Buy(c.buy);
         EXPECT_EQ(prestige().ButtonShown(), c.shown);
     }
@@ -122,6 +123,18 @@ TEST(UpgradePrestige, TheButtonIsOfferedForTenMinutesOfRealTimeAndNotAgainInThis
     w.Frames(1);
     Buy(M::kBetterBoxes);
     EXPECT_TRUE(prestige().ButtonShown());
+}
+
+TEST(UpgradePrestige, WithTheThreeUpgradesMaxedTheOfferComesAtEveryStart) {
+    // No purchase is left to run the check, so the start runs it.
+    PrestigeWorld w(59, 59, 59, 3);
+    EXPECT_TRUE(prestige().ButtonShown());
+    EXPECT_EQ(prestige().NextLevelAsked(), 39);
+    w.Seconds(600.1);
+    EXPECT_FALSE(prestige().ButtonShown()) << "ten minutes, as after a purchase";
+    w.app().Restart();
+    w.Frames(1);
+    EXPECT_TRUE(prestige().ButtonShown()) << "offered again in the next run of the app";
 }
 
 // A board, coins, gems and a gem upgrade, the three main upgrades at level 4 (the weapon tier
@@ -433,6 +446,21 @@ TEST(GoldPrestige, TheRewardIsWorkedOutWhenThePanelOpensAndTheWipePaysIt) {
     w.Seconds(1.1);
     EXPECT_EQ(w.PieceTiers(), board);
     EXPECT_EQ(GameManager::Instance->TotalGold, 15);
+}
+
+TEST(GoldPrestige, TheButtonIsBackAfterARestartWithTheTierReached) {
+    AppOptions options;
+    options.fullVersion = true;
+    mf::testing::GameAppWorld w(options);
+    w.Discover(10, 0, 1);
+    ASSERT_TRUE(GoldPrestige::Instance->prestigeButton->activeSelf());
+    w.app().Background();
+    w.app().Restart();
+    w.Frames(1);
+    // The button's own start sees the best tier the save's start reads.
+    w.Seconds(0.2);
+    EXPECT_EQ(MinionsManager::Instance->LastUnlockedMinion, 10);
+    EXPECT_TRUE(GoldPrestige::Instance->prestigeButton->activeSelf());
 }
 
 TEST(GoldPrestige, TheTicketVariantNeedsFiftyTicketsAtTheClickAndWipesNothing) {

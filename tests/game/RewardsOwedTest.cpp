@@ -12,6 +12,8 @@
 #include "game/board/Cell.h"
 #include "game/board/Clicker.h"
 #include "game/board/GameManager.h"
+#include "game/board/Map.h"
+#include "game/board/Minion.h"
 #include "game/core/RewardsOwed.h"
 #include "game/events/BoxRewards.h"
 #include "game/events/BoxesSpawner.h"
@@ -494,6 +496,60 @@ TEST(RewardsOwed, ABoostBoughtWithTicketsIsNotLostToAKillBeforeTheSave) {
     w.PastTheStart();
     EXPECT_EQ(RewardsOwed::Instance->DeliveredCount(), 0);
     EXPECT_EQ(Tickets::Instance->GetTicketsCount(), 10 - price);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, GemsOwedAtAKillGoToTheWalletOnceAtTheNextStart) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    const double before = w.gm().TotalGems;
+    ASSERT_GT(w.owed().Grant("TestGems", {RewardKind::Gems, 7}), 0);
+    w.Crash();
+    w.Settle();
+    EXPECT_EQ(w.gm().TotalGems, before);
+    w.PastTheStart();
+    EXPECT_EQ(w.gm().TotalGems, before + 7);
+    w.Background();
+    w.Crash();
+    w.PastTheStart();
+    EXPECT_EQ(w.gm().TotalGems, before + 7);
+    EXPECT_EQ(w.owed().DeliveredCount(), 0);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RunningBoosters, ADoubleDropThatResumesDoesNotCopyTheBoardThatTheSavePutsBack) {
+    test::TempFolder folder;
+    RestartWorld w(folder);
+    std::vector<nlohmann::json> spawns;
+    for (int cell : {0, 2, 4, 6, 8, 13, 15, 17}) spawns.push_back({{"tier", 1}, {"cell", cell}});
+    ASSERT_TRUE(w.Cheat({{"spawn", spawns}})["ok"].get<bool>());
+    w.Seconds(1);
+    auto pieces = [] {
+        int n = 0;
+        for (Cell* c : Map::Instance->Cells)
+            if (GameObject* item = c->Item(); item && item->GetComponent<Minion>() && !item->destroyPending())
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(pieces(), 8);
+    CardsEventManager::Instance->StartDoubleDrop(CardsEventManager::kBonusSeconds);
+    if (Clicker::Instance) Clicker::Instance->SetEnabled(false);
+    w.Restart();
+    if (Clicker::Instance) Clicker::Instance->SetEnabled(false);
+    ASSERT_TRUE(CardsEventManager::Instance->secondChanceActivated);
+    w.Seconds(2);  // the cells from 12 up come a second later
+    EXPECT_EQ(pieces(), 8);
 }
 
 }  // namespace

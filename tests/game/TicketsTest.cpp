@@ -527,19 +527,34 @@ TEST(Tickets, TheMagnetTriesFirstAtThreeSecondsAndMergesThePair085SecondsLater) 
                          Engine::GameMath::GetCoinsAmountMinionProduce(3) / 2);
 }
 
-TEST(Tickets, TheMagnetStallsBehindAPairOfTheWeaponTiersTopLevel) {
+TEST(Tickets, TheMagnetPassesOverAPairItMayNotMergeAndMergesTheNextOne) {
     TicketsWorld w;
+    // A weapon-tier upgrade whose top level is within reach of a board: its pieces are not merged.
+    w.magnet().betterBoxes->MaxLevel = 60;
     int top = w.magnet().betterBoxes->MaxLevel - 1;
-    w.Spawn({{top, 0}, {top, 1}, {1, 2}, {1, 3}});
+    w.Spawn({{top, 0}, {top, 1}, {504, 4}, {504, 5}, {1, 2}, {1, 3}});
     w.magnet().StartEffect(300);
-    w.Seconds(3 + 1.5 * 3);
-    EXPECT_EQ(w.TierAt(2), 1) << "the lower pair waits behind the first pair found";
-    EXPECT_EQ(w.TierAt(3), 1);
+    w.Seconds(3 + 0.9);
+    EXPECT_EQ(w.TierAt(3), 2) << "the first pair it may merge";
+    EXPECT_EQ(w.TierAt(2), -1);
+    w.Seconds(1.5 * 3);
+    EXPECT_EQ(w.TierAt(0), top);
+    EXPECT_EQ(w.TierAt(1), top);
+    EXPECT_EQ(w.TierAt(4), 504) << "the roster's top tier never merges";
     int lines = 0;
     for (const std::string& line : Log::Buffered()) lines += line == "can't merge max minions" ? 1 : 0;
-    EXPECT_EQ(lines, 4) << "one line per try";
-    EXPECT_TRUE(w.PieceAt(0)->CanDrag);
-    EXPECT_FALSE(w.PieceAt(1)->DraggingByMagnet);
+    EXPECT_EQ(lines, 1) << "said once in the magnet's run, not at every try";
+    for (int cell : {0, 1, 4, 5}) {
+        EXPECT_TRUE(w.PieceAt(cell)->CanDrag);
+        EXPECT_FALSE(w.PieceAt(cell)->DraggingByMagnet);
+    }
+    // The next run of the magnet says it again.
+    w.magnet().EndEffect();
+    w.magnet().StartEffect(300);
+    w.Seconds(3.1);
+    lines = 0;
+    for (const std::string& line : Log::Buffered()) lines += line == "can't merge max minions" ? 1 : 0;
+    EXPECT_EQ(lines, 2);
 }
 
 TEST(Tickets, AMagnetPairWhosePieceGoesReleasesTheOtherAndSkipsTheMerge) {

@@ -450,8 +450,9 @@ TEST(Tutorial, TheHandOverShowsEveryGroupAndTheLockedCellsAndEndsTheExtendOffer)
     TutorialWorld w;
     w.Start();
     SimpleVersion* simple = SimpleVersion::Instance;
+    ASSERT_NE(simple->settings, nullptr);
     for (GameObject* g : simple->Groups()) {
-        if (g == simple->settings) continue;  // the settings button is not on this main screen
+        if (g == simple->collection) continue;  // the album's button is not on this main screen yet
         ASSERT_NE(g, nullptr);
     }
     ASSERT_NE(simple->top, nullptr);

@@ -10,6 +10,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/board/GameManager.h"
 #include "game/board/GameMath.h"
+#include "game/board/UIManager.h"
+#include "game/core/Utilities.h"
 #include "game/progression/BetterBoxes.h"
 #include "game/progression/BuyingFactor.h"
 #include "game/progression/ClickOnHold.h"
@@ -30,6 +32,7 @@
 #include "game/progression/UpgradeWeaponsFingerHelper.h"
 #include "game/progression/UpgradesManager.h"
 #include "tests/game/DropsWorld.h"
+#include "tests/game/GameAppWorld.h"
 
 namespace mf::test {
 namespace {
@@ -262,7 +265,7 @@ TEST(UpgradeCap, AResetOfTheCoinUpgradesOpensAMaxedRowAgainAndKeepsTheGemUpgrade
     w.manager().ResetAllCoinsUpgrades();
     EXPECT_EQ(w.upgrade(M::kDoubledBoxes).CurrentLevel, 0);
     EXPECT_EQ(w.app().store().GetInt("UpgradeDoubledBoxesLevel", -1), 0);
-    EXPECT_EQ(w.row(M::kDoubledBoxes).priceText->text, "1");
+    EXPECT_EQ(w.row(M::kDoubledBoxes).priceText->text, "2") << "with Max, the two levels a tap buys";
     EXPECT_TRUE(w.row(M::kDoubledBoxes).buyButton->interactable);
     w.Tap(w.buy(M::kDoubledBoxes));
     EXPECT_EQ(w.upgrade(M::kDoubledBoxes).CurrentLevel, 2) << "the row buys again";
@@ -271,22 +274,22 @@ TEST(UpgradeCap, AResetOfTheCoinUpgradesOpensAMaxedRowAgainAndKeepsTheGemUpgrade
 
 struct DamagedLevel {
     int stored;
-    int loaded;  // with MaxLevel 60
+    int loaded;  // with MaxLevel 60 (the speed upgrade's)
 };
 
 class DamagedStoredLevel : public ::testing::TestWithParam<DamagedLevel> {};
 
 TEST_P(DamagedStoredLevel, IsKeptWithinTheCapInMemoryWithALogLineAndTheStoreUntouched) {
-    UpgradesWorld w({{"UpgradeBetterBoxesLevel", GetParam().stored}});
-    UpgradeBase& u = w.upgrade(M::kBetterBoxes);
+    UpgradesWorld w({{"UpgradeFasterBoxesLevel", GetParam().stored}});
+    UpgradeBase& u = w.upgrade(M::kFasterBoxes);
     ASSERT_EQ(u.MaxLevel, 60) << "the content's cap";
     EXPECT_EQ(u.CurrentLevel, GetParam().loaded);
-    EXPECT_EQ(w.app().store().GetInt("UpgradeBetterBoxesLevel"), GetParam().stored);
+    EXPECT_EQ(w.app().store().GetInt("UpgradeFasterBoxesLevel"), GetParam().stored);
     EXPECT_TRUE(std::isfinite(u.NextPrice()));
     // The world's start cleared the log: the load once more says what it did.
     u.ReloadLevel();
     if (GetParam().stored != GetParam().loaded) {
-        EXPECT_EQ(w.CountLogged("upgrade level under UpgradeBetterBoxesLevel is " +
+        EXPECT_EQ(w.CountLogged("upgrade level under UpgradeFasterBoxesLevel is " +
                                 std::to_string(GetParam().stored) + "; read as " +
                                 std::to_string(GetParam().loaded)),
                   1);
@@ -294,7 +297,7 @@ TEST_P(DamagedStoredLevel, IsKeptWithinTheCapInMemoryWithALogLineAndTheStoreUnto
     // A "Max" purchase with every coin there is stops at the cap.
     w.SetCoins(1e300);
     w.SetBuyFactor(BuyFactor::Max);
-    w.row(M::kBetterBoxes).OnClick_Upgrade();
+    w.row(M::kFasterBoxes).OnClick_Upgrade();
     EXPECT_EQ(u.CurrentLevel, 59);
 }
 
@@ -534,7 +537,10 @@ TEST(ShortOfCoinsOffer, OffersTheWeaponTierPriceAtMostOnceAMinuteAndItsVideoPays
     EXPECT_EQ(offer.description->text,
               "<color=#FFCE44>OUT OF MONEY?</color> GET INSTANT <color=#FFCE44>1000</color> FOR A VIDEO");
     EXPECT_EQ(w.State()["panels"].back(), "UpgradeForVideoPanel");
-    offer.OnCloseUpgradesPanel();
+    // The back key closes the offer as its close button does, and the upgrade panel stays.
+    ASSERT_TRUE(UIManager::Instance->OnBackKey());
+    EXPECT_FALSE(offer.IsPanelActive());
+    EXPECT_TRUE(w.manager().upgradesPanel->activeSelf());
 
     w.Seconds(59);
     w.Tap(w.buy(M::kDoubledBoxes));
@@ -563,7 +569,7 @@ TEST(ShortOfCoinsOffer, NoOfferAtLevelZeroForGemRowsOrWithoutAVideo) {
     EXPECT_FALSE(offer.IsPanelActive()) << "no video";
     EXPECT_TRUE(offer.readyToShow);
     // A gem row asked for its coin price: logged, and no offer comes of it.
-    EXPECT_EQ(w.row(M::kMoreGold).CoinsToNextUpgrade(), 0);
+    EXPECT_EQ(w.row(M::kMoreStorms).CoinsToNextUpgrade(), 0);
     EXPECT_EQ(w.CountLogged("coins to make upgrade: wrong format"), 1);
 }
 
@@ -579,12 +585,12 @@ TEST(UpgradePanel, TabsShowOneCurrencyAndTheStateNamesTheOpenTab) {
     auto* tabs = w.manager().upgradesPanel->GetComponent<SwitcherUI>();
     tabs->OnClick_Switch(SwitcherUI::UpgradeSwithState::Gems);
     EXPECT_FALSE(tabs->coinsUpgradesView->activeSelf());
-    EXPECT_TRUE(w.row(M::kMoreGold).gameObject().activeInHierarchy());
+    EXPECT_TRUE(w.row(M::kMoreStorms).gameObject().activeInHierarchy());
     EXPECT_EQ(w.State()["upgrades"]["tab"], "Gems");
-    json entry = w.State()["upgrades"]["list"][M::kMoreGold];
+    json entry = w.State()["upgrades"]["list"][M::kMoreStorms];
     EXPECT_EQ(entry["currency"], "Gems");
-    EXPECT_EQ(entry["key"], "MoreGold");
-    EXPECT_EQ(w.scene().FindByPath(entry["buttonPath"].get<std::string>()), &w.buy(M::kMoreGold));
+    EXPECT_EQ(entry["key"], "UpgradeMoreStormsLevel");
+    EXPECT_EQ(w.scene().FindByPath(entry["buttonPath"].get<std::string>()), &w.buy(M::kMoreStorms));
     w.manager().OnClick_CloseUpgradesPanel();
     EXPECT_FALSE(w.State()["upgrades"]["panelOpen"].get<bool>());
 }
@@ -611,6 +617,119 @@ TEST(UpgradePanel, TheWeaponHintShowsThirtySecondsAfterTheUpgradeIsAffordableAnd
     EXPECT_TRUE(finger->activeSelf());
     w.Tap(w.shortcut(1));
     EXPECT_FALSE(finger->activeSelf());
+}
+
+TEST(UpgradePanel, TheMaxFactorsButtonsShowWhatATapCharges) {
+    UpgradesWorld w;
+    w.clicker().StopTimer();
+    // 1000, 4000, 16000: with 6000 coins a Max tap buys two levels for 5000.
+    w.Configure(M::kDoubledBoxes, 1000, 4, 10);
+    w.SetCoins(6000);
+    w.OpenPanel();
+    UpgradeUIItem& row = w.row(M::kDoubledBoxes);
+    EXPECT_EQ(row.priceText->text, "1000");
+    w.SetBuyFactor(BuyFactor::Max);
+    EXPECT_EQ(row.priceText->text, Utilities::NiceCurrencyFormat(5000, 2));
+    // Coins that arrive change what a tap buys, and the label follows them.
+    w.SetCoins(21000);
+    EXPECT_EQ(row.priceText->text, Utilities::NiceCurrencyFormat(21000, 2));
+    w.SetCoins(6000);
+    ASSERT_EQ(row.priceText->text, Utilities::NiceCurrencyFormat(5000, 2));
+    w.Tap(w.buy(M::kDoubledBoxes));
+    EXPECT_EQ(w.upgrade(M::kDoubledBoxes).CurrentLevel, 2);
+    EXPECT_EQ(w.wallet().TotalCoins, 1000) << "charged what the button read";
+    // Nothing affordable: the next level's price, on a gray button.
+    EXPECT_EQ(row.priceText->text, Utilities::NiceCurrencyFormat(16000, 2));
+    // The main-screen shortcuts buy by the same factor and read the same way.
+    UpgradeUIItem* speed = w.manager().extraItems[0];
+    w.Configure(M::kFasterBoxes, 100, 2, 10);
+    w.SetCoins(700);
+    EXPECT_EQ(speed->priceText->text, "700") << "100 + 200 + 400";
+    w.SetBuyFactor(BuyFactor::x1);
+    EXPECT_EQ(speed->priceText->text, "100");
+    EXPECT_EQ(row.priceText->text, Utilities::NiceCurrencyFormat(16000, 2));
+}
+
+TEST(SuperUpgrade, TheButtonReadsTheLevelsAVideoGrantsNow) {
+    UpgradesWorld w;
+    w.Configure(M::kExtraTierBox, 1, 1, 20);
+    UpgradeUIItem& row = w.row(M::kExtraTierBox);
+    EXPECT_EQ(row.superUpgradePowerText->text, "VIDEO +10");
+    w.upgrade(M::kExtraTierBox).CurrentLevel = 17;
+    w.manager().UpdateUpgradesUI();
+    EXPECT_EQ(row.superUpgradePowerText->text, "VIDEO +2") << "what is left below the maximum";
+    row.OnVideoWatched();
+    EXPECT_EQ(SuperUpgrade::Instance->rewardText->text, "+2") << "it grants what it read";
+    EXPECT_EQ(w.upgrade(M::kExtraTierBox).CurrentLevel, 19);
+    EXPECT_FALSE(row.superUpgradeButton->activeSelf()) << "maxed: no button";
+    w.manager().ResetAllCoinsUpgrades();
+    EXPECT_EQ(row.superUpgradePowerText->text, "VIDEO +10");
+}
+
+// Which rows each version sells: only upgrades whose level something in that version reads. The
+// levels of the others stay stored.
+TEST(UpgradePanel, EachVersionSellsOnlyTheUpgradesItsGameReads) {
+    struct Case {
+        bool fullVersion;
+        std::vector<int> sold;
+    };
+    const Case cases[] = {
+        {false,
+         {M::kFasterBoxes, M::kBetterBoxes, M::kDoubledBoxes, M::kExtraTierBox, M::kCoinsOfflineProduction,
+          M::kMoreStorms, M::kProfit}},
+        // The full version's gold is the gold prestige's gun parts, which Profit would overwrite.
+        {true,
+         {M::kFasterBoxes, M::kBetterBoxes, M::kDoubledBoxes, M::kExtraTierBox, M::kCoinsOfflineProduction,
+          M::kGoldPrestigePercent, M::kMoreGold, M::kMoreStorms}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullVersion ? "full version" : "simple version");
+        AppOptions options;
+        options.fullVersion = c.fullVersion;
+        mf::testing::GameAppWorld w(options);
+        ASSERT_TRUE(
+            w.Cheat({{"upgrade", {{"key", "GemUpgradeMoreVCoinsLevel"}, {"level", 3}}}})["ok"].get<bool>());
+        json list = w.State()["upgrades"]["list"];
+        for (int position = 0; position < static_cast<int>(list.size()); ++position) {
+            SCOPED_TRACE(position);
+            bool sold = std::find(c.sold.begin(), c.sold.end(), position) != c.sold.end();
+            UpgradeBase& u = *UpgradesManager::Instance->Upgrades[static_cast<std::size_t>(position)];
+            EXPECT_EQ(u.UIItem != nullptr, sold);
+            EXPECT_EQ(list[position]["offered"].get<bool>(), sold);
+            EXPECT_EQ(list[position]["buttonPath"].is_string(), sold);
+        }
+        GameObject* profit = w.app().scene().FindByName("profitLevelButton");
+        EXPECT_EQ(profit->activeInHierarchy(), !c.fullVersion) << "the profit shortcut goes with its row";
+        w.app().Restart();
+        w.Frames(1);
+        EXPECT_EQ(UpgradesManager::Instance->Upgrades[9]->CurrentLevel, 3) << "a level not sold stays stored";
+    }
+}
+
+// A full board of twenty different tiers has no pair and no room for a drop; buying the weapon tier
+// raises its lowest piece onto the next one. That way out is never maxed while a board can be full of
+// different tiers: the weapon tier reaches the roster's top tier, at a price that stays a number.
+TEST(WeaponTier, AFullBoardOfDifferentTiersAlwaysHasAWeaponTierLevelLeftThatMakesAPair) {
+    UpgradesWorld w;
+    w.clicker().StopTimer();
+    UpgradeBase& better = w.upgrade(M::kBetterBoxes);
+    EXPECT_GE(better.MaxLevel - 1, 504) << "the roster's top tier";
+    for (int level = 0; level <= better.MaxLevel - 2; ++level)
+        ASSERT_TRUE(std::isfinite(better.PriceAtLevel(level))) << level;
+    // The board the bot stopped at: tiers 59 to 78 with the weapon tier at 59.
+    ASSERT_TRUE(CheatOp(w.app(), {{"upgrade", {{"key", "UpgradeBetterBoxesLevel"}, {"level", 59}}}})["ok"]
+                    .get<bool>());
+    MinionsManager::Instance->LastUnlockedMinion = 78;
+    for (int cell = 0; cell < w.cellCount(); ++cell) w.Spawn(59 + cell, cell);
+    ASSERT_EQ(w.cellCount(), 20);
+    ASSERT_TRUE(better.CanBuyMore());
+    w.SetCoins(better.NextPrice());
+    w.OpenPanel();
+    w.Tap(w.buy(M::kBetterBoxes));
+    EXPECT_EQ(better.CurrentLevel, 60);
+    std::vector<int> tiers = w.PieceTiers();
+    std::sort(tiers.begin(), tiers.end());
+    EXPECT_NE(std::adjacent_find(tiers.begin(), tiers.end()), tiers.end()) << "a pair to merge";
 }
 
 // --- the developer panel ------------------------------------------------------------------------

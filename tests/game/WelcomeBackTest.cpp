@@ -11,10 +11,15 @@
 #include "game/board/GameManager.h"
 #include "game/board/GameMath.h"
 #include "game/board/Map.h"
+#include "game/progression/OfflineProductionCurrentPercents.h"
+#include "game/progression/UpgradeBase.h"
+#include "game/progression/UpgradeUIItem.h"
+#include "game/progression/UpgradesManager.h"
 #include "game/progression/WelcomeBack.h"
 #include "game/protocol/ProtocolOps.h"
 #include "game/scene/GameApp.h"
 #include "game/shell/ArrowCollect.h"
+#include "game/shell/Rotator.h"
 #include "tests/game/OpenLockedCells.h"
 #include "tests/support/FinishedGame.h"
 
@@ -126,6 +131,33 @@ TEST(WelcomeBackTest, PayoutForTimeAwayWithAndWithoutDoubleProduction) {
     }
 }
 
+// The coin offline upgrade's level is the percentage the pay-out takes, as its row says.
+TEST(WelcomeBackTest, ThePayoutTakesTheOfflineUpgradesPercentage) {
+    struct Case {
+        int level;
+        double payout;  // ten minutes away at 100 per tick
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 6000, "Currently 10%"},
+        {1, 6600, "Currently 11%"},
+        {4, 8400, "Currently 14%"},
+        {40, 30000, "Currently 50%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        WelcomeBackWorld w;
+        ASSERT_TRUE(CheatOp(w.app(), {{"upgrade",
+                                       {{"key", "UpgradeOfflineProductionLevel"}, {"level", c.level}}}})["ok"]
+                        .get<bool>());
+        w.Away(600);
+        ASSERT_TRUE(w.PanelOpen());
+        EXPECT_DOUBLE_EQ(w.wb().earnedCoins, c.payout);
+        UpgradeUIItem* row = UpgradesManager::Instance->At(UpgradesManager::kCoinsOfflineProduction)->UIItem;
+        EXPECT_EQ(row->offlinePercents->percentsText->text, c.label);
+    }
+}
+
 TEST(WelcomeBackTest, CollectPaysThePlainAmountOnceAndClosesThePanel) {
     WelcomeBackWorld w;
     w.Away(600);
@@ -145,12 +177,20 @@ TEST(WelcomeBackTest, CollectPaysThePlainAmountOnceAndClosesThePanel) {
     EXPECT_LE(paid, 6200);
 }
 
-TEST(WelcomeBackTest, WatchedVideoTriplesThePayoutThroughTheDoubledPanel) {
+// The video multiplies the pay-out by the zone the arrow stood in at the tap (here the 3X zone
+// after the swing from 60 to 75 degrees), through the doubled panel.
+TEST(WelcomeBackTest, WatchedVideoMultipliesThePayoutByTheArrowThroughTheDoubledPanel) {
     WelcomeBackWorld w;
     w.Away(600);
     ASSERT_TRUE(w.PanelOpen());
+    ASSERT_TRUE(w.wb().arrowMultiplierEnabled);
     w.app().analyticsLog().Drain();
+    // The arrow shows 0.5 s after the panel and swings 1.875 degrees a frame from 60.
+    w.Seconds(0.5);
+    w.Frames(9);
+    ASSERT_EQ(w.wb().arrowCollect->multiplier, 3);
     ASSERT_TRUE(w.wb().watchVideoBtn->Click());
+    EXPECT_FALSE(w.wb().arrowCollect->Rotating());
     for (int i = 0; i < 40 * 30 && !w.wb().DoubledPanel->activeSelf(); ++i) w.Frames(1);
     ASSERT_TRUE(w.wb().DoubledPanel->activeSelf());
     EXPECT_FALSE(w.PanelOpen());
@@ -255,25 +295,42 @@ TEST(WelcomeBackTest, WaitsWhileTheLevelUpPanelIsOpen) {
 
 TEST(WelcomeBackTest, ArrowVariantPaysTheMultiplierTheArrowShowedAtThePress) {
     WelcomeBackWorld w;
-    w.wb().arrowMultiplierEnabled = true;
-    w.wb().arrowCollect->multiplier = 2;
+    ASSERT_TRUE(w.wb().arrowMultiplierEnabled);
     w.Away(600);
     ASSERT_TRUE(w.PanelOpen());
     w.Seconds(0.6);
     EXPECT_TRUE(w.wb().arrowCollect->gameObject().activeSelf());
     w.Seconds(WelcomeBack::kButtonsDelaySeconds);
 
-    w.wb().arrowCollect->multiplier = 5;
+    // The needle in the middle zone at the press: 4X.
+    w.wb().arrowCollect->rotator->SetAngle(90);
     ASSERT_TRUE(w.wb().watchVideoBtn->Click());
-    EXPECT_EQ(w.wb().multiplierTxt->text, "x5");
+    EXPECT_EQ(w.wb().multiplierTxt->text, "x4");
+    EXPECT_EQ(w.wb().arrowCollect->label->text, "X4");
     EXPECT_FALSE(w.wb().collectBtn->interactable);
     EXPECT_FALSE(w.wb().watchVideoBtn->interactable);
     w.Seconds(1.1);
-    EXPECT_EQ(w.wb().RewardEffectTripleAmountText->text, "30.00 K");
+    EXPECT_EQ(w.wb().RewardEffectTripleAmountText->text, "24.00 K");
     w.Seconds(1);
     EXPECT_TRUE(w.wb().collectBtn->interactable);
     for (int i = 0; i < 40 * 30 && !w.wb().DoubledPanel->activeSelf(); ++i) w.Frames(1);
-    EXPECT_DOUBLE_EQ(w.wb().earnedCoins, 30000);
+    EXPECT_DOUBLE_EQ(w.wb().earnedCoins, 24000);
+}
+
+// A tap on the watch button before the arrow came up shows the arrow where it rests and pays its
+// zone: never the zone of a needle the player did not see, nor one that swings on after the tap.
+TEST(WelcomeBackTest, ATapBeforeTheArrowShowsPaysTheZoneItRestsIn) {
+    WelcomeBackWorld w;
+    w.Away(600);
+    ASSERT_TRUE(w.PanelOpen());
+    EXPECT_EQ(w.wb().multiplierTxt->text, "x2");
+    ASSERT_TRUE(w.wb().watchVideoBtn->Click());
+    EXPECT_TRUE(w.wb().arrowCollect->gameObject().activeSelf());
+    EXPECT_FALSE(w.wb().arrowCollect->Rotating());
+    w.Seconds(1);
+    EXPECT_FALSE(w.wb().arrowCollect->Rotating()) << "the arrow does not start after the tap";
+    for (int i = 0; i < 40 * 30 && !w.wb().DoubledPanel->activeSelf(); ++i) w.Frames(1);
+    EXPECT_DOUBLE_EQ(w.wb().earnedCoins, 12000);
 }
 
 TEST(WelcomeBackTest, EachTripToTheBackgroundStoresTheQuitTime) {

@@ -3,8 +3,8 @@
 
 namespace mf::Upgrades::For_Coins {
 
-// The coin upgrade of offline income: a percentage shown on its row. The pay-out for time away
-// keeps its own rate.
+// The coin upgrade of offline income: the percentage of the board's production that the pay-out
+// for time away takes, shown on its row.
 class OfflineProduction : public UpgradeBase {
   public:
     std::string_view LevelKey() const override { return "UpgradeOfflineProductionLevel"; }
