@@ -99,6 +99,8 @@ void CoinsReward::GiveRewardToUser(IBox& box) {
     Play(Sounds::BoxOpen);
     for (IBox* other : boxesLst) {
         auto* b = dynamic_cast<Box*>(other);
+        // A bounce still waiting to start would bring the box back over its coin.
+        if (b) b->CancelInvoke("Bounce");
         if (b && b->rewardImage) b->rewardImage->sprite = other == &box ? glowCoinsSpr : defaultCoinsSpr;
         if (GameObject* boxGO = other->GetBoxGO()) {
             scene().tweens().Kill(boxGO);

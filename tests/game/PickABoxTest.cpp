@@ -132,6 +132,20 @@ TEST(PickABox, ACancelledVideoLeavesTheSingleRewardAndClosingBeforeAPickPaysNoth
     EXPECT_TRUE(w.State()["rewardsOwed"]["owed"].empty());
 }
 
+TEST(PickABox, APickBeforeTheBoxesBounceStillOpensThemAll) {
+    GameAppWorld w;
+    ASSERT_TRUE(w.Cheat({{"spawn", {{{"tier", 5}, {"cell", 0}}}}})["ok"].get<bool>());
+    w.Frames(2);
+    ASSERT_TRUE(w.Cheat({{"pickABox", true}})["ok"].get<bool>());
+    w.Frames(2);
+    ASSERT_TRUE(w.Click("PickABoxMinigame.Box.OnPick"));
+    w.Seconds(1.5);
+    for (pab::IBox* box : Reward(w).boxesLst) {
+        EXPECT_FLOAT_EQ(box->GetBoxGO()->rect.scale.x, 0);
+        EXPECT_GT(box->GetRewardGO()->rect.scale.x, 0.4f);
+    }
+}
+
 TEST(PickABox, APickMadeBeforeAKillIsPaidAtTheNextStart) {
     GameAppWorld w;
     OpenRound(w);
