@@ -51,12 +51,15 @@ Animator* MakeRays(Scene& scene, GameObject* parent, const char* name, SpriteId 
     GameObject* o = Make(scene, name, parent, {0.5f, 0.5f}, {0, 120}, {size, size});
     AddImage(o, rays, Color{1, 1, 1, 0.5f}, false);
     auto* anim = o->AddComponent<Animator>();
-    for (auto [trigger, turn] : {std::pair{"Forward", 360.0f}, {"Medium", -360.0f}})
-        anim->AddClip(trigger, 8.0f, [turn](GameObject& g) {
+    for (auto [trigger, turn] : {std::pair{"Forward", 360.0f}, {"Medium", -360.0f}}) {
+        // A copy: a structured binding cannot be captured by every compiler we build with.
+        const float by = turn;
+        anim->AddClip(trigger, 8.0f, [by](GameObject& g) {
             g.scene().tweens().Kill(&g);
             g.rect.rotation = 0;
-            g.scene().tweens().Rotate(&g, turn, 8.0f).SetLoops(-1, false);
+            g.scene().tweens().Rotate(&g, by, 8.0f).SetLoops(-1, false);
         });
+    }
     return anim;
 }
 
