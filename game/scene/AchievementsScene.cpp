@@ -176,8 +176,8 @@ Achievements* BuildAchievementsScene(Scene& scene, GameObject& canvas,
     AddImage(button, achievements->GoldCupSpr, kWhite, true);
     button->AddComponent<Button>()->Bind("Achievements.OnClick_Open",
                                          [achievements] { achievements->OnClick_Open(); });
-    AddLabel(Make(scene, "Caption", button, {0.5f, 0}, {0, 10}, {72, 22}), Localized(scene, "Achievements"),
-             10, kWhite)
+    AddLabel(Make(scene, "Caption", button, {0.5f, 0}, {0, 10}, {78, 22}), Localized(scene, "Achievements"),
+             9, kWhite)
         ->bold = true;
     GameObject* marker = Make(scene, "ExclamationGO", button, {1, 1}, {-12, -12}, {26, 26});
     AddImage(marker, Color::Hex(0xe74c3c), false);
