@@ -1,9 +1,11 @@
 #include "engine/CurlHttpClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/Log.h"
@@ -12,6 +14,10 @@ namespace mf {
 
 struct CurlHttpClient::Transfer {
     HttpRequestId id = 0;
+    HttpRequest request;
+    int redirects = 0;
+    // When the request's overall limit runs out (steady clock); unset without a limit.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
@@ -85,54 +91,13 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback done) {
     transfer->id = id;
     transfer->maxBytes = request.maxResponseBytes;
     transfer->done = std::move(done);
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        m_refused.push_back({id, std::move(transfer->done), "http client unavailable"});
-        return id;
-    }
-    transfer->easy = easy;
-
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    // The game thread must never get a signal from a resolver timing out.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    double connect = kConnectTimeoutSeconds;
     if (request.timeoutSeconds > 0) {
-        connect = std::min(connect, request.timeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(request.timeoutSeconds));
+        transfer->deadline = std::chrono::steady_clock::now() +
+                             std::chrono::milliseconds(Milliseconds(request.timeoutSeconds));
     }
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connect));
-    // A declared length over the limit ends the transfer before any body arrives.
-    const auto declaredLimit = std::min<std::uint64_t>(request.maxResponseBytes, INT64_MAX);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-
-    for (const auto& [name, value] : request.headers) {
-        std::string line = name + ": " + value;
-        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
-    }
-    if (request.method == "POST") {
-        // Without this curl waits for a "100 Continue" on larger forms, a second lost per report.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        std::string body = EncodeForm(easy, request.form);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    }
-    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
-        Log::Write("Http: could not start ", UrlForLog(request.url));
+    transfer->request = std::move(request);
+    if (!Begin(*transfer)) {
+        Log::Write("Http: could not start ", UrlForLog(transfer->request.url));
         Callback callback = std::move(transfer->done);
         Release(*transfer);
         m_refused.push_back({id, std::move(callback), "http client unavailable"});
@@ -140,6 +105,101 @@ HttpRequestId CurlHttpClient::Send(HttpRequest request, Callback done) {
     }
     m_transfers.emplace(id, std::move(transfer));
     return id;
+}
+
+bool CurlHttpClient::Begin(Transfer& transfer) {
+    const HttpRequest& request = transfer.request;
+    if (!transfer.easy) transfer.easy = curl_easy_init();
+    CURL* easy = transfer.easy;
+    if (!easy) return false;
+    transfer.body.clear();
+    transfer.tooLarge = false;
+    transfer.errorText[0] = '\0';
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    // Redirects come back to Poll, which checks the target before it follows.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // The game thread must never get a signal from a resolver timing out.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    double connect = kConnectTimeoutSeconds;
+    if (transfer.deadline) {
+        // What is left of the request's limit after the hops before this one.
+        const double left =
+            std::chrono::duration<double>(*transfer.deadline - std::chrono::steady_clock::now()).count();
+        const double limit = std::max(left, 0.001);
+        connect = std::min(connect, limit);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limit));
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connect));
+    // A declared length over the limit ends the transfer before any body arrives.
+    const auto declaredLimit = std::min<std::uint64_t>(request.maxResponseBytes, INT64_MAX);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declaredLimit));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+
+    curl_slist_free_all(transfer.headers);
+    transfer.headers = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        std::string line = name + ": " + value;
+        transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+    }
+    if (request.method == "POST") {
+        // Without this curl waits for a "100 Continue" on larger forms, a second lost per report.
+        transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+        std::string body = EncodeForm(easy, request.form);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    return curl_multi_add_handle(m_multi, easy) == CURLM_OK;
+}
+
+bool CurlHttpClient::FollowRedirect(Transfer& transfer, std::string& error) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* target = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &target);
+    if (!target) {
+        error = "HTTP " + std::to_string(status);
+        return false;
+    }
+    if (transfer.redirects >= kMaxRedirects) {
+        error = "too many redirects";
+        return false;
+    }
+    std::string next = target;
+    error = RedirectProblem(transfer.request.url, next);
+    if (!error.empty()) {
+        Log::Write("Http: redirect from ", UrlForLog(transfer.request.url), " to ", UrlForLog(next),
+                   " not followed: ", error);
+        return false;
+    }
+    if (transfer.deadline && std::chrono::steady_clock::now() >= *transfer.deadline) {
+        error = "timeout";
+        return false;
+    }
+    ++transfer.redirects;
+    transfer.request.url = std::move(next);
+    // As browsers do: 307 and 308 repeat the request as it was, the others fetch the target.
+    if (status != 307 && status != 308) {
+        transfer.request.method = "GET";
+        transfer.request.form.clear();
+    }
+    curl_multi_remove_handle(m_multi, transfer.easy);
+    if (!Begin(transfer)) {
+        error = "http client unavailable";
+        return false;
+    }
+    return true;
 }
 
 void CurlHttpClient::Cancel(HttpRequestId id) {
@@ -190,7 +250,18 @@ void CurlHttpClient::Poll() {
 
         HttpResponse response;
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
-        if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        std::string redirectError;
+        bool redirected = false;
+        if (code == CURLE_OK && !transfer->tooLarge && response.status >= 300 && response.status <= 399) {
+            redirected = true;
+            if (FollowRedirect(*transfer, redirectError)) {
+                m_transfers.emplace(id, std::move(transfer));
+                continue;
+            }
+        }
+        if (redirected) {
+            response.error = std::move(redirectError);
+        } else if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             response.error = "too large";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             response.error = "timeout";
@@ -201,7 +272,8 @@ void CurlHttpClient::Poll() {
         } else {
             response.ok = true;
         }
-        if (code == CURLE_OK) response.body = std::move(transfer->body);
+        // The body of a redirect not followed is the server's note about it, not an answer.
+        if (code == CURLE_OK && !redirected) response.body = std::move(transfer->body);
         Callback done = std::move(transfer->done);
         Release(*transfer);
         if (done) done(response);

@@ -10,7 +10,9 @@
 namespace mf {
 
 // The HTTP client of the game over libcurl's multi interface: every transfer runs inside Poll
-// without blocking the frame. Only http and https are spoken, also across redirects.
+// without blocking the frame. Redirects are followed here, not by curl, so each target passes the
+// same check as the first url (https stays https, plain http only to this machine), and the
+// request's time limit covers the whole chain.
 class CurlHttpClient final : public HttpClient {
   public:
     // How many redirects a request follows before it fails.
@@ -38,6 +40,12 @@ class CurlHttpClient final : public HttpClient {
     };
 
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user);
+    // Sets the transfer's easy handle up for its current url and adds it to the set; false when
+    // curl refuses.
+    bool Begin(Transfer& transfer);
+    // A 3xx answer: the transfer starts again on its target. False (with `error` set) when the
+    // redirect may not be followed.
+    bool FollowRedirect(Transfer& transfer, std::string& error);
     void Release(Transfer& transfer);
 
     CURLM* m_multi = nullptr;

@@ -35,8 +35,9 @@ struct HttpResponse {
     // HTTP status, 0 when no answer arrived.
     long status = 0;
     std::string body;
-    // Empty when ok; otherwise "timeout", "too large", "unsupported scheme", "HTTP 404", or the
-    // transport's own message.
+    // Empty when ok; otherwise "timeout", "too large", "unsupported scheme", "plain http only to
+    // this machine", "redirect leaves https", "too many redirects", "HTTP 404", or the transport's
+    // own message.
     std::string error;
 };
 
@@ -61,8 +62,20 @@ class HttpClient {
 };
 
 // Why a request may not be made, or empty when it may: the method must be GET or POST and the url
-// an http or https address without control characters or blanks.
+// an https address without control characters or blanks; plain http only to a loopback host
+// (127.0.0.0/8, ::1, localhost), which is where tests serve from.
 std::string HttpRequestProblem(const HttpRequest& request);
+
+// Why a redirect from `from` to `to` may not be followed, or empty when it may: the target must be
+// a url a request may be made to, and an https request stays https.
+std::string RedirectProblem(std::string_view from, std::string_view to);
+
+// The host part of an http or https url as curl reads it (lower case, IPv6 without brackets);
+// empty when the url has none.
+std::string UrlHost(std::string_view url);
+
+// The host is this machine: 127.0.0.0/8, ::1 or localhost.
+bool IsLoopbackHost(std::string_view host);
 
 // A url cut to a readable length with control characters shown as '?', for log lines.
 std::string UrlForLog(std::string_view url);

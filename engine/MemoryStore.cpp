@@ -78,6 +78,14 @@ void MemoryStore::SetFloat(std::string_view key, float value) {
 }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
+    // A text rewritten in place keeps its buffer: a value stored again and again (the clock
+    // guard's highest time) allocates nothing once it has been stored.
+    if (auto it = values_.find(key); it != values_.end() && it->second.type == Type::Text && !InBatch()) {
+        it->second.textValue.assign(value.data(), value.size());
+        const Change change{&it->first, &it->second};
+        Persist(false, std::span<const Change>(&change, 1));
+        return;
+    }
     Value v;
     v.type = Type::Text;
     v.textValue = value;

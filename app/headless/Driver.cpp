@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "game/protocol/NetOps.h"
 #include "game/protocol/ProtocolInput.h"
 #include "game/protocol/ProtocolOps.h"
 
@@ -106,6 +107,7 @@ Driver::Driver(GameApp& app) : app_(app), frameRandom_(app.options().seed ^ kFra
     game("tapCell", &TapCellOp);
     game("bot", &BotOp);
     game("back", &BackOp);
+    game("net", &NetOp);
 }
 
 std::string Driver::HandleLine(std::string_view line) {

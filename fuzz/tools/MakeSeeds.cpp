@@ -1,6 +1,7 @@
 // Writes the seed inputs of the fuzz targets, made the way the game makes them: old save files
 // written record by record, stores saved by real played sessions, and the scenario scripts of the
 // tests. Usage: make_fuzz_seeds OUT_DIR; each target's seeds go to OUT_DIR/<target>/.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -97,6 +98,34 @@ void Scripts(const fs::path& scenarios, const fs::path& dir) {
     }
 }
 
+// Served configuration files: a full one, one with cohorts and faults of every kind.
+const char* const kConfigTexts[] = {
+    R"({"DefaultValues":{"interstitials_frequency":"45","x2_boost_length":30,"speed_upgrade_cost_factor":"2.5",)"
+    R"("BoosterBoxTimeMin":"100","BoosterBoxTimeMax":"120","level_up":true,"flying_item_speed":"0.5"},)"
+    R"("ABTests":[{"id":"A","CohortWeight":"12,5","values":{"x2_boost_length":"45"}},)"
+    R"({"id":"B","CohortWeight":87.5,"values":{"fast_forward_tickets_cost":"9","ab_test_new_users":"0"}}]})",
+    R"({"DefaultValues":{"ab_test_new_users":"0","interstitials_level_up":"nope"},"ABTests":[]})",
+    R"({"DefaultValues":{"BoosterBoxTimeMin":200,"BoosterBoxTimeMax":100,"xp_to_level_up_factor":"nan"},)"
+    R"("ABTests":[{"id":"NONE_REFERENCE_GROUP","CohortWeight":10},{"id":"C","CohortWeight":"150"},)"
+    R"({"id":"D","CohortWeight":"30"},{"id":"E","CohortWeight":30}]})",
+    R"(<html><body>Sign in</body></html>)",
+    R"({"DefaultValues":{"interstitials_frequency":)",
+};
+
+void ConfigTexts(const fs::path& dir, bool withDrawPrefix) {
+    int n = 0;
+    for (const char* text : kConfigTexts) {
+        std::vector<std::uint8_t> bytes;
+        if (withDrawPrefix) {
+            // Eight bytes of seed and the stored state byte come first.
+            for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(n * 31 + i));
+            bytes.push_back(static_cast<std::uint8_t>(n));
+        }
+        bytes.insert(bytes.end(), text, text + std::strlen(text));
+        Write(dir / ("config-" + std::to_string(n++) + ".json"), bytes);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +138,8 @@ int main(int argc, char** argv) {
     SaveFiles(out / "nrbf_reader");
     PlayedStores(out / "hostile_store");
     Scripts(fs::path(MF_SOURCE_DIR) / "tests" / "scenarios", out / "protocol_line");
+    ConfigTexts(out / "config_reader", false);
+    ConfigTexts(out / "cohort_draw", true);
     std::cout << "fuzz seeds written to " << out.string() << "\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "game/progression/Achievements.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/AnalyticsSdk.h"
@@ -21,12 +22,14 @@
 #include "game/boosts/FlyingItemTimer.h"
 #include "game/config/SimpleVersion.h"
 #include "game/events/BoxesSpawner.h"
+#include "game/events/DailyReward.h"
 #include "game/events/DiscoBombSpawner.h"
 #include "game/events/Tickets.h"
 #include "game/events/WeaponBoxManager.h"
 #include "game/events/WeaponsBoxSpawner.h"
 #include "game/minigames/CardsEventManager.h"
 #include "game/minigames/ThrowingKnifesBoxSpawner.h"
+#include "game/progression/BetterBoxes.h"
 #include "game/progression/For_Coins/MoreGems.h"
 #include "game/progression/GoldPrestige.h"
 #include "game/progression/MinionsCollection.h"
@@ -415,6 +418,7 @@ void MinionsManager::OnClick_NewMinionDiscovered() {
     if (InterstitialsManager::Instance) InterstitialsManager::Instance->OnClick_NewMinionDiscovered();
     _canStartDiscoveredEffect = true;
     if (ThrowingKnifesBoxSpawner::Instance) ThrowingKnifesBoxSpawner::Instance->OnNewMinionDiscovered();
+    if (DailyReward::DailyReward::Instance) DailyReward::DailyReward::Instance->OnMinionDiscovered();
     if (AnalyticsSdk* ads = services().adAnalytics)
         ads->Track("skin_unlock", {{"skin_type", std::string("hero")},
                                    {"skin_name", std::to_string(L) + "_vorpin"},
@@ -456,10 +460,21 @@ void MinionsManager::LoadMinionsOnStart(const std::vector<int>& indexes,
             continue;
         }
         if (cellIndex >= 12) {
-            Invoke("SpawnMinionWithDelay", 1.0f, [this, tier, cellIndex] {
-                if (Map::Instance)
-                    SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(cellIndex)], nullptr,
-                                       tier, 0, true);
+            // The cell waits for its stored piece: reserved (and saved as that piece) until it is
+            // rebuilt, so no drop or trial lands there first and takes its place.
+            Cell* cell = map->Cells[static_cast<std::size_t>(cellIndex)];
+            auto reservation = std::make_shared<SpawnReservation>(*this, cell, tier);
+            cell->IsEmpty = false;
+            Invoke("SpawnMinionWithDelay", 1.0f, [this, tier, cellIndex, reservation] {
+                reservation->Release();
+                if (!Map::Instance) return;
+                // The weapon-tier upgrade raised the board at start; a piece rebuilt late is raised
+                // as it comes.
+                int raised = tier;
+                if (BetterBoxes* better = BetterBoxes::Instance)
+                    raised = std::max(tier, std::min(better->CurrentLevel, RosterSize() - 1));
+                SpawnMinionExecute(Map::Instance->Cells[static_cast<std::size_t>(cellIndex)], nullptr, raised,
+                                   0, true);
             });
         } else {
             SpawnMinionExecute(map->Cells[static_cast<std::size_t>(cellIndex)], nullptr, tier, 0, true);

@@ -305,6 +305,18 @@ void RewardsOwed::StoreWithSave(KeyValueStore& store) {
     for (auto& keep : keptWithSave_) keep(store);
 }
 
+void RewardsOwed::OnWalletStored(KeyValueStore& store) {
+    const auto inWallet = [](const OwedReward& o) {
+        return o.reward.kind == RewardKind::Coins || o.reward.kind == RewardKind::Gems;
+    };
+    if (std::none_of(unsaved_.begin(), unsaved_.end(), inWallet)) return;
+    std::erase_if(unsaved_, inWallet);
+    if (owed_.empty() && unsaved_.empty())
+        store.DeleteKey(kStoreKey);
+    else
+        store.SetString(kStoreKey, RecordText(true));
+}
+
 void RewardsOwed::OnSaved() {
     std::size_t n = std::min(unsavedInSave_, unsaved_.size());
     unsaved_.erase(unsaved_.begin(), unsaved_.begin() + static_cast<std::ptrdiff_t>(n));

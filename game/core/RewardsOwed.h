@@ -142,6 +142,10 @@ class RewardsOwed : public SingletonBehaviour<RewardsOwed> {
     void StoreWithSave(KeyValueStore& store);
     // The save that called StoreWithSave has landed: what was delivered before it is durable.
     void OnSaved();
+    // The wallet is being stored (a save, or an upgrade bought between saves), inside the caller's
+    // batch: the coins and gems delivered since the last save are in it now, so the stored record
+    // lets go of them in the same batch (else a kill would pay them again beside that wallet).
+    void OnWalletStored(KeyValueStore& store);
 
     void Start() override;
     void OnApplicationPause(bool paused) override;

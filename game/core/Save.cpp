@@ -75,6 +75,18 @@ void Save::OnApplicationQuit() {
     SaveToVaultry();
 }
 
+void Save::StoreWallet(KeyValueStore& store) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    // A reward on its way to the counter is the player's already: the app may not come back.
+    store.SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins + RewardEffect::AllCoinsOwed()));
+    store.SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems + RewardEffect::AllGemsOwed()));
+    // Written at 0 too: gold spent down to nothing must not come back from an older save.
+    store.SetInt(SaveKeys::TotalGold, gm->TotalGold);
+    store.SetInt(SaveKeys::TotalStars, gm->TotalStars);
+    if (RewardsOwed::Instance) RewardsOwed::Instance->OnWalletStored(store);
+}
+
 bool Save::SaveToVaultry() {
     if (!CanSave || time().timeSinceLevelLoad <= kFirstSaveAfterSeconds) return false;
     KeyValueStore* store = Store();
@@ -84,12 +96,7 @@ bool Save::SaveToVaultry() {
     // One batch: a crash halfway must not leave the board of this save beside the wallet of the
     // last one.
     store->BeginBatch();
-    // A reward on its way to the counter is the player's already: the app may not come back.
-    store->SetString(SaveKeys::TotalCoins, WriteStoredNumber(gm->TotalCoins + RewardEffect::AllCoinsOwed()));
-    store->SetInt(SaveKeys::TotalGems, GemsAsStored(gm->TotalGems + RewardEffect::AllGemsOwed()));
-    // Written at 0 too: gold spent down to nothing must not come back from an older save.
-    store->SetInt(SaveKeys::TotalGold, gm->TotalGold);
-    store->SetInt(SaveKeys::TotalStars, gm->TotalStars);
+    StoreWallet(*store);
 
     int entries = 0;
     MinionsManager* minions = MinionsManager::Instance;
@@ -125,8 +132,8 @@ bool Save::SaveToVaultry() {
                 Crate* crate = item->GetComponent<Crate>();
                 if (!crate || item->destroyPending()) continue;
                 // The loader makes the entry a piece of its tier: the tier this crate would open
-                // into now, as a tap would open it.
-                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), CratesManager::DropTier());
+                // into now, as a tap would open it (a bought or rewarded crate holds its own tier).
+                store->SetInt(EntryKey(SaveKeys::AllMinionsIndexes, entries), crate->TierToOpenInto());
                 store->SetInt(EntryKey(SaveKeys::AllMinionsCellsIndexes, entries), cell->CellIndex);
                 ++entries;
             }

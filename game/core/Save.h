@@ -59,6 +59,11 @@ class Save : public SingletonBehaviour<Save> {
         std::function<void(std::size_t, bool)> SetAchievementRewardAvailable;
     };
 
+    // Writes the wallet (coins and gems with the rewards on their way to the counter, gold, stars)
+    // to the store: part of every save, and of any change that must land together with the wallet
+    // (an upgrade bought), inside the caller's batch.
+    static void StoreWallet(KeyValueStore& store);
+
     // Saving is refused while this is false.
     bool CanSave = true;
     ImportHooks importHooks;

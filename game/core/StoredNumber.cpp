@@ -98,6 +98,35 @@ int ReadStoredInt(const KeyValueStore& store, std::string_view key, int fallback
     return ReadStoredInt(store, key).value_or(fallback);
 }
 
+int ReadStoredCount(const KeyValueStore& store, std::string_view key, int low, int high, int fallback) {
+    int value = ReadStoredInt(store, key, fallback);
+    if (value >= low && value <= high) return value;
+    int kept = value < low ? low : high;
+    Log::Write("Save: \"", key, "\" holds ", value, ", outside ", low, " to ", high, "; read as ", kept);
+    return kept;
+}
+
+float ReadStoredSeconds(const KeyValueStore& store, std::string_view key, float maxSeconds) {
+    std::optional<KeyValueStore::Entry> e = store.Get(key);
+    if (!e) return 0.0f;
+    if (e->type != KeyValueStore::Type::Float) {
+        Log::Write("Save: \"", key, "\" holds ", TypeName(e->type), ", not a float of seconds; read as 0");
+        return 0.0f;
+    }
+    float seconds = static_cast<float>(e->floatValue);
+    if (seconds == 0.0f) return 0.0f;
+    if (!std::isfinite(seconds) || !(seconds > 0.0f)) {
+        Log::Write("Save: \"", key, "\" holds ", seconds, ", which is no time left; read as 0");
+        return 0.0f;
+    }
+    if (seconds > maxSeconds) {
+        Log::Write("Save: \"", key, "\" holds ", seconds, " s, more than the ", maxSeconds,
+                   " s a timer is kept; read as ", maxSeconds);
+        return maxSeconds;
+    }
+    return seconds;
+}
+
 std::optional<double> ReadStoredAmount(const KeyValueStore& store, std::string_view key,
                                        const NumberConventions& conventions) {
     std::optional<KeyValueStore::Entry> e = store.Get(key);

@@ -30,6 +30,16 @@ std::optional<int> ReadStoredInt(const KeyValueStore& store, std::string_view ke
 // The same with `fallback` for a missing key.
 int ReadStoredInt(const KeyValueStore& store, std::string_view key, int fallback);
 
+// A stored counter read as ReadStoredInt reads it (`fallback` when missing), then kept within
+// [low, high]: a value outside is logged and read as the nearest end, so a damaged count can
+// neither overflow the next increment nor index past a list.
+int ReadStoredCount(const KeyValueStore& store, std::string_view key, int low, int high, int fallback);
+
+// A stored float of seconds left (a boost timer): missing, not a float, not finite or not above 0
+// reads as 0 (logged unless missing or exactly 0); above `maxSeconds` as `maxSeconds` (logged), so no
+// stored timer runs for ever or overflows a conversion to ticks.
+float ReadStoredSeconds(const KeyValueStore& store, std::string_view key, float maxSeconds);
+
 // An amount kept as text (coins, level points): nullopt when the key is missing; an int or float
 // key reads as its value (logged); text that is no number, a non-finite or a negative amount is
 // logged and reads as 0, as an amount in play is never any of these.

@@ -13,6 +13,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/config/SimpleVersion.h"
 #include "game/core/RewardsOwed.h"
+#include "game/core/StoredNumber.h"
 #include "game/events/EventBoxHelpers.h"
 #include "game/events/MagnetMerge.h"
 #include "game/events/RoundBoosterHandler.h"
@@ -206,7 +207,9 @@ const EventBoxTemplate* BoxesSpawner::GetBox(EventType ev) {
 
 int BoxesSpawner::SequencePosition() const {
     KeyValueStore* store = const_cast<BoxesSpawner*>(this)->services().store;
-    return store ? store->GetInt(kRoundBoosterNumberKey) : 0;
+    // 0 to 2 name the next of the first three boosters, 3 says the three have come; a damaged
+    // position (a negative one would never reach the sequence again) is kept within that.
+    return store ? ReadStoredCount(*store, kRoundBoosterNumberKey, 0, 3, 0) : 0;
 }
 
 void BoxesSpawner::Advance(int n) {

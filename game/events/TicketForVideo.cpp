@@ -5,11 +5,13 @@
 #include <chrono>
 
 #include "engine/Clock.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
 #include "game/board/SoundManager.h"
-#include "game/core/StoredDeadline.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 #include "game/events/ClaimTicketsEffect.h"
 
@@ -37,7 +39,7 @@ void TicketForVideo::Start() {
 void TicketForVideo::Init() {
     std::optional<std::int64_t> stored = LoadStoredDeadline(services(), kLockKey, "TicketForVideo");
     if (!stored) {
-        availableTickets = TICKETS_LIMIT;
+        availableTickets = StoredLeft();
         ShowCount();
         return;
     }
@@ -51,11 +53,24 @@ void TicketForVideo::Init() {
         Lock();
 }
 
+int TicketForVideo::StoredLeft() const {
+    KeyValueStore* store = services().store;
+    if (!store || !store->HasKey(kLeftKey)) return TICKETS_LIMIT;
+    std::optional<KeyValueStore::Entry> entry = store->Get(kLeftKey);
+    if (entry && entry->type == KeyValueStore::Type::Int && entry->intValue >= 1 &&
+        entry->intValue <= TICKETS_LIMIT)
+        return static_cast<int>(entry->intValue);
+    Log::Write("TicketForVideo: stored \"", kLeftKey, "\" is no count from 1 to ", TICKETS_LIMIT, "; ",
+               TICKETS_LIMIT, " videos are left");
+    return TICKETS_LIMIT;
+}
+
 void TicketForVideo::Unlock() {
     SetShown(icon, true);
     SetShown(ticketsCount, true);
     SetShown(watchButton, true);
     availableTickets = TICKETS_LIMIT;
+    if (KeyValueStore* store = services().store; store && store->HasKey(kLeftKey)) store->DeleteKey(kLeftKey);
     if (watchButtonImg && greenSpr != 0) watchButtonImg->sprite = greenSpr;
     if (timerText) timerText->SetText("");
     shownSeconds_ = -1;
@@ -91,9 +106,19 @@ void TicketForVideo::OnVideoWatched() {
     availableTickets = std::max(0, availableTickets - 1);
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::OpenGiftPanel);
     ShowCount();
-    if (availableTickets > 0) return;
+    KeyValueStore* store = services().store;
+    if (availableTickets > 0) {
+        if (store) store->SetInt(kLeftKey, availableTickets);
+        return;
+    }
+    // The lock and the spent count land together: a kill between them never gives 5 videos back.
     timeToAllowUserWatchVideoForTicket = NowTicks() + kLockTicks;
+    if (store) store->BeginBatch();
     StoreDeadline(services(), kLockKey, timeToAllowUserWatchVideoForTicket);
+    if (store) {
+        store->DeleteKey(kLeftKey);
+        store->CommitBatch();
+    }
     Lock();
 }
 

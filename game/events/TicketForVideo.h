@@ -11,13 +11,16 @@ class Label;
 
 // A ticket for each rewarded video, up to 5; the fifth locks the offer for 3 hours. The lock's end
 // is stored under "TimeToAllowUserWatchVideoForTicket", so it holds across restarts, and a stored
-// end further ahead than 3 hours (a clock moved back) is brought back to 3 hours. The count of
-// videos left is not stored: a restart before the lock gives 5 again.
+// end further ahead than 3 hours (a clock moved back past what the clock guard holds) is brought
+// back to 3 hours. The count of videos left is stored too ("TicketVideosLeft"), so a restart before
+// the lock does not give 5 again.
 class TicketForVideo : public Component {
   public:
     static constexpr int TICKETS_LIMIT = 5;
     static constexpr int HOURS_TO_ALLOW_WATCH_AGAIN = 3;
     static constexpr const char* kLockKey = "TimeToAllowUserWatchVideoForTicket";
+    // Videos left before the lock, stored at each video (1 to 5; anything else reads as 5).
+    static constexpr const char* kLeftKey = "TicketVideosLeft";
     // Seconds after creation before the lock is read.
     static constexpr float kInitDelaySeconds = 0.5f;
 
@@ -56,6 +59,8 @@ class TicketForVideo : public Component {
   private:
     std::int64_t NowTicks() const;
     void Unlock();
+    // The stored count of videos left, 5 when none (or no readable one) is stored.
+    int StoredLeft() const;
     void Lock();
     void ShowCount();
     void ShowTimeLeft(std::int64_t leftTicks);

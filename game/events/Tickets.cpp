@@ -15,7 +15,7 @@
 #include "game/ads/VideoButtonsState.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
-#include "game/core/StoredDeadline.h"
+#include "game/core/ClockGuard.h"
 #include "game/core/Utilities.h"
 #include "game/events/ClaimTicketsEffect.h"
 
@@ -54,6 +54,10 @@ void Tickets::Start() {
     if (stored < 0) {
         Log::Write("Tickets: stored balance ", stored, " is negative; it reads as 0");
         stored = 0;
+    } else if (stored > kMaxStoredTickets) {
+        Log::Write("Tickets: stored balance ", stored, " is more than ", kMaxStoredTickets, "; it reads as ",
+                   kMaxStoredTickets);
+        stored = kMaxStoredTickets;
     }
     ticketsCount = stored;
     ShowBalance();

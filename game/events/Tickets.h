@@ -29,6 +29,8 @@ class Tickets : public Component {
     static constexpr const char* kCountKey = "TicketsCount";
     // Tickets one claim gives.
     static constexpr int kClaimTickets = 5;
+    // The most a stored balance is read as (the developer panel's own limit); more is damage.
+    static constexpr int kMaxStoredTickets = 1'000'000;
     // The best tier that shows the tickets entry once passed (tier 4 and up).
     static constexpr int kEntryAfterTier = 3;
 

@@ -8,6 +8,7 @@
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
+#include "game/core/StoredNumber.h"
 #include "game/core/Utilities.h"
 
 namespace mf {
@@ -33,14 +34,10 @@ void TimedTicketBoost::Start() {
         owed->SetDeliverer(TimerKey(), [self](const Reward& reward) {
             if (TimedTicketBoost* b = self.Get()) b->Deliver(reward);
         });
-    float stored = services().store ? services().store->GetFloat(TimerKey()) : 0.0f;
-    if (std::isfinite(stored) && stored > 0) {
-        StartEffect(stored);
-    } else if (stored != 0) {
-        // A timer that is not a finite positive number would never run out.
-        Log::Write(TypeName(), ": stored \"", TimerKey(), "\" ", stored,
-                   " is no time left; the boost stays off");
-    }
+    // A timer that is no finite positive number, or absurdly long, would never run out.
+    float stored =
+        services().store ? ReadStoredSeconds(*services().store, TimerKey(), kMaxStoredSeconds) : 0.0f;
+    if (stored > 0) StartEffect(stored);
     if (!isActivated) ShowStopped();
 }
 

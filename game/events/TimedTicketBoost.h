@@ -20,6 +20,9 @@ class TimedTicketBoost : public TicketsBoost {
   public:
     // Seconds one purchase gives.
     float duration = 300;
+    // The longest time left a stored timer is read with (a week: far more than any run of
+    // purchases stacks); a longer one is damage, and is read as this.
+    static constexpr float kMaxStoredSeconds = 7 * 86400.0f;
     // The boost runs.
     bool isActivated = false;
     // Seconds left while it runs.

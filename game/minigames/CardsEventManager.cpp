@@ -16,6 +16,7 @@
 #include "game/board/Cell.h"
 #include "game/board/SoundManager.h"
 #include "game/core/RewardsOwed.h"
+#include "game/core/StoredNumber.h"
 #include "game/core/Utilities.h"
 #include "game/events/RoundBoosterHandler.h"
 #include "game/minigames/BoardBox.h"
@@ -223,7 +224,7 @@ void CardsEventManager::OpenBox() {
         store->SetString(kTimeKey,
                          EncodeStoredDateTime(services().clock->NowLocalTicks(), *services().clock));
     StartBobbing();
-    int count = (store ? store->GetInt(kCountKey) : 0) + 1;
+    int count = (store ? ReadStoredCount(*store, kCountKey, 0, kMaxStoredCount, 0) : 0) + 1;
     if (store) store->SetInt(kCountKey, count);
     if (AnalyticsSdk* sdk = services().appEvents) {
         sdk->Track("card_event", {{"count", static_cast<std::int64_t>(count)}});

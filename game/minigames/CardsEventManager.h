@@ -32,6 +32,8 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     // was dropped and not opened yet (so a restart drops it again).
     static constexpr const char* kTimeKey = "CardEventTime";
     static constexpr const char* kCountKey = "CardEventsCount";
+    // The most a stored count of openings is read as; more is damage (and would overflow the next).
+    static constexpr int kMaxStoredCount = 1'000'000;
     static constexpr const char* kBoxDueKey = "CardEventBoxDue";
     static constexpr int kCards = 6;
     // Real seconds of the double drop chance and of the power-up.

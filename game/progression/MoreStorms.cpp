@@ -3,13 +3,15 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "game/core/StoredNumber.h"
 
 namespace mf {
 
 void MoreStorms::LoadLevel() {
     UpgradeBase::LoadLevel();
     KeyValueStore* store = services().store;
-    passedStormsCount = store ? store->GetInt("PassedStormsCount", 0) : 0;
+    // A negative count would make the wait between storms 0: a storm every frame.
+    passedStormsCount = store ? ReadStoredCount(*store, "PassedStormsCount", 0, 1'000'000, 0) : 0;
 }
 
 float MoreStorms::GetTimeBetweenStorms() const {

@@ -10,6 +10,7 @@
 #include "game/board/GameManager.h"
 #include "game/board/MinionsManager.h"
 #include "game/board/SoundManager.h"
+#include "game/events/GiftBox.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/WatchToGetMinionFromShop.h"
 #include "game/shell/TutorialManager.h"
@@ -37,6 +38,7 @@ void Shop::OnClick_Shop() {
     PlayCue(Sounds::OpenPanel);
     if (GameManager::Instance) CheckBuyButtonsTransparancy(GameManager::Instance->TotalCoins);
     if (WatchToGetMinionFromShop::Instance) WatchToGetMinionFromShop::Instance->OnClick_OnShopOpen();
+    if (GiftBox::Instance) GiftBox::Instance->OnShopOpen();
     // The list opens where the player can act: at the best row within reach, not where it was left.
     ScrollToRow(BestRowToBuy());
     if (TutorialManager::Instance && TutorialManager::Instance->currentStep == TutorialStep::OpenTheShop)

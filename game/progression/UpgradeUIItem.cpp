@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/ads/AdsManager.h"
 #include "game/board/GameManager.h"
 #include "game/board/SoundManager.h"
 #include "game/config/SimpleVersion.h"
+#include "game/core/Save.h"
 #include "game/core/Utilities.h"
 #include "game/progression/BuyingFactor.h"
 #include "game/progression/LevelsManager.h"
@@ -87,6 +89,11 @@ double UpgradeUIItem::CoinsToNextUpgrade() const {
 bool UpgradeUIItem::BuyOnce() {
     if (!upgrade || !upgrade->CanBuyMore() || !EnoughCoinsToMakeUpgrade()) return false;
     double price = upgrade->NextPrice();
+    // The level and the wallet that paid for it land in one batch, or neither does: a kill right
+    // after a purchase must not keep the level and give the coins back.
+    KeyValueStore* store = services().store;
+    const bool withWallet = store && (!Save::Instance || Save::Instance->CanSave);
+    if (withWallet) store->BeginBatch();
     if (GameManager* gm = GameManager::Instance) {
         if (currency == Currency::Gems)
             gm->AddGems(-price);
@@ -94,6 +101,11 @@ bool UpgradeUIItem::BuyOnce() {
             gm->AddCoins(-price);
     }
     upgrade->OnUpgradeBought();
+    if (withWallet) {
+        Save::StoreWallet(*store);
+        if (!store->CommitBatch())
+            Log::Line("UpgradeUIItem: the store refused the purchase; nothing of it is saved");
+    }
     if (UpgradesManager::Instance) UpgradesManager::Instance->UpdateUpgradesUI();
     PlayCue(Sounds::OnMinionBuy);
     if (isOfflineProduction && offlinePercents) offlinePercents->OnLevelUp(upgrade->CurrentLevel);

@@ -19,6 +19,7 @@
 #include "game/board/MinionsManager.h"
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
+#include "game/protocol/DailyRewardOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EventBoxesOps.h"
 #include "game/protocol/MinigamesOps.h"
@@ -249,6 +250,7 @@ json BotOp(GameApp& app, const json& command) {
             tally.videos += TakeScreenBonuses(scene, kBotPointer);
             PlayMinigames(scene, kBotPointer);
             PlayEventBoxes(scene, kBotPointer);
+            if (ran % 40 == 20) PlayDailyReward(scene, kBotPointer);
         }
         for (long i = 0; i < kFramesPerMove && ran < total && app.running(); ++i, ++ran)
             app.Frame(kFrameSeconds);

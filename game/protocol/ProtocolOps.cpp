@@ -1,5 +1,6 @@
 #include "game/protocol/ProtocolOps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -21,7 +22,10 @@
 #include "game/progression/MinionItem.h"
 #include "game/progression/Shop.h"
 #include "game/protocol/AdsBoostOps.h"
+#include "game/protocol/ConfigOps.h"
+
 #include "game/protocol/AlbumOps.h"
+#include "game/protocol/DailyRewardOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EffectsOps.h"
 #include "game/protocol/EventBoxesOps.h"
@@ -169,10 +173,13 @@ json StateOp(GameApp& app, const json& /*command*/) {
     s["prestige"] = PrestigeState();
     s["tutorial"] = TutorialState();
     s["simpleVersion"] = SimpleVersionState();
+    s["config"] = ConfigState();
     AddMinigamesState(s);
     AddEventBoxesState(s);
     AddEffectsState(s);
     AddShellState(app.scene(), s);
+
+    AddDailyRewardState(s);
     AddAlbumState(s);
     json panels = json::array();
     if (UIManager::Instance)
@@ -225,12 +232,40 @@ json CheatOp(GameApp& app, const json& command) {
     MinionsManager* mm = MinionsManager::Instance;
     if (!gm || !mm || !Map::Instance) return Error("the main scene is not running");
     (void)app;
-    // Everything is checked before anything changes, so a bad key changes nothing.
+    // Everything is checked before anything changes, so a bad key changes nothing; a key the panel
+    // does not know (a typo) is refused rather than ignored with ok:true.
+    static constexpr std::string_view kCheatKeys[] = {"op",
+                                                      "coins",
+                                                      "gems",
+                                                      "gold",
+                                                      "stars",
+                                                      "tutorial",
+                                                      "level",
+                                                      "spawn",
+                                                      "upgrade",
+                                                      "tickets",
+                                                      "pinata",
+                                                      "eventBoxes",
+                                                      "lockedCellVideos",
+                                                      "forgetTutorialStep",
+                                                      "dailyReward",
+                                                      "rewardBoxes",
+                                                      "bestTier",
+                                                      "achievement",
+                                                      "pickABox"};
+    for (const auto& [key, value] : command.items()) {
+        (void)value;
+        if (std::find(std::begin(kCheatKeys), std::end(kCheatKeys), key) == std::end(kCheatKeys))
+            return Error("cheat: unknown key \"" + key + "\"");
+    }
     std::optional<double> coins, gems;
     if (std::string error = ReadWalletAmount(command, "coins", kMaxCheatCoins, coins); !error.empty())
         return Error(error);
     if (std::string error = ReadWalletAmount(command, "gems", kMaxCheatGems, gems); !error.empty())
         return Error(error);
+    // Gems are counted whole: a fraction would be stored as no count the game ever makes.
+    if (gems && *gems != std::floor(*gems))
+        return Error("\"gems\" sets the amount: a whole number from 0 to 2147483647");
     struct Whole {
         const char* key;
         long long low, high;
@@ -255,6 +290,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string bonuses = CheckScreenBonusesCheat(command); !bonuses.empty()) return Error(bonuses);
     if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
+    if (std::string daily = CheckDailyRewardCheat(command); !daily.empty()) return Error(daily);
     if (std::string album = CheckAlbumCheat(command); !album.empty()) return Error(album);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
@@ -310,6 +346,8 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyScreenBonusesCheat(command);
     ApplyPrestigeCheat(command);
     ApplyShellCheat(command);
+
+    ApplyDailyRewardCheat(command);
     ApplyAlbumCheat(command);
     return json{{"ok", true}};
 }

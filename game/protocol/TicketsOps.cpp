@@ -18,7 +18,7 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr long long kMaxCheatTickets = 1'000'000;
+constexpr long long kMaxCheatTickets = Tickets::kMaxStoredTickets;
 
 template <class T>
 T* OnTickets() {

@@ -62,7 +62,7 @@ Achievement BuiltIn(AchievementsEnum type) {
                                                        {3, 15, 60},
                                                        {2000, 200000, 20000000},
                                                        "Open",
-                                                       "event boxes"},
+                                                       "boxes on the board"},
                                                       {{"Mystery Hero", "Lucky Picker", "Fortune Hero"},
                                                        {3, 10, 30},
                                                        {5000, 500000, 50000000},

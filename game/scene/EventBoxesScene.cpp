@@ -1,4 +1,5 @@
 #include "game/scene/EventBoxesScene.h"
+#include "game/config/ConfigKeys.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -445,17 +446,29 @@ EventBoxesContent LoadEventBoxesContent(const std::filesystem::path& contentDir)
     }
     ReadNumber(j, "DestroyBoxTimer", c.destroyBoxTimer, 1, 3600);
     if (j.contains("WeaponsBoxSpawner")) {
-        ReadNumber(j["WeaponsBoxSpawner"], "FirstDropTime", c.weaponsFirstDropTime, 0, 86400);
-        ReadNumber(j["WeaponsBoxSpawner"], "Frequency", c.weaponsFrequency, 1, 86400);
+        ReadNumber(j["WeaponsBoxSpawner"], "FirstDropTime", c.weaponsFirstDropTime,
+                   static_cast<float>(ConfigRanges::kDelaySeconds.low),
+                   static_cast<float>(ConfigRanges::kDelaySeconds.high));
+        ReadNumber(j["WeaponsBoxSpawner"], "Frequency", c.weaponsFrequency,
+                   static_cast<float>(ConfigRanges::kPauseSeconds.low),
+                   static_cast<float>(ConfigRanges::kPauseSeconds.high));
     }
     if (j.contains("DiscoBombSpawner"))
-        ReadNumber(j["DiscoBombSpawner"], "Frequency", c.discoFrequency, 1, 86400);
+        ReadNumber(j["DiscoBombSpawner"], "Frequency", c.discoFrequency,
+                   static_cast<float>(ConfigRanges::kPauseSeconds.low),
+                   static_cast<float>(ConfigRanges::kPauseSeconds.high));
     if (j.contains("BoxesSpawner")) {
         const json& b = j["BoxesSpawner"];
-        ReadNumber(b, "SpawnBoxMinSec", c.spawnBoxMinSec, 1, 86400);
-        ReadNumber(b, "SpawnBoxMaxSec", c.spawnBoxMaxSec, c.spawnBoxMinSec, 86400);
-        ReadNumber(b, "SimpleVersionRoundBoostersFrequency", c.roundBoostersFrequency, 1, 86400);
-        ReadNumber(b, "SimpleVersionRoundBoostersDuration", c.roundBoosterDuration, 1, 86400);
+        ReadNumber(b, "SpawnBoxMinSec", c.spawnBoxMinSec, static_cast<float>(ConfigRanges::kPauseSeconds.low),
+                   static_cast<float>(ConfigRanges::kPauseSeconds.high));
+        ReadNumber(b, "SpawnBoxMaxSec", c.spawnBoxMaxSec, c.spawnBoxMinSec,
+                   static_cast<float>(ConfigRanges::kPauseSeconds.high));
+        ReadNumber(b, "SimpleVersionRoundBoostersFrequency", c.roundBoostersFrequency,
+                   static_cast<float>(ConfigRanges::kPauseSeconds.low),
+                   static_cast<float>(ConfigRanges::kPauseSeconds.high));
+        ReadNumber(b, "SimpleVersionRoundBoostersDuration", c.roundBoosterDuration,
+                   static_cast<float>(ConfigRanges::kPauseSeconds.low),
+                   static_cast<float>(ConfigRanges::kPauseSeconds.high));
     }
     if (j.contains("TwoInOneBoxSpawner")) {
         const json& t = j["TwoInOneBoxSpawner"];

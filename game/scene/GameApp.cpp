@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <random>
 
 #include "engine/CurlHttpClient.h"
 #include "engine/Log.h"
@@ -88,6 +89,7 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 out.errors.push_back("--seed needs a whole number, not '" + v + "'");
             } else {
                 out.options.seed = seed;
+                out.options.seedGiven = true;
             }
         } else if (IsOption(a, "--now")) {
             if (!TakeValue(args, i, "--now", out.options.now))
@@ -98,6 +100,14 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (IsOption(a, "--content-dir")) {
             if (!TakeValue(args, i, "--content-dir", out.options.contentDir))
                 out.errors.push_back("--content-dir needs a folder");
+        } else if (IsOption(a, "--config-url")) {
+            if (!TakeValue(args, i, "--config-url", v) || v.empty()) {
+                out.errors.push_back("--config-url needs the served configuration's https address");
+            } else if (std::string problem = HttpRequestProblem(HttpRequest{"GET", v}); !problem.empty()) {
+                out.errors.push_back("--config-url '" + UrlForLog(v) + "': " + problem);
+            } else {
+                out.options.configUrl = v;
+            }
         } else if (IsOption(a, "--ads")) {
             if (!TakeValue(args, i, "--ads", v) || (v != "fill" && v != "nofill")) {
                 out.errors.push_back("--ads takes fill or nofill");
@@ -160,7 +170,7 @@ void GameApp::Start() {
     if (!audio_) SetAudio(std::make_unique<NullAudio>());
     StartClock();
     OpenStore();
-    http_ = std::make_unique<CurlHttpClient>();
+    http_ = std::make_unique<RecordingHttpClient>(std::make_unique<CurlHttpClient>());
     if (options_.realClock) {
         shell_ = std::make_unique<XdgShell>();
     } else {
@@ -175,7 +185,7 @@ void GameApp::Start() {
     services_.appEvents = appEvents_.get();
     services_.ads = &ads_;
     services_.audio = audio_.get();
-    services_.clock = clock_.get();
+    StartClockGuard();
     services_.http = http_.get();
     services_.shell = shell_.get();
     services_.dataDir = options_.dataDir;
@@ -207,6 +217,11 @@ void GameApp::StartClock() {
     clock_ = std::move(test);
 }
 
+void GameApp::StartClockGuard() {
+    clockGuard_ = std::make_unique<ClockGuard>(*clock_, store_.get());
+    services_.clock = clockGuard_.get();
+}
+
 void GameApp::OpenStore() {
     services_.store = nullptr;
     services_.notifications = nullptr;
@@ -234,6 +249,24 @@ void GameApp::BuildScene() {
     MainSceneContent content = LoadMainSceneContent(options_.contentDir);
     content.showTestPanel = options_.devPanel;
     content.simpleVersion = !options_.fullVersion;
+    content.config.url = options_.configUrl;
+    content.config.timeoutSeconds = options_.configTimeoutSeconds;
+    if (!options_.configUrl.empty() && services_.store && services_.store->GetInt("SimpleVersion", 0) == 1) {
+        // A served switch turned the simple version on in an earlier run; it stays on.
+        content.simpleVersion = true;
+    }
+    // A cohort draw repeats under --seed; otherwise every install draws its own.
+    content.config.drawSeed =
+        options_.seedGiven
+            ? options_.seed ^ 0x2545f4914f6cdd1dULL
+            : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    content.config.carried = std::move(carriedConfig_);
+    carriedConfig_.reset();
+    content.config.requestSimpleScene = [this](ConfigHandOff handOff) {
+        simpleSceneRequest_ = std::move(handOff);
+    };
+
+    content.networkRequests = options_.realClock;
     BuildMainScene(*scene_, content);
 }
 
@@ -246,12 +279,25 @@ void GameApp::Frame(float seconds) {
     QuitIfRequested();
     if (!scene_) return;
     if (testClock_) testClock_->Advance(seconds);
+    clockGuard_->Frame(seconds);
     http_->Poll();
     ads_.Update(seconds);
     adAnalytics_->Update();
     appEvents_->Update();
     scene_->Frame(seconds);
+    SwitchSceneIfRequested();
     QuitIfRequested();
+}
+
+void GameApp::SwitchSceneIfRequested() {
+    if (!simpleSceneRequest_) return;
+    carriedConfig_ = std::move(simpleSceneRequest_);
+    simpleSceneRequest_.reset();
+    // The old scene saves as it goes; the new one reads the store back and, the switch being stored,
+    // is built as the simple version.
+    if (scene_) scene_->ApplicationPause(true);
+    TearDownScene();
+    BuildScene();
 }
 
 void GameApp::QuitIfRequested() {
@@ -262,6 +308,7 @@ void GameApp::QuitIfRequested() {
 
 void GameApp::Background() {
     if (scene_) scene_->ApplicationPause(true);
+    if (clockGuard_) clockGuard_->Persist(true);
 }
 
 void GameApp::Foreground() {
@@ -271,15 +318,20 @@ void GameApp::Foreground() {
 void GameApp::Quit() {
     if (!scene_) return;
     scene_->ApplicationQuit();
+    if (clockGuard_) clockGuard_->Persist(true);
     TearDownScene();
 }
 
 void GameApp::Restart() {
+    simpleSceneRequest_.reset();
+    carriedConfig_.reset();
     // The system kills a backgrounded app: it hears the pause, never the quit.
     if (scene_) scene_->ApplicationPause(true);
+    if (clockGuard_) clockGuard_->Persist(true);
     TearDownScene();
-    // A new process reads the store back from disk.
+    // A new process reads the store back from disk, and its clock guard the highest time stored.
     if (!options_.dataDir.empty()) OpenStore();
+    StartClockGuard();
     BuildScene();
 }
 

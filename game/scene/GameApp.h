@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/AdNetwork.h"
@@ -14,10 +15,13 @@
 #include "engine/LocalNotifications.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
+#include "engine/RecordingHttpClient.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/Shell.h"
 #include "engine/Sprites.h"
+#include "game/config/Config.h"
+#include "game/core/ClockGuard.h"
 
 namespace mf {
 
@@ -25,6 +29,7 @@ namespace mf {
 struct AppOptions {
     std::string dataDir;                  // where the store and the SDK files live; empty: memory only
     std::uint64_t seed = 1;               // the random source's seed
+    bool seedGiven = false;               // --seed was given: the cohort draw repeats too
     bool realClock = false;               // the window: the wall clock and the real browser opener; headless:
                                           // a test clock moved by frames and a shell that only records
     std::string now;                      // device clock start, local time "2026-12-23T10:00:00" (headless)
@@ -36,8 +41,10 @@ struct AppOptions {
     bool devPanel = false;     // shows the developer test panel on the main screen
     bool verbose = false;      // the game's running commentary reaches the terminal too
     bool fullVersion = false;  // the simple-version switch off (developers: the full version's prestiges)
-    int tutorialStep = -1;     // --tutorial N: a store that has no tutorial step starts at step N (tests,
-                               // demos: 9 is a finished game); -1: a new player meets the tutorial
+    std::string configUrl;     // the served configuration (--config-url); empty: nothing fetched
+    double configTimeoutSeconds = 10;  // the configuration fetch's whole time limit
+    int tutorialStep = -1;  // --tutorial N: a store that has no tutorial step starts at step N (tests,
+                            // demos: 9 is a finished game); -1: a new player meets the tutorial
 };
 
 // Reads the command-line options shared by the window and the headless driver. Unknown options
@@ -84,8 +91,12 @@ class GameApp {
     AdNetwork& ads() { return ads_; }
     DeviceInfo& device() { return device_; }
     KeyValueStore& store() { return *store_; }
+    // The network as the game reaches it: every request made is kept for the `net` op.
+    RecordingHttpClient& http() { return *http_; }
     // The device clock when it is the test clock (headless), else null.
     TestClock* testClock() { return testClock_; }
+    // The guard every wait reads the device clock through (services().clock); null before Start.
+    ClockGuard* clockGuard() { return clockGuard_.get(); }
     // The recording audio backend, when the app runs without sound (headless and tests).
     NullAudio* nullAudio() { return nullAudio_; }
     // Replaces the audio backend (the window's SDL_mixer); before Start.
@@ -102,8 +113,12 @@ class GameApp {
     void TearDownScene();
     void OpenStore();
     void StartClock();
+    // Puts the clock guard over the device clock, reading its highest time from the store.
+    void StartClockGuard();
     // Quits when the game has asked for it.
     void QuitIfRequested();
+    // Replaces the main scene with the simple one when the configuration asked for it.
+    void SwitchSceneIfRequested();
 
     AppOptions options_;
     Services services_;
@@ -120,11 +135,15 @@ class GameApp {
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Clock> clock_;
     TestClock* testClock_ = nullptr;
-    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<ClockGuard> clockGuard_;
+    std::unique_ptr<RecordingHttpClient> http_;
     std::unique_ptr<Shell> shell_;
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Scene> scene_;
     bool quitRequested_ = false;
+    // A configuration read by a scene that the simple one is to replace, and the one handed over.
+    std::optional<ConfigHandOff> simpleSceneRequest_;
+    std::optional<ConfigHandOff> carriedConfig_;
     bool logFileOpen_ = false;
 };
 

@@ -48,6 +48,7 @@
 #include "game/scene/LevelsScene.h"
 #include "game/scene/MinigamesScene.h"
 #include "game/scene/PrestigeScene.h"
+#include "game/scene/RewardBoxesScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/ScreenBonusesScene.h"
 #include "game/scene/ShopScene.h"
@@ -590,6 +591,8 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     PrestigeObjects prestige = BuildPrestigeScene(scene, *canvas, content.contentDir);
     BuildMinigamesScene(scene, *canvas, content.contentDir, effects);
     BuildEventBoxesScene(scene, *canvas, LoadEventBoxesContent(content.contentDir));
+    BuildRewardBoxesScene(scene, *canvas, LoadRewardBoxesContent(content.contentDir),
+                          content.networkRequests);
     // The cards' free prestige shows on the prestige panel's video button.
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
@@ -605,6 +608,9 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     if (bonuses.tapLayer) bonuses.tapLayer->SetAsLastSibling();
     ui->DisplayTotalCoins(0);
     BuildSave(scene);
+    ConfigSceneSettings config = content.config;
+    config.fullVersion = !content.simpleVersion;
+    BuildConfigScene(scene, *canvas, std::move(config));
 }
 
 }  // namespace mf

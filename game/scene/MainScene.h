@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "game/scene/ConfigScene.h"
 
 namespace mf {
 
@@ -32,6 +33,11 @@ struct MainSceneContent {
     bool showTestPanel = false;
     // The simple version is on unless the developer option asks for the full game.
     bool simpleVersion = true;
+    // The remote configuration's settings and hooks.
+    ConfigSceneSettings config;
+
+    // The platform may ask real servers (the window); headless, the device options answer instead.
+    bool networkRequests = false;
     // Where the other content files of the scene's parts are read from.
     std::filesystem::path contentDir = std::filesystem::path(MF_SOURCE_DIR) / "content";
 

@@ -7,6 +7,9 @@
 #include "game/core/RemoveSavesAndExit.h"
 #include "game/core/Save.h"
 #include "game/core/StoreNotice.h"
+#include "game/events/CoinsBox.h"
+#include "game/events/GiftBox.h"
+#include "game/events/MysteryBox.h"
 #include "game/progression/LevelSystem.h"
 #include "game/progression/LevelsManager.h"
 #include "game/progression/Shop.h"
@@ -57,6 +60,17 @@ void BuildSave(Scene& scene) {
     // The old save file's purchase counts go to the shop's rows.
     save->importHooks.SetShopPurchaseCount = [](std::size_t item, int count) {
         if (Shop::Instance) Shop::Instance->SetPurchaseCount(item, count);
+    };
+    // The import starts the reward boxes as a load does (they also start on their own once their
+    // tier is passed).
+    save->importHooks.MysteryBoxStartTimer = [] {
+        if (MysteryBox::Instance) MysteryBox::Instance->StartTimer();
+    };
+    save->importHooks.CoinsBoxStartTimerWithDelay = [] {
+        if (CoinsBox::Instance) CoinsBox::Instance->StartTimerWithDelay();
+    };
+    save->importHooks.GiftBoxStartIfAvailable = [] {
+        if (GiftBox::Instance) GiftBox::Instance->StartIfAvailable();
     };
     // Its achievements go to the achievements, which store them as their own.
     save->importHooks.SetAchievementLevel = [](std::size_t i, int level) {

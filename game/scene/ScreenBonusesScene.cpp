@@ -1,4 +1,5 @@
 #include "game/scene/ScreenBonusesScene.h"
+#include "game/config/ConfigKeys.h"
 
 #include "game/scene/SceneWidgets.h"
 
@@ -219,8 +220,10 @@ ScreenBonusesSettings ReadScreenBonusesSettings(const json& content, int cellCou
         return s;
     }
     ReadBool(content, "FlyingItem", "enabled", s.flyingItemEnabled);
-    ReadNumber(content, "FlyingItem", "frequency", s.flyingItemFrequency, 1, 86400);
-    ReadNumber(content, "FlyingItem", "speed", s.flyingItemSpeed, 0.01, 100);
+    ReadNumber(content, "FlyingItem", "frequency", s.flyingItemFrequency, ConfigRanges::kPauseSeconds.low,
+               ConfigRanges::kPauseSeconds.high);
+    ReadNumber(content, "FlyingItem", "speed", s.flyingItemSpeed, ConfigRanges::kFlyingSpeed.low,
+               ConfigRanges::kFlyingSpeed.high);
     if (const json* path = Field(content, "FlyingItem", "waypoints")) {
         std::vector<Vec2> points;
         bool ok = path->is_array() && path->size() >= 2;

@@ -1,4 +1,5 @@
 #include "game/scene/UpgradesScene.h"
+#include "game/config/ConfigKeys.h"
 
 #include <cmath>
 #include <fstream>
@@ -200,7 +201,8 @@ void ReadValues(const json& entry, std::string_view key, int position, UpgradeVa
             out = d;
     };
     number("BasePrice", v.BasePrice, 1e-9, 1e300);
-    number("PriceMultiplier", v.PriceMultiplier, 1, 1e6);
+    number("PriceMultiplier", v.PriceMultiplier, ConfigRanges::kPriceFactor.low,
+           ConfigRanges::kPriceFactor.high);
     if (auto it = entry.find("MaxLevel"); it != entry.end()) {
         int bound = MaxLevelBound(position);
         if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > bound)
@@ -303,11 +305,14 @@ UpgradesSettings ReadUpgradesSettings(const json& content) {
             ReadValues(*it, key, position, s.values[static_cast<std::size_t>(position)]);
     }
     ReadSetting(content, "UpgradeForVideoIfNotEnoughCoins", "FeatureEnabled", s.notEnoughCoinsOffer, 0, 0);
-    ReadSetting(content, "UpgradeForVideoIfNotEnoughCoins", "FrequencySec", s.notEnoughCoinsFrequencySec, 0,
-                86400);
-    ReadSetting(content, "SuperUpgrade", "Frequency", s.superUpgradeFrequency, 0, 1000);
-    ReadSetting(content, "SuperUpgrade", "Chance", s.superUpgradeChance, 0, 100);
-    ReadSetting(content, "SuperUpgrade", "Power", s.superUpgradePower, 0, 1000);
+    ReadSetting(content, "UpgradeForVideoIfNotEnoughCoins", "FrequencySec", s.notEnoughCoinsFrequencySec,
+                ConfigRanges::kPauseSeconds.low, ConfigRanges::kPauseSeconds.high);
+    ReadSetting(content, "SuperUpgrade", "Frequency", s.superUpgradeFrequency, ConfigRanges::kEveryCount.low,
+                ConfigRanges::kEveryCount.high);
+    ReadSetting(content, "SuperUpgrade", "Chance", s.superUpgradeChance, ConfigRanges::kPercent.low,
+                ConfigRanges::kPercent.high);
+    ReadSetting(content, "SuperUpgrade", "Power", s.superUpgradePower, ConfigRanges::kSuperUpgradePower.low,
+                ConfigRanges::kSuperUpgradePower.high);
     ReadSetting(content, "UpgradeWeaponsFingerHelper", "featureEnabled", s.weaponsFingerHint, 0, 0);
     return s;
 }

@@ -20,6 +20,7 @@
 #include "game/boosts/UnlockCellForVideo.h"
 #include "game/config/SimpleVersion.h"
 #include "game/core/Save.h"
+#include "game/core/StoredNumber.h"
 #include "game/shell/TutorialAnimationPanel.h"
 
 namespace mf {
@@ -54,12 +55,35 @@ void TutorialManager::AwakeSingleton() {
         SetStep(TutorialStep::Welcome);
         return;
     }
-    int stored = store->GetInt(kStepKey);
+    int stored = 0;
+    bool damaged = store->TypeOf(kStepKey) != KeyValueStore::Type::Int;
+    if (!damaged) {
+        stored = store->GetInt(kStepKey);
+    } else {
+        // A step of another type (a float, a text, an empty value) is read as the other keys are:
+        // its value where it has one (logged). One without a value, or that reads as the welcome,
+        // is a new player's only when there is no saved game: a returning player with coins and
+        // pieces is never sent back to the first step.
+        std::optional<KeyValueStore::Entry> entry = store->Get(kStepKey);
+        bool hasValue = entry && (entry->type == KeyValueStore::Type::Float ||
+                                  ReadStoredNumber(entry->textValue, NumberConventions{}).has_value());
+        stored = ReadStoredInt(*store, kStepKey, 0);
+        if ((!hasValue || stored == static_cast<int>(TutorialStep::Welcome)) &&
+            Save::StoredGameExists(*store, services().dataDir)) {
+            Log::Write(
+                "TutorialManager: the stored step is no int and a saved game exists; the tutorial "
+                "counts as finished");
+            SetStep(TutorialStep::Finished);
+            return;
+        }
+    }
     if (stored < 0 || stored > static_cast<int>(TutorialStep::Finished)) {
         Log::Write("TutorialManager: stored step ", stored, " is no step; the tutorial counts as finished");
         SetStep(TutorialStep::Finished);
         return;
     }
+    // A damaged step is stored again as the int it was read as.
+    if (damaged) SetStep(static_cast<TutorialStep>(stored));
     currentStep = static_cast<TutorialStep>(stored);
 }
 

@@ -57,6 +57,8 @@ TEST(ProtocolInput, HostileLinesAndValuesAreRefusedWithAClearError) {
         {"absurd coins", R"({"op":"cheat","coins":1e308})", "\"coins\" sets the amount"},
         {"absurd gems", R"({"op":"cheat","gems":1e10})", "\"gems\" sets the amount"},
         {"coins as text", R"({"op":"cheat","coins":"lots"})", "\"coins\" sets the amount"},
+        {"fractional gems", R"({"op":"cheat","gems":2.5})", "\"gems\" sets the amount: a whole number"},
+        {"an unknown cheat key", R"({"op":"cheat","coinz":5})", "cheat: unknown key \"coinz\""},
     };
     ProtocolSession s;
     ASSERT_TRUE(s.Send(R"({"op":"cheat","spawn":{"tier":1,"cell":0},"coins":10})")["ok"].get<bool>());
@@ -78,9 +80,9 @@ TEST(ProtocolInput, HostileLinesAndValuesAreRefusedWithAClearError) {
 TEST(ProtocolInput, CheatSetsTheExactWalletAmount) {
     ProtocolSession s;
     ASSERT_TRUE(s.Send(R"({"op":"cheat","coins":1e93,"gems":2000000000})")["ok"].get<bool>());
-    ASSERT_TRUE(s.Send(R"({"op":"cheat","coins":2.5e7,"gems":12.5})")["ok"].get<bool>());
+    ASSERT_TRUE(s.Send(R"({"op":"cheat","coins":2.5e7,"gems":12})")["ok"].get<bool>());
     EXPECT_EQ(s.coins(), 2.5e7);
-    EXPECT_EQ(s.gems(), 12.5);
+    EXPECT_EQ(s.gems(), 12);
     ASSERT_TRUE(s.Send(R"({"op":"cheat","coins":0})")["ok"].get<bool>());
     EXPECT_EQ(s.coins(), 0);
 }

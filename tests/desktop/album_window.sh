@@ -87,7 +87,7 @@ back() {
 # --- the album -----------------------------------------------------------------------------------
 # The buttons show with the top groups, 2 s after the start.
 sleep 2.5
-tap 603 1026
+tap 400 1220
 # The first card, top left of the list: its plate beside the weapon.
 wait_for 205 1060 34495e is 20 || fail "the album button did not open the album's cards"
 keep album

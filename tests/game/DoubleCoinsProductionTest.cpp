@@ -224,12 +224,12 @@ TEST(DoubleCoinsProduction, ARestartDuringABoostResumesItWithItsTimerAndShine) {
     EXPECT_FALSE(boost.ButtonShine->activeSelf());
 }
 
-TEST(DoubleCoinsProduction, AClockSetBackADayBringsTheEndBackToTheCap) {
+TEST(DoubleCoinsProduction, AClockSetBackPastTheGuardsHoldBringsTheEndBackToTheCap) {
     BoostWorld w;
     w.boost().VideoWatchedCallback();
     w.Seconds(1);
-    // While running.
-    w.app().MoveClock(-86400);
+    // While running; three days back is past what the clock guard holds, so the clock is followed.
+    w.app().MoveClock(-3 * 86400);
     w.Frames(1);
     EXPECT_EQ(w.boost().timeToEffectEnd - w.now(), 120 * kMinute);
     EXPECT_EQ(w.StoredEnd(), w.Stored(w.boost().timeToEffectEnd));
@@ -238,7 +238,7 @@ TEST(DoubleCoinsProduction, AClockSetBackADayBringsTheEndBackToTheCap) {
 
     // While the app was closed.
     w.app().Background();
-    w.app().MoveClock(-86400);
+    w.app().MoveClock(-3 * 86400);
     w.app().Restart();
     w.Frames(1);
     EXPECT_TRUE(w.boost().isActivated);

@@ -15,6 +15,8 @@
 #include "game/board/Map.h"
 #include "game/board/Minion.h"
 #include "game/core/RewardsOwed.h"
+#include "game/core/Save.h"
+#include "game/core/StoredNumber.h"
 #include "game/events/BoxRewards.h"
 #include "game/events/BoxesSpawner.h"
 #include "game/events/DiscoBombManager.h"
@@ -550,6 +552,36 @@ TEST(RunningBoosters, ADoubleDropThatResumesDoesNotCopyTheBoardThatTheSavePutsBa
     ASSERT_TRUE(CardsEventManager::Instance->secondChanceActivated);
     w.Seconds(2);  // the cells from 12 up come a second later
     EXPECT_EQ(pieces(), 8);
+}
+
+}  // namespace
+}  // namespace mf
+
+namespace mf {
+namespace {
+
+TEST(RewardsOwed, AWalletStoredBetweenSavesTakesTheCoinsDeliveredAndTheRecordLetsGoOfThem) {
+    RewardsOwedWorld w;
+    w.Begin();
+    w.Seconds(4);
+    w.Background();
+    const double reward = CoinsBoxManager::RewardNow();
+    On<CoinsBoxManager>().OnVideoWatched();
+    w.Close();
+    w.Seconds(4);
+    ASSERT_EQ(w.owed().UnsavedCount(), 1);
+    // An upgrade bought stores the wallet with its level, between saves.
+    w.store().BeginBatch();
+    Save::StoreWallet(w.store());
+    ASSERT_TRUE(w.store().CommitBatch());
+    EXPECT_EQ(w.owed().UnsavedCount(), 0);
+    const double stored = *ReadStoredNumber(w.store().GetString("TotalCoins"), NumberConventions{});
+    // Killed now: the wallet holds the coins, and they are not paid a second time.
+    w.Crash();
+    w.Settle();
+    w.PastTheStart();
+    EXPECT_EQ(w.owed().DeliveredCount(), 0);
+    EXPECT_GE(stored, reward);
 }
 
 }  // namespace

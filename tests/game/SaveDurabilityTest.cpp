@@ -131,6 +131,21 @@ struct Snapshot {
     int weaponTier = 0;
     // Rewards the stored record owes (not part of the comparison: a grant writes it at once).
     int rewardsOwed = 0;
+    // Every upgrade's stored level ("Upgrade...Level"): a purchase stores its level together with
+    // the wallet that paid for it, between saves.
+    std::map<std::string, int> levels;
+
+    // The store after a kill holds this save whole, or this save's board with a purchase made
+    // after it: then the levels and the wallet have both moved on, never one without the other.
+    bool MatchesOrIsFollowedByAPurchase(const Snapshot& stored) const {
+        if (!exists || !stored.exists) return Matches(stored);
+        Snapshot sameWallet = stored;
+        sameWallet.coins = coins;
+        sameWallet.gems = gems;
+        if (!Matches(sameWallet)) return false;
+        bool walletMoved = coins != stored.coins || gems != stored.gems;
+        return walletMoved == (levels != stored.levels);
+    }
 
     bool Matches(const Snapshot& stored) const {
         if (exists != stored.exists) return false;
@@ -153,6 +168,10 @@ struct Snapshot {
     }
 };
 
+bool IsUpgradeLevelKey(const std::string& key) {
+    return key.rfind("Upgrade", 0) == 0 && key.size() > 12 && key.compare(key.size() - 5, 5, "Level") == 0;
+}
+
 // The save as the store on disk holds it; every entry must be one the game could have written.
 Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& problem) {
     Snapshot s;
@@ -165,6 +184,8 @@ Snapshot ReadStoredSave(const std::filesystem::path& dataDir, std::string& probl
     s.stars = store->GetInt("TotalStars");
     s.lastUnlocked = store->GetInt("LastUnlockedMinion");
     s.weaponTier = store->GetInt("UpgradeBetterBoxesLevel");
+    for (const KeyValueStore::Entry& e : store->All())
+        if (IsUpgradeLevelKey(e.key)) s.levels[e.key] = static_cast<int>(e.intValue);
     if (store->GetInt("VaultrySaveExist") != 1) problem = "a save without its flag";
     // The rewards owed: one whole record the game could have written.
     if (store->HasKey("RewardsOwed")) {
@@ -214,6 +235,8 @@ Snapshot FromPrefs(const json& prefs) {
     auto value = [&](const std::string& key) -> json {
         return prefs.contains(key) ? prefs[key]["value"] : json();
     };
+    for (const auto& [key, entry] : prefs.items())
+        if (IsUpgradeLevelKey(key) && entry["value"].is_number()) s.levels[key] = entry["value"].get<int>();
     if (!value("TotalCoins").is_string()) return s;
     s.exists = true;
     s.coins = value("TotalCoins").get<std::string>();
@@ -389,6 +412,8 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
             json now = game.Ask({{"op", "state"}});
             ASSERT_EQ(now["ok"], true);
             Snapshot expected = FromState(now["state"]);
+            // The levels are in the store already (each purchase stores its own).
+            expected.levels = FromPrefs(game.Ask({{"op", "prefs"}})["prefs"]).levels;
             if (cycle == killCycle && killInSave) {
                 game.Send({{"op", "background"}});
                 std::this_thread::sleep_for(std::chrono::microseconds(pick(0, 6000)));
@@ -409,7 +434,8 @@ TEST(SaveDurabilityTest, KilledAtRandomMomentsTheGameAlwaysRestartsFromOneWholeS
 
         Snapshot after = ReadStoredSave(folder.path(), problem);
         EXPECT_EQ(problem, "") << after.Describe();
-        bool whole = lastCompleted.Matches(after) || (inFlight && inFlight->Matches(after));
+        bool whole = lastCompleted.MatchesOrIsFollowedByAPurchase(after) ||
+                     (inFlight && inFlight->MatchesOrIsFollowedByAPurchase(after));
         EXPECT_TRUE(whole) << "on disk: " << after.Describe() << "\nlast save: " << lastCompleted.Describe()
                            << "\nsave in flight: " << (inFlight ? inFlight->Describe() : "none");
         if (inFlight && inFlight->Matches(after) && !lastCompleted.Matches(after)) ++killsDuringSave;

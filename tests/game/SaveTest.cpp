@@ -148,6 +148,39 @@ TEST(SaveTest, SavedGameComesBackWhole) {
     EXPECT_EQ(UIManager::Instance->TotalCoinsText->text, Utilities::NiceCurrencyFormat(w.gm().TotalCoins, 2));
 }
 
+TEST(SaveTest, CellsWaitingForAStoredPieceAreReservedAndThePieceComesRaisedToTheWeaponTier) {
+    // Pieces of cells 12 and up are rebuilt a second after the start; until then their cells are
+    // taken, and the weapon-tier upgrade raises them as they come, however late.
+    SaveWorld w;
+    w.store().SetString("TotalCoins", "100");
+    w.store().SetInt("VaultrySaveExist", 1);
+    w.store().SetInt("LastUnlockedMinion", 40);
+    w.store().SetInt("AllMinionsCount", 9);
+    for (int i = 0; i < 8; ++i) {
+        w.store().SetInt("AllMinionsIndexes" + std::to_string(i), 30);
+        w.store().SetInt("AllMinionsCellsIndexes" + std::to_string(i), 12 + i);
+    }
+    w.store().SetInt("AllMinionsIndexes8", 30);
+    w.store().SetInt("AllMinionsCellsIndexes8", 0);
+    w.store().SetInt("UpgradeBetterBoxesLevel", 40);
+    w.Start();
+    for (int cell = 12; cell < 20; ++cell) {
+        EXPECT_TRUE(w.cell(cell).Reserved()) << cell;
+        EXPECT_FALSE(w.cell(cell).IsReallyEmpty()) << cell;
+        EXPECT_FALSE(w.cell(cell).IsEmpty) << cell;
+    }
+    // A drop (or a trial's tap) that comes first finds the cell taken.
+    w.Spawn(2, 12);
+    w.Seconds(1.5);
+    std::vector<int> tiers = w.Tiers();
+    EXPECT_EQ(tiers[0], 40);
+    for (int cell = 12; cell < 20; ++cell) {
+        EXPECT_EQ(tiers[static_cast<std::size_t>(cell)], 40) << cell;
+        EXPECT_FALSE(w.cell(cell).Reserved()) << cell;
+    }
+    EXPECT_NEAR(w.gm().CoinsSec, w.BaseRateOfBoard(), w.BaseRateOfBoard() * 1e-12);
+}
+
 TEST(SaveTest, GemAmountsAreStoredAsTheirWholePart) {
     struct Case {
         double gems;

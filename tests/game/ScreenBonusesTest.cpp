@@ -124,8 +124,9 @@ TEST(FreeCoins, TheTwoHourWaitRunsAcrossARestartAndAClockChange) {
     EXPECT_FALSE(FreeCoins().isAvailable);
     EXPECT_FALSE(w.Click("Features.FreeCoinsWithTimer.FreeCoinsWithTimer.OnClick_GetReward"));
 
-    // The clock set back by a day: the wait never reaches further than two hours.
-    w.app().MoveClock(-86400);
+    // The clock set back by three days, past what the clock guard holds: the wait never reaches
+    // further than two hours.
+    w.app().MoveClock(-3 * 86400);
     w.Frames(1);
     EXPECT_EQ(FreeTimer().timeToEnd, w.now() + 7200 * kTicksPerSecond);
     EXPECT_EQ(w.store().GetString("TimeToNextFreeCoins"), w.Stored(FreeTimer().timeToEnd));

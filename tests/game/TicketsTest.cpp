@@ -141,8 +141,9 @@ TEST(Tickets, AStoredClaimTimeFurtherAheadThanTheCooldownIsBroughtBackToIt) {
     TicketsWorld w;
     ASSERT_TRUE(w.Click("Tickets.OnClick_Open"));
     ASSERT_TRUE(w.Click("Tickets.Timer.OnClick_Claim"));
-    // The player moves the device clock back a day: the next claim would lie 36 hours ahead.
-    w.app().MoveClock(-24 * 3600);
+    // The player moves the device clock back three days, past what the clock guard holds: the next
+    // claim would lie 84 hours ahead.
+    w.app().MoveClock(-72 * 3600);
     w.Frames(1);
     EXPECT_EQ(w.cooldown().timeToGiveTicket - w.now(), 12 * kHour);
     EXPECT_TRUE(w.Logged("Tickets.Timer: \"TimeToNextTicket\" lies"));
@@ -281,6 +282,31 @@ TEST(Tickets, FiveTicketVideosThenAThreeHourLockThatARestartKeeps) {
     EXPECT_EQ(w.State()["ticketVideos"], 5);
     EXPECT_TRUE(again.watchButton->activeSelf());
     EXPECT_EQ(again.timerText->text, "");
+}
+
+TEST(Tickets, TheTicketVideosLeftOutliveARestartAndADamagedCountReadsAsFive) {
+    TicketsWorld w;
+    ASSERT_TRUE(w.Click("Tickets.OnClick_Open"));
+    for (int i = 0; i < 2; ++i) {
+        for (int f = 0; f < 200 && !w.Click("TicketForVideo.OnClick_Watch"); ++f) w.Frames(1);
+        w.Seconds(6);
+        w.Nice();
+    }
+    EXPECT_EQ(w.State()["ticketVideos"], 3);
+    w.app().Restart();
+    w.Seconds(1);
+    EXPECT_EQ(w.State()["ticketVideos"], 3) << "a restart gives no videos back";
+    for (const char* damaged : {"0", "6", "-2", "text"}) {
+        SCOPED_TRACE(damaged);
+        if (std::string(damaged) == "text")
+            w.app().store().SetString(TicketForVideo::kLeftKey, "three");
+        else
+            w.app().store().SetInt(TicketForVideo::kLeftKey, std::stoi(damaged));
+        w.app().Restart();
+        w.Seconds(1);
+        EXPECT_EQ(w.State()["ticketVideos"], 5);
+        EXPECT_TRUE(w.Logged("TicketForVideo: stored \"TicketVideosLeft\" is no count"));
+    }
 }
 
 TEST(Tickets, AVideoLockFurtherAheadThanThreeHoursIsBroughtBackToThreeHours) {

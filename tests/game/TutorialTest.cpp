@@ -355,6 +355,42 @@ TEST(Tutorial, ASaveWithoutAStepIsAFinishedGameKeptWhole) {
     EXPECT_EQ(w.State()["simpleVersion"]["activated"], true);
 }
 
+TEST(Tutorial, AWrongTypedStepIsReadForItsValueAndNeverSendsASavedGameBackToTheWelcome) {
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> step;
+        bool savedGame;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a float with a saved game", [](KeyValueStore& s) { s.SetFloat("TutorialStep", 9.0f); }, true, 9},
+        {"a float of the welcome with a saved game",
+         [](KeyValueStore& s) { s.SetFloat("TutorialStep", 0.0f); }, true, 9},
+        {"a numeric text", [](KeyValueStore& s) { s.SetString("TutorialStep", "4"); }, true, 4},
+        {"a text without a value, saved game", [](KeyValueStore& s) { s.SetString("TutorialStep", "done"); },
+         true, 9},
+        {"an empty text, saved game", [](KeyValueStore& s) { s.SetString("TutorialStep", ""); }, true, 9},
+        {"a text without a value, new player", [](KeyValueStore& s) { s.SetString("TutorialStep", "done"); },
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TutorialWorld w;
+        w.Stored([&](KeyValueStore& s) {
+            if (c.savedGame) {
+                s.SetString("TotalCoins", "1234");
+                s.SetInt("VaultrySaveExist", 1);
+            }
+            c.step(s);
+        });
+        w.Start();
+        w.Frames(2);
+        EXPECT_EQ(w.Tutorial()["step"], c.expected);
+        EXPECT_EQ(w.store().TypeOf("TutorialStep"), KeyValueStore::Type::Int);
+        EXPECT_EQ(w.store().GetInt("TutorialStep"), c.expected);
+    }
+}
+
 TEST(Tutorial, AnImportedOldSaveFileIsAFinishedGame) {
     test::TempFolder folder;
     test::WriteFile(folder.path() / Save::kSaveFileName, test::WriteSaveDataStream(test::TypicalSaveData()));

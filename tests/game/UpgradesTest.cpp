@@ -132,6 +132,23 @@ TEST(UpgradePurchase, ATapBuysOnceOnReleaseAtTheExactPrice) {
     EXPECT_EQ(w.PlusOnes(), 0) << "the flyer is gone 0.85 s after it appeared";
 }
 
+TEST(UpgradePurchase, APurchaseStoresItsLevelAndTheWalletThatPaidTogether) {
+    // What the store holds right after the tap is what a kill leaves: the level and the wallet of
+    // the same moment, for coins and for gems.
+    UpgradesWorld w;
+    w.Configure(M::kFasterBoxes, 100, 2, 10);
+    w.SetCoins(1000);
+    w.wallet().TotalGems = 50;
+    w.OpenPanel();
+    w.Down(w.buy(M::kFasterBoxes));
+    w.Up(w.buy(M::kFasterBoxes));
+    w.Frames(1);
+    KeyValueStore& store = w.app().store();
+    EXPECT_EQ(store.GetInt("UpgradeFasterBoxesLevel"), 1);
+    EXPECT_EQ(store.GetString("TotalCoins"), "900");
+    EXPECT_EQ(store.GetInt("TotalGems"), 50);
+}
+
 TEST(UpgradePurchase, MaxBuysEveryLevelTheWalletPaysDownToExactlyZero) {
     UpgradesWorld w;
     w.Configure(M::kFasterBoxes, 100, 2, 10);

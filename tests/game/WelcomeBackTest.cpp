@@ -236,7 +236,8 @@ TEST(WelcomeBackTest, NoPayoutWithoutAReadableQuitTimeInThePast) {
     };
     const Case cases[] = {
         {"first run without a quit time", 600, "", nullptr},
-        {"clock set back behind the quit time", -600, nullptr, "WelcomeBack: the clock is 596"},
+        {"clock set back behind the quit time", -600, nullptr, "ClockGuard: the device clock was set back"},
+        {"clock set back past the guard's hold", -3 * 86400.0, nullptr, "WelcomeBack: the clock is 259196"},
         {"quit time that is no date", 600, "yesterday", "WelcomeBack: stored quit time 'yesterday'"},
         {"quit time of the refused binary kind", 600, "-1", "WelcomeBack: stored quit time '-1'"},
     };
