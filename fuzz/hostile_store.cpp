@@ -23,6 +23,8 @@
 #include "game/board/MinionsManager.h"
 #include "game/core/RewardsOwed.h"
 #include "game/events/RoundBoosterHandler.h"
+#include "game/progression/Achievements.h"
+#include "game/progression/MinionsCollection.h"
 #include "game/scene/MainScene.h"
 
 namespace {
@@ -55,6 +57,14 @@ void CheckLoaded() {
         for (const mf::OwedReward& o : owed->Owed())
             Require(o.id > 0 && std::isfinite(o.reward.amount) && o.reward.amount > 0);
     }
+    // Achievements load within their tiers, and the album never reaches past the roster.
+    if (const mf::Achievements* a = mf::Achievements::Instance)
+        for (const mf::Achievement& row : a->AchievementsLst)
+            Require(row.currLevel >= 0 && row.currLevel <= 2 && row.currPoints >= 0 && row.Fill() >= 0 &&
+                    row.Fill() <= 1);
+    if (const mf::MinionsCollection::ItemsCollection* album =
+            mf::MinionsCollection::ItemsCollection::Instance)
+        Require(album->HighestReached() >= 0 && album->HighestReached() < mm->RosterSize());
     if (const mf::RoundBoosterHandler* h = mf::RoundBoosterHandler::Instance)
         for (float left : {h->coinsTimer, h->coinsX10Timer, h->speedUpTimer, h->magnetTimer})
             Require(std::isfinite(left) && left >= 0 && left <= 1200);

@@ -16,7 +16,7 @@
 namespace mf::fuzz {
 
 // The keys a save holds; the board's entry keys twice, so they are picked more often.
-inline constexpr std::array<const char*, 50> kKeys = {
+inline constexpr std::array<const char*, 54> kKeys = {
     "TotalCoins",
     "TotalGems",
     "TotalGold",
@@ -67,6 +67,10 @@ inline constexpr std::array<const char*, 50> kKeys = {
     "AllMinionsCellsIndexes",
     "AllMinionsIndexes",
     "AllMinionsCellsIndexes",
+    "Achievement.TinySpender.Level",
+    "Achievement.TinySpender.Points",
+    "Achievement.TinySpender.Reward",
+    "ItemsCollection",
 };
 
 inline constexpr std::array<int, 14> kInts = {0,

@@ -1,4 +1,5 @@
 #include "game/board/Clicker.h"
+#include "game/progression/Achievements.h"
 
 #include <algorithm>
 
@@ -41,6 +42,7 @@ void Clicker::Tap() {
 
 void Clicker::OnClick_Tap() {
     Tap();
+    if (Achievements::Instance) Achievements::Instance->Increase(AchievementsEnum::GottaTapFast);
     if (FingerHelper::Instance) FingerHelper::Instance->ResetFingerTimer();
 }
 

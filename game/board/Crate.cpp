@@ -1,4 +1,5 @@
 #include "game/board/Crate.h"
+#include "game/progression/Achievements.h"
 
 #include "engine/Scene.h"
 #include "game/board/Cell.h"
@@ -15,6 +16,8 @@ int Crate::TierToOpenInto() const {
 }
 
 void Crate::OnClick_Unbox() {
+    if (!gameObject().destroyPending() && Achievements::Instance)
+        Achievements::Instance->Increase(AchievementsEnum::LittleFarmer);
     SpawnMinion();
 }
 

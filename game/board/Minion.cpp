@@ -132,8 +132,8 @@ void Minion::LevelUp() {
     });
 }
 
-void Minion::ProduceCoins() {
-    double base = Engine::GameMath::GetCoinsAmountMinionProduce(Index);
+double Minion::ProductionOf(int tier) {
+    double base = Engine::GameMath::GetCoinsAmountMinionProduce(tier);
     GameManager* gm = GameManager::Instance;
     double v = base + base / 100 * (gm ? gm->TotalGold : 0);
     if (Prestige::StarsPrestige::Instance) v *= Prestige::StarsPrestige::Instance->GetXFactor();
@@ -149,6 +149,12 @@ void Minion::ProduceCoins() {
         if (rounds->CoinsBoosterActivated) v *= 2;
         if (rounds->CoinsBoosterX10Activated) v *= 10;
     }
+    return v;
+}
+
+void Minion::ProduceCoins() {
+    double v = ProductionOf(Index);
+    GameManager* gm = GameManager::Instance;
     _produceCoins = v;
     if (gm) gm->AddCoins(v);
     if (Levels::LevelsManager::Instance) Levels::LevelsManager::Instance->AddPoints(v);

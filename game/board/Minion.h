@@ -41,6 +41,9 @@ class Minion : public Component, public IBeginDragHandler, public IDragHandler, 
     void LevelUp();
     // One production with every multiplier, paid into the wallet and shown on the cell.
     void ProduceCoins();
+    // What one production of a piece of `tier` pays now, with every multiplier (gold, stars, the
+    // boosts, the simple version's income factor): the amount ProduceCoins pays.
+    static double ProductionOf(int tier);
     void PlayRotateAnimation();
     void StopRotateAnimation();
     void PlayBounceAnimation();

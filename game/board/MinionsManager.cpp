@@ -1,4 +1,5 @@
 #include "game/board/MinionsManager.h"
+#include "game/progression/Achievements.h"
 
 #include <algorithm>
 #include <memory>
@@ -294,6 +295,7 @@ void MinionsManager::OnMinionMerged(Minion* m) {
         return;
     }
     int tier = m->Index;
+    if (Achievements::Instance) Achievements::Instance->Increase(AchievementsEnum::NoviceMerger);
     if (tier >= LastUnlockedMinion) NewMinionDiscovered(m);
     if (GameManager* gm = GameManager::Instance) {
         double old = Engine::GameMath::GetCoinsAmountMinionProduce(tier);
@@ -313,6 +315,7 @@ void MinionsManager::OnMinionMerged(Minion* m) {
 
 void MinionsManager::NewMinionDiscovered(Minion* m) {
     LastUnlockedMinion = m->Index + 1;
+    if (Achievements::Instance) Achievements::Instance->Increase(AchievementsEnum::MergeExplorer);
     if (TutorialManager::Instance) TutorialManager::Instance->HideStepMessage(TutorialManager::kMergeMessage);
     StartCoroutine(StartDiscoveredEffect());
 }

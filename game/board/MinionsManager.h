@@ -17,7 +17,9 @@ namespace mf {
 class Cell;
 class Minion;
 class Tickets;
+namespace MinionsCollection {
 class MinionsCollection;
+}  // namespace MinionsCollection
 class RateMeBoxSpawner;
 class WeaponsBoxSpawner;
 class BoxesSpawner;
@@ -64,7 +66,7 @@ class MinionsManager : public Component {
 
     RateMeBoxSpawner* rateMeBoxSpawner = nullptr;
     Prestige::GoldPrestige* goldPrestige = nullptr;
-    MinionsCollection* minionsCollection = nullptr;
+    MinionsCollection::MinionsCollection* minionsCollection = nullptr;
     Tickets* tickets = nullptr;
     BoxesSpawner* boxesSpawner = nullptr;
     WeaponsBoxSpawner* weaponsBoxSpawner = nullptr;

@@ -1,4 +1,5 @@
 #include "game/events/GameEvent.h"
+#include "game/progression/Achievements.h"
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ void GameEventObject::OnClick_Unbox() {
     const GameEvent* e = gameObject().GetComponent<GameEvent>();
     GameEvents* events = GameEvents::Instance;
     if (!e || !events) return;
+    if (Achievements::Instance) Achievements::Instance->Increase(AchievementsEnum::Unpacker);
     if (e->eventType != EventType::WeaponBox) {
         // The box goes even when its video is cancelled.
         events->ShowVideoByTapOnBox(*e);

@@ -1,4 +1,5 @@
 #include "game/events/MysteryBox.h"
+#include "game/progression/Achievements.h"
 
 #include "engine/KeyValueStore.h"
 #include "engine/Localization.h"
@@ -223,6 +224,7 @@ void MysteryBoxCrate::OnClick_Unbox() {
     if (gameObject().destroyPending()) return;
     MysteryBox* mystery = MysteryBox::Instance;
     if (!mystery || mystery->PanelOpen()) return;
+    if (Achievements::Instance) Achievements::Instance->Increase(AchievementsEnum::Unpacker);
     mystery->ShowRewardPanel(_titleText);
     Play(Sounds::OpenGiftPanel);
     BoardBox::Remove(&gameObject());

@@ -24,6 +24,7 @@
 #include "game/protocol/AdsBoostOps.h"
 #include "game/protocol/ConfigOps.h"
 
+#include "game/protocol/AlbumOps.h"
 #include "game/protocol/DailyRewardOps.h"
 #include "game/protocol/DropsOps.h"
 #include "game/protocol/EffectsOps.h"
@@ -189,6 +190,7 @@ json StateOp(GameApp& app, const json& /*command*/) {
     AddShellState(app.scene(), s);
 
     AddDailyRewardState(s);
+    AddAlbumState(s);
     json panels = json::array();
     if (UIManager::Instance)
         for (GameObject* p : UIManager::Instance->allPanels)
@@ -260,7 +262,9 @@ json CheatOp(GameApp& app, const json& command) {
                                                       "forgetTutorialStep",
                                                       "dailyReward",
                                                       "rewardBoxes",
-                                                      "bestTier"};
+                                                      "bestTier",
+                                                      "achievement",
+                                                      "pickABox"};
     for (const auto& [key, value] : command.items()) {
         (void)value;
         if (std::find(std::begin(kCheatKeys), std::end(kCheatKeys), key) == std::end(kCheatKeys))
@@ -299,6 +303,7 @@ json CheatOp(GameApp& app, const json& command) {
     if (std::string shell = CheckShellCheat(command); !shell.empty()) return Error(shell);
     if (std::string tutorial = CheckTutorialCheat(command); !tutorial.empty()) return Error(tutorial);
     if (std::string daily = CheckDailyRewardCheat(command); !daily.empty()) return Error(daily);
+    if (std::string album = CheckAlbumCheat(command); !album.empty()) return Error(album);
     if (std::string pinata = ApplyPinataCheat(command); !pinata.empty() && pinata != "ok")
         return Error(pinata);
     if (std::string boxes = ApplyEventBoxesCheat(command); !boxes.empty() && boxes != "ok")
@@ -355,6 +360,7 @@ json CheatOp(GameApp& app, const json& command) {
     ApplyShellCheat(command);
 
     ApplyDailyRewardCheat(command);
+    ApplyAlbumCheat(command);
     return json{{"ok", true}};
 }
 

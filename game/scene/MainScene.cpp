@@ -1,4 +1,5 @@
 #include "game/scene/MainScene.h"
+#include "game/scene/AlbumScene.h"
 
 #include "game/scene/SceneWidgets.h"
 #include "game/scene/ShellScene.h"
@@ -606,6 +607,9 @@ void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     if (CardsEventManager* cards = CardsEventManager::Instance; cards && prestige.upgradePrestigePanel)
         if (GameObject* caption = prestige.upgradePrestigePanel->Find("Box/WatchButton/Text"))
             cards->prestigeVideoText = caption->GetComponent<Label>();
+    BuildCollectionScene(scene, *canvas);
+    BuildAchievementsScene(scene, *canvas, content.contentDir);
+    BuildPickABoxScene(scene, *canvas, content.contentDir);
     BuildTutorialScene(scene, *canvas);
     BuildEffectsScene(scene, *canvas, upgrades.upgradesButton, effects);
     BuildShellScene(scene, *canvas, LoadShellContent(content.contentDir));

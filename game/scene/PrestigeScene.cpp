@@ -197,10 +197,12 @@ void BuildUpgradePrestige(Scene& scene, GameObject& canvas, UpgradePrestige& pre
     prestige.sceneButton = b;
     out.upgradePrestigeButton = b;
 
-    // The income factor earned, in the indicator place right under the level bar.
-    GameObject* factor = MakeInSlot(scene, canvas, "IncomeFactor", slots::UnderLevelBarRight);
+    // The income factor earned, part of the top bar: under the coin counter it multiplies.
+    GameObject* bar = scene.FindByPath("Canvas/TopBar");
+    constexpr Vec2 kFactorSize{150, 26};
+    GameObject* factor = Make(scene, "IncomeFactor", bar ? bar : &canvas, {0, 0}, {112, 15}, kFactorSize);
     AddImage(factor, Color::Hex(0x1a252f), false);
-    Vec2 inside{slots::UnderLevelBarRight.rect.w - 8, slots::UnderLevelBarRight.rect.h - 8};
+    Vec2 inside{kFactorSize.x - 8, kFactorSize.y - 2};
     prestige.incomeFactorText =
         Text(scene, "incomeFactorText", factor, {0.5f, 0.5f}, {}, inside, "", 22, kGold);
     prestige.incomeFactorText->bold = true;

@@ -1,4 +1,5 @@
 #include "game/scene/SaveScene.h"
+#include "game/progression/Achievements.h"
 
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -74,6 +75,16 @@ void BuildSave(Scene& scene) {
     };
     save->importHooks.GiftBoxStartIfAvailable = [] {
         if (GiftBox::Instance) GiftBox::Instance->StartIfAvailable();
+    };
+    // Its achievements go to the achievements, which store them as their own.
+    save->importHooks.SetAchievementLevel = [](std::size_t i, int level) {
+        if (Achievements::Instance) Achievements::Instance->ImportLevel(i, level);
+    };
+    save->importHooks.SetAchievementPoints = [](std::size_t i, int points) {
+        if (Achievements::Instance) Achievements::Instance->ImportPoints(i, points);
+    };
+    save->importHooks.SetAchievementRewardAvailable = [](std::size_t i, bool available) {
+        if (Achievements::Instance) Achievements::Instance->ImportRewardAvailable(i, available);
     };
 }
 

@@ -70,10 +70,10 @@ inline constexpr Slot UpgradeShortcuts{"UpgradeShortcuts", {8, 20, 556, 116}, {0
 inline constexpr Slot UpgradesButton{"UpgradesButton", {572, 20, 140, 116}, {0.5f, 0}, {0.5f, 0.5f}, true};
 // The level row and the row under it (the level-up hint sits in the middle of that row).
 inline constexpr Slot LevelRowRight{"LevelRowRight", {632, 1072, 80, 76}, {0.5f, 1}};
-inline constexpr Slot UnderLevelBarRight{"UnderLevelBarRight", {612, 994, 100, 64}, {0.5f, 1}};
-// Between the level-up hint and that indicator, between the board's top edge and the level bar:
-// the daily reward's button (a finger's 70 high).
+// Between the level-up hint and the right edge, between the board's top edge and the level bar:
+// the daily reward's button (a finger's 70 high), then the achievements button.
 inline constexpr Slot DailyRewardButton{"DailyRewardButton", {496, 991, 110, 70}, {0.5f, 1}};
+inline constexpr Slot AchievementsButton{"AchievementsButton", {642, 990, 70, 72}, {0.5f, 1}};
 // The left end of that row: an indicator.
 inline constexpr Slot UnderLevelBarLeft{"UnderLevelBarLeft", {84, 994, 200, 64}, {0.5f, 1}};
 // The columns beside the board. The left one is the events bar: its top edge sits 176 units under
@@ -88,15 +88,17 @@ inline constexpr Slot RightColumn3{"RightColumn3", {644, 656, 72, 104}, {0.5f, 1
 inline constexpr Slot RightColumn4{"RightColumn4", {644, 544, 72, 104}, {0.5f, 1}};
 inline constexpr Slot RightColumn5{"RightColumn5", {644, 432, 72, 104}, {0.5f, 1}};
 inline constexpr Slot RightColumn6{"RightColumn6", {644, 320, 72, 104}, {0.5f, 1}};
+// The top bar's gap between the coin counter and the gems: the album button.
+inline constexpr Slot AlbumButton{"AlbumButton", {364, 1184, 72, 72}, {0.5f, 1}};
 // Over the board for a moment.
 inline constexpr Slot Notice{"Notice", {100, 605, 520, 70}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 inline constexpr Slot FlightBand{"FlightBand", {0, 300, 720, 760}, {0.5f, 0.5f}, {0.5f, 0.5f}, false, true};
 
 inline constexpr const Slot* kAll[] = {
-    &BoostButton,   &DropTimer,    &ShopButton,         &UpgradeShortcuts, &UpgradesButton,
-    &LevelRowRight, &DevButton,    &UnderLevelBarRight, &LeftColumn,       &RightColumn1,
-    &RightColumn2,  &RightColumn3, &RightColumn4,       &RightColumn5,     &RightColumn6,
-    &Notice,        &FlightBand,   &UnderLevelBarLeft,  &DailyRewardButton};
+    &BoostButton,   &DropTimer,         &ShopButton,        &UpgradeShortcuts, &UpgradesButton,
+    &LevelRowRight, &DevButton,         &LeftColumn,        &RightColumn1,     &RightColumn2,
+    &RightColumn3,  &RightColumn4,      &RightColumn5,      &RightColumn6,     &Notice,
+    &FlightBand,    &UnderLevelBarLeft, &DailyRewardButton, &AlbumButton,      &AchievementsButton};
 }  // namespace slots
 
 // The group of the bottom controls that rises above the banner (bottomElementsRT), a stretched

@@ -49,7 +49,9 @@ std::vector<Area> MainScreen(Scene& scene) {
         bool rises = std::string(path).starts_with("Canvas/bottomElementsRT/");
         out.push_back({name, o->WorldRect(), rises, touch});
     };
-    add("top bar", "Canvas/TopBar", false);
+    // The top bar's parts: the coin counter and the gems (with the gear); the album button sits between.
+    add("coin counter", "Canvas/TopBar/TotalCoinsGO", false);
+    add("gems", "Canvas/TopBar/TotalGemsGO", false);
     add("level bar", "Canvas/levelsOnMainScreen", true);
     if (GameObject* badge = scene.FindByPath("Canvas/levelsOnMainScreen/badgeAnimObj"))
         out.back().rect = Union(out.back().rect, badge->WorldRect());
@@ -74,7 +76,7 @@ std::vector<Area> MainScreen(Scene& scene) {
     // The free slots, for the controls to come; the rows of indicators need no touch size.
     for (const widgets::Slot* slot : slots::kAll) {
         if (slot->rises || slot->overlay || slot == &slots::DevButton) continue;
-        bool indicator = slot == &slots::UnderLevelBarRight || slot == &slots::UnderLevelBarLeft;
+        bool indicator = slot == &slots::UnderLevelBarLeft;
         out.push_back(
             {std::string(slot->name), widgets::SlotRectOn(*slot, scene.canvasSize), false, !indicator});
     }
