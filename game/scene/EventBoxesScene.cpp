@@ -187,23 +187,6 @@ Art RegisterArt(Scene& scene) {
 
 // --- widgets -----------------------------------------------------------------------------------------
 
-Label* Text(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size, std::string_view text,
-            float fontSize, Color color = kWhite) {
-    Label* l = AddLabel(Make(scene, name, parent, {0.5f, 0.5f}, pos, size), text, fontSize, color);
-    l->bold = true;
-    return l;
-}
-
-GameObject* ButtonAt(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size, SpriteId sprite,
-                     const char* action, std::function<void()> fn, std::string_view caption,
-                     float font = 34) {
-    GameObject* b = Make(scene, name, parent, {0.5f, 0.5f}, pos, size);
-    AddImage(b, sprite, kWhite, true);
-    b->AddComponent<Button>()->Bind(action, std::move(fn));
-    if (!caption.empty()) AddLabel(MakeStretched(scene, "Text", b), caption, font, kWhite)->bold = true;
-    return b;
-}
-
 void RegisterVideoButton(GameObject* button, const Art& art) {
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
         buttons->Register(button->GetComponent<Button>(), nullptr, art.green, art.greenGrey);
@@ -263,26 +246,26 @@ void BuildEventPanel(Scene& scene, GameObject& canvas, GameEvents* events, const
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {}, {600, 720});
     AddImage(box, art.panelBox, kWhite, true);
     events->panel = panel;
-    events->title = Text(scene, box, "title", {0, 290}, {440, 100}, "", 42, kGold);
+    events->title = widgets::PanelText(scene, box, "title", {0, 290}, {440, 100}, "", 42, kGold);
     GameObject* icon = Make(scene, "icon", box, {0.5f, 0.5f}, {0, 150}, {180, 180});
     events->icon = AddImage(icon, 0, kWhite, false);
     events->icon->preserveAspect = true;
-    events->description = Text(scene, box, "description", {0, 20}, {540, 90}, "", 30);
+    events->description = widgets::PanelText(scene, box, "description", {0, 20}, {540, 90}, "", 30);
     events->description->bold = false;
     GameObject* freePart = Make(scene, "freePart", box, {0.5f, 0.5f}, {0, -110}, {560, 100});
-    ButtonAt(
+    widgets::PanelButton(
         scene, freePart, "FreeButton", {-135, 0}, {240, 90}, art.green, "GameEvents.OnClick_GetForFree",
         [events] { events->OnClick_GetForFree(); }, Localized(scene, "FREE"));
-    events->ticketsButton = ButtonAt(
+    events->ticketsButton = widgets::PanelButton(
         scene, freePart, "TicketsButton", {135, 0}, {240, 90}, art.orange, "GameEvents.OnClick_GetForTickets",
         [events] { events->OnClick_GetForTickets(); }, EventBoxes::Join({"2 ", Localized(scene, "TICKETS")}),
         30);
     events->freePart = freePart;
-    GameObject* watch = ButtonAt(
+    GameObject* watch = widgets::PanelButton(
         scene, box, "WatchButton", {0, -230}, {300, 90}, art.green, "GameEvents.OnClick_WatchVideo",
         [events] { events->OnClick_WatchVideo(); }, Localized(scene, "WATCH"));
     RegisterVideoButton(watch, art);
-    ButtonAt(
+    widgets::PanelButton(
         scene, box, "CloseButton", {255, 315}, {72, 72}, art.red, "GameEvents.OnClick_Close",
         [events] { events->OnClick_Close(); }, "X", 40);
     panel->SetActive(false);
@@ -294,19 +277,20 @@ void BuildGoldenPanel(Scene& scene, GameObject& canvas, GoldenBoxManager* golden
     AddImage(panel, Color::Hex(0x000000, 0.78f), true);
     GameObject* box = Make(scene, "Box", panel, {0.5f, 0.5f}, {}, {600, 720});
     AddImage(box, art.panelBox, kWhite, true);
-    Text(scene, box, "Title", {0, 290}, {440, 100}, Localized(scene, "GOLDEN SKIN BOX"), 42, kGold);
+    widgets::PanelText(scene, box, "Title", {0, 290}, {440, 100}, Localized(scene, "GOLDEN SKIN BOX"), 42,
+                       kGold);
     GameObject* rays = Make(scene, "Rays", box, {0.5f, 0.5f}, {0, 140}, {300, 300});
     AddImage(rays, art.star, Color{1, 1, 1, 0.6f}, false);
     GameObject* weapon = Make(scene, "weaponImage", box, {0.5f, 0.5f}, {0, 140}, {180, 180});
     golden->weaponImage = AddImage(weapon, 0, kWhite, false);
     golden->weaponImage->preserveAspect = true;
-    golden->descriptionText = Text(scene, box, "descriptionText", {0, -60}, {540, 110}, "", 30);
+    golden->descriptionText = widgets::PanelText(scene, box, "descriptionText", {0, -60}, {540, 110}, "", 30);
     golden->descriptionText->bold = false;
-    GameObject* watch = ButtonAt(
+    GameObject* watch = widgets::PanelButton(
         scene, box, "WatchButton", {0, -230}, {300, 90}, art.green, "GoldenBoxManager.OnClick_WatchVideo",
         [golden] { golden->OnClick_WatchVideo(); }, Localized(scene, "WATCH"));
     RegisterVideoButton(watch, art);
-    ButtonAt(
+    widgets::PanelButton(
         scene, box, "CloseButton", {255, 315}, {72, 72}, art.red, "GoldenBoxManager.OnClick_ClosePanel",
         [golden] { golden->OnClick_ClosePanel(); }, "X", 40);
     panel->SetActive(false);

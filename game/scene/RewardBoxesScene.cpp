@@ -137,22 +137,12 @@ Art RegisterArt(Scene& scene) {
 
 // --- widgets -------------------------------------------------------------------------------------
 
-Label* Text(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size, std::string_view text,
-            float fontSize, Color color = kWhite) {
-    Label* l = AddLabel(Make(scene, name, parent, {0.5f, 0.5f}, pos, size), text, fontSize, color);
-    l->bold = true;
-    return l;
-}
-
+// The reward panels' buttons name their captions by term.
 GameObject* ButtonAt(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size, SpriteId sprite,
                      const char* action, std::function<void()> fn, std::string_view caption,
                      float font = 34) {
-    GameObject* b = Make(scene, name, parent, {0.5f, 0.5f}, pos, size);
-    AddImage(b, sprite, kWhite, true);
-    b->AddComponent<Button>()->Bind(action, std::move(fn));
-    if (!caption.empty())
-        AddLabel(MakeStretched(scene, "Text", b), Localized(scene, caption), font, kWhite)->bold = true;
-    return b;
+    return widgets::PanelButton(scene, parent, name, pos, size, sprite, action, std::move(fn),
+                                caption.empty() ? std::string() : Localized(scene, caption), font);
 }
 
 void RegisterVideoButton(GameObject* button, const Art& art) {
@@ -224,8 +214,8 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
     AddImage(button, Color::Hex(0x142030, 0.85f), true);
     button->AddComponent<Button>()->Bind("DailyReward.OpenDailyReward.OnClick_OpenPanel",
                                          [open] { open->OnClick_OpenPanel(); });
-    Text(scene, button, "Caption", {25, 13}, {58, 26}, Localized(scene, "DAILY"), 16, kGold);
-    Label* buttonClock = Text(scene, button, "timer2Text", {22, -14}, {64, 26}, "", 12, kWhite);
+    widgets::PanelText(scene, button, "Caption", {25, 13}, {58, 26}, Localized(scene, "DAILY"), 16, kGold);
+    Label* buttonClock = widgets::PanelText(scene, button, "timer2Text", {22, -14}, {64, 26}, "", 12, kWhite);
     GameObject* marker = Make(scene, "Marker", button, {0, 1}, {8, -8}, {20, 20});
     AddImage(marker, art.dot, kWhite, false);
     marker->SetActive(false);
@@ -239,9 +229,10 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
     GameObject* box = PanelWithBox(scene, canvas, "DailyRewardPanel", {640, 900}, art, panel);
     open->dailyRewardPanel = panel;
     open->dailyRewardPanelAnimator = AddPopIn(box);
-    Text(scene, box, "Title", {0, 385}, {560, 70}, Localized(scene, "DAILY REWARD"), 50, kGold);
-    Text(scene, box, "DayCaption", {-40, 320}, {160, 44}, Localized(scene, "DAY"), 32, kWhite);
-    reward->currentDayText1 = Text(scene, box, "currentDayText1", {50, 320}, {80, 44}, "1", 36, kGold);
+    widgets::PanelText(scene, box, "Title", {0, 385}, {560, 70}, Localized(scene, "DAILY REWARD"), 50, kGold);
+    widgets::PanelText(scene, box, "DayCaption", {-40, 320}, {160, 44}, Localized(scene, "DAY"), 32, kWhite);
+    reward->currentDayText1 =
+        widgets::PanelText(scene, box, "currentDayText1", {50, 320}, {80, 44}, "1", 36, kGold);
     ButtonAt(
         scene, box, "CloseButton", {270, 390}, {72, 72}, art.red,
         "DailyReward.OpenDailyReward.OnClick_ClosePanel", [open] { open->OnClick_ClosePanel(); }, "X");
@@ -255,12 +246,14 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
                                 {step - 6, 120});
         AddImage(slot, art.slot, kWhite, false);
         auto* r = slot->AddComponent<DailyReward::Reward>();
-        Text(scene, slot, "Day", {0, 44}, {step - 8, 24}, std::to_string(i + 1), 18, Color::Hex(0xbdc3c7));
+        widgets::PanelText(scene, slot, "Day", {0, 44}, {step - 8, 24}, std::to_string(i + 1), 18,
+                           Color::Hex(0xbdc3c7));
         r->minionImage = AddImage(Make(scene, "minionImage", slot, {0.5f, 0.5f}, {0, 0}, {62, 62}), 0,
                                   Color{0, 0, 0, 1}, false);
         r->question = Make(scene, "question", slot, {0.5f, 0.5f}, {0, 0}, {40, 40});
         AddImage(r->question, art.question, kWhite, false);
-        r->numberText = Text(scene, slot, "numberText", {0, -44}, {step - 8, 24}, "", 18, kGold);
+        r->numberText =
+            widgets::PanelText(scene, slot, "numberText", {0, -44}, {step - 8, 24}, "", 18, kGold);
         r->numberText->gameObject().SetActive(false);
         reward->rewardsLst.push_back(r);
     }
@@ -268,11 +261,12 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
     // Available: the tier, its number and the claim.
     GameObject* available = Make(scene, "rewardAvailable", box, {0.5f, 0.5f}, {0, -140}, {600, 500});
     reward->rewardAvailable = available;
-    Text(scene, available, "Caption", {0, 200}, {560, 50}, Localized(scene, "Your reward today"), 32, kWhite);
+    widgets::PanelText(scene, available, "Caption", {0, 200}, {560, 50},
+                       Localized(scene, "Your reward today"), 32, kWhite);
     reward->rewardMinionImage = AddImage(
         Make(scene, "rewardMinionImage", available, {0.5f, 0.5f}, {0, 50}, {200, 200}), 0, kWhite, false);
     reward->rewardMinionNameText =
-        Text(scene, available, "rewardMinionNameText", {0, -80}, {300, 50}, "#1", 40, kGold);
+        widgets::PanelText(scene, available, "rewardMinionNameText", {0, -80}, {300, 50}, "#1", 40, kGold);
     ButtonAt(
         scene, available, "ClaimButton", {0, -180}, {280, 100}, art.green,
         "DailyReward.DailyReward.OnClick_Claim", [reward] { reward->OnClick_Claim(); }, "CLAIM", 40);
@@ -281,24 +275,26 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
     // Waiting: the two clocks (the panel's, the button's), the bar, the video.
     GameObject* waiting = Make(scene, "rewardNotAvailable", box, {0.5f, 0.5f}, {0, -140}, {600, 500});
     reward->rewardNotAvailable = waiting;
-    Text(scene, waiting, "Caption", {0, 190}, {560, 50}, Localized(scene, "Next reward in"), 32, kWhite);
-    timer->timer1Text = Text(scene, waiting, "timer1Text", {0, 120}, {400, 70}, "", 56, kGold);
+    widgets::PanelText(scene, waiting, "Caption", {0, 190}, {560, 50}, Localized(scene, "Next reward in"), 32,
+                       kWhite);
+    timer->timer1Text = widgets::PanelText(scene, waiting, "timer1Text", {0, 120}, {400, 70}, "", 56, kGold);
     GameObject* bar = Make(scene, "Slider", waiting, {0.5f, 0.5f}, {0, 50}, {500, 30});
     AddImage(bar, Color::Hex(0x1a252f), false);
     timer->timerSliderImage = AddImage(Make(scene, "timerSliderImage", bar, {0.5f, 0.5f}, {}, {492, 22}),
                                        Color::Hex(0xf6c343), false);
     timer->timerSliderImage->fillMethod = Image::FillMethod::Horizontal;
-    Text(scene, waiting, "NextDayCaption", {-40, -10}, {240, 40}, Localized(scene, "Days claimed:"), 26,
-         Color::Hex(0xbdc3c7));
-    reward->currentDayText2 = Text(scene, waiting, "currentDayText2", {110, -10}, {60, 40}, "1", 28, kWhite);
+    widgets::PanelText(scene, waiting, "NextDayCaption", {-40, -10}, {240, 40},
+                       Localized(scene, "Days claimed:"), 26, Color::Hex(0xbdc3c7));
+    reward->currentDayText2 =
+        widgets::PanelText(scene, waiting, "currentDayText2", {110, -10}, {60, 40}, "1", 28, kWhite);
     GameObject* video = ButtonAt(
         scene, waiting, "watchVideoBtn", {0, -110}, {240, 90}, art.green,
         "DailyReward.Timer.OnClick_WatchVideo", [timer] { timer->OnClick_WatchVideo(); }, "-4 h", 40);
     RegisterVideoButton(video, art);
     timer->watchVideoBtn = video;
     timer->reduceTimerLabel =
-        &Text(scene, waiting, "reduceTimerLabel", {0, -190}, {560, 40},
-              Localized(scene, "Watch a video to wait 4 hours less"), 24, Color::Hex(0xbdc3c7))
+        &widgets::PanelText(scene, waiting, "reduceTimerLabel", {0, -190}, {560, 40},
+                            Localized(scene, "Watch a video to wait 4 hours less"), 24, Color::Hex(0xbdc3c7))
              ->gameObject();
     video->SetActive(false);
     timer->reduceTimerLabel->SetActive(false);
@@ -338,7 +334,8 @@ void BuildGift(Scene& scene, GameObject& canvas, const RewardBoxesContent& conte
         b->AddComponent<Button>()->Bind("GiftBox.OnClick_GetGift", [gift] { gift->OnClick_GetGift(); });
         gift->ButtonGO = b;
         gift->ButtonFreeGO =
-            &Text(scene, b, "ButtonFreeGO", {}, {100, 70}, Localized(scene, "FREE"), 30)->gameObject();
+            &widgets::PanelText(scene, b, "ButtonFreeGO", {}, {100, 70}, Localized(scene, "FREE"), 30)
+                 ->gameObject();
         GameObject* clock = Make(scene, "ButtonTimerGO", b, {0.5f, 0.5f}, {}, {100, 70});
         AddImage(clock, art.grey, kWhite, false);
         gift->TimerText = AddLabel(MakeStretched(scene, "TimerText", clock), "1:30", 28, kWhite);
@@ -359,10 +356,10 @@ void BuildGift(Scene& scene, GameObject& canvas, const RewardBoxesContent& conte
     GameObject* panel = nullptr;
     GameObject* box = PanelWithBox(scene, canvas, "SuccessGiftPanel", {600, 560}, art, panel);
     AddPopIn(box);
-    Text(scene, box, "Title", {0, 200}, {540, 70}, Localized(scene, "FREE GIFT!"), 50, kGold);
+    widgets::PanelText(scene, box, "Title", {0, 200}, {540, 70}, Localized(scene, "FREE GIFT!"), 50, kGold);
     AddImage(Make(scene, "GiftImg", box, {0.5f, 0.5f}, {0, 50}, {180, 180}), picture, kWhite, false);
-    Text(scene, box, "DescriptionText", {0, -90}, {540, 80},
-         Localized(scene, "Your gift is on the board: tap it to open it!"), 26, kWhite);
+    widgets::PanelText(scene, box, "DescriptionText", {0, -90}, {540, 80},
+                       Localized(scene, "Your gift is on the board: tap it to open it!"), 26, kWhite);
     ButtonAt(
         scene, box, "CloseButton", {0, -190}, {240, 90}, art.green, "GiftBox.OnClick_CloseSuccess",
         [gift] { gift->OnClick_CloseSuccess(); }, "OK", 40);
@@ -391,7 +388,8 @@ void BuildMystery(Scene& scene, GameObject& canvas, const RewardBoxesContent& co
     GameObject* box = PanelWithBox(scene, canvas, "MysteryBoxPanel", {620, 780}, art, panel);
     mystery->PanelGO = panel;
     mystery->PanelAnimator = AddPopIn(box);
-    mystery->TitleText = Text(scene, box, "TitleText", {0, 320}, {540, 70}, "MYSTERY BOX", 50, kGold);
+    mystery->TitleText =
+        widgets::PanelText(scene, box, "TitleText", {0, 320}, {540, 70}, "MYSTERY BOX", 50, kGold);
     auto* titleAnim = mystery->TitleText->gameObject().AddComponent<Animator>();
     titleAnim->AddClip("Start", 0.4f, [](GameObject& g) {
         g.rect.scale = {1.3f, 1.3f};
@@ -400,18 +398,20 @@ void BuildMystery(Scene& scene, GameObject& canvas, const RewardBoxesContent& co
     mystery->TitleAnimator = titleAnim;
     mystery->MinionImg =
         AddImage(Make(scene, "MinionImg", box, {0.5f, 0.5f}, {0, 120}, {240, 240}), 0, kWhite, false);
-    mystery->MinionNameText = Text(scene, box, "MinionNameText", {0, -30}, {540, 50}, "", 34, kWhite);
-    mystery->UpgradedSuccesfulGO = &Text(scene, box, "UpgradedSuccesfulGO", {0, -100}, {540, 60},
-                                         Localized(scene, "BEST WEAPON!"), 40, Color::Hex(0x36e05a))
-                                        ->gameObject();
+    mystery->MinionNameText =
+        widgets::PanelText(scene, box, "MinionNameText", {0, -30}, {540, 50}, "", 34, kWhite);
+    mystery->UpgradedSuccesfulGO =
+        &widgets::PanelText(scene, box, "UpgradedSuccesfulGO", {0, -100}, {540, 60},
+                            Localized(scene, "BEST WEAPON!"), 40, Color::Hex(0x36e05a))
+             ->gameObject();
     GameObject* upgrade = ButtonAt(
         scene, box, "UpgradeButtonGO", {0, -120}, {280, 100}, art.green, "MysteryBox.OnClick_Upgrade",
         [mystery] { mystery->OnClick_Upgrade(); }, "UPGRADE", 38);
     RegisterVideoButton(upgrade, art);
     mystery->UpgradeButtonGO = upgrade;
     mystery->WatchAdTextGO =
-        &Text(scene, box, "WatchAdTextGO", {0, -200}, {560, 40},
-              Localized(scene, "Watch a video for a better weapon"), 24, Color::Hex(0xbdc3c7))
+        &widgets::PanelText(scene, box, "WatchAdTextGO", {0, -200}, {560, 40},
+                            Localized(scene, "Watch a video for a better weapon"), 24, Color::Hex(0xbdc3c7))
              ->gameObject();
     mystery->CloseButtonGO = ButtonAt(
         scene, box, "CloseButtonGO", {0, -300}, {240, 90}, art.orange, "MysteryBox.OnClick_Close",
@@ -445,9 +445,10 @@ void BuildCoins(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
     GameObject* box = PanelWithBox(scene, canvas, "CoinsBoxPanel", {600, 600}, art, panel);
     coins->PanelGO = panel;
     coins->PanelAnimator = AddPopIn(box);
-    Text(scene, box, "Title", {0, 220}, {540, 70}, Localized(scene, "COIN BOX"), 50, kGold);
+    widgets::PanelText(scene, box, "Title", {0, 220}, {540, 70}, Localized(scene, "COIN BOX"), 50, kGold);
     AddImage(Make(scene, "CoinsImg", box, {0.5f, 0.5f}, {0, 70}, {200, 200}), picture, kWhite, false);
-    coins->CoinsAmountText = Text(scene, box, "CoinsAmountText", {0, -90}, {560, 90}, "", 34, kWhite);
+    coins->CoinsAmountText =
+        widgets::PanelText(scene, box, "CoinsAmountText", {0, -90}, {560, 90}, "", 34, kWhite);
     coins->CloseButton = ButtonAt(
         scene, box, "CloseButton", {0, -210}, {260, 90}, art.green, "CoinsBox.OnClick_Close",
         [coins] { coins->OnClick_Close(); }, "COLLECT", 36);
@@ -474,10 +475,11 @@ void BuildSharing(Scene& scene, GameObject& canvas, const RewardBoxesContent& co
     };
     GameObject* panel = nullptr;
     GameObject* box = PanelWithBox(scene, canvas, "ShareRewardPanel", {600, 520}, art, panel);
-    Text(scene, box, "Title", {0, 180}, {540, 70}, Localized(scene, "THANKS FOR SHARING!"), 40, kGold);
+    widgets::PanelText(scene, box, "Title", {0, 180}, {540, 70}, Localized(scene, "THANKS FOR SHARING!"), 40,
+                       kGold);
     share->rewardCoin = Make(scene, "rewardCoin", box, {0.5f, 0.5f}, {0, 50}, {140, 140});
     AddImage(share->rewardCoin, art.coins, kWhite, false);
-    share->rewardText = Text(scene, box, "rewardText", {0, -60}, {540, 60}, "", 40, kWhite);
+    share->rewardText = widgets::PanelText(scene, box, "rewardText", {0, -60}, {540, 60}, "", 40, kWhite);
     ButtonAt(
         scene, box, "GetRewardButton", {0, -170}, {240, 90}, art.green, "ShareReward.OnClick_GetReward",
         [share] { share->OnClick_GetReward(); }, "GET", 40);

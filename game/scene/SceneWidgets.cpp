@@ -47,6 +47,23 @@ std::string Localized(Scene& scene, std::string_view term) {
     return l10n ? l10n->Localize(term) : std::string(term);
 }
 
+Label* PanelText(Scene& scene, GameObject* parent, std::string_view name, Vec2 pos, Vec2 size,
+                 std::string_view text, float fontSize, Color color) {
+    Label* l = AddLabel(Make(scene, name, parent, {0.5f, 0.5f}, pos, size), text, fontSize, color);
+    l->bold = true;
+    return l;
+}
+
+GameObject* PanelButton(Scene& scene, GameObject* parent, std::string_view name, Vec2 pos, Vec2 size,
+                        SpriteId sprite, const char* action, std::function<void()> onClick,
+                        std::string_view caption, float fontSize) {
+    GameObject* b = Make(scene, name, parent, {0.5f, 0.5f}, pos, size);
+    AddImage(b, sprite, Color{}, true);
+    b->AddComponent<Button>()->Bind(action, std::move(onClick));
+    if (!caption.empty()) AddLabel(MakeStretched(scene, "Text", b), caption, fontSize, Color{})->bold = true;
+    return b;
+}
+
 GameObject& BottomElements(Scene& scene, GameObject& canvas) {
     for (int i = 0; i < canvas.childCount(); ++i)
         if (canvas.child(i)->name == "bottomElementsRT") return *canvas.child(i);

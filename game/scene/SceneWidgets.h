@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ Image* AddImage(GameObject* o, Color color, bool hitTarget);
 Label* AddLabel(GameObject* o, std::string_view text, float size, Color color = Color{});
 // The translation of a term, or the term itself.
 std::string Localized(Scene& scene, std::string_view term);
+// A bold text centred at `pos` of its parent (the panels' titles and lines).
+Label* PanelText(Scene& scene, GameObject* parent, std::string_view name, Vec2 pos, Vec2 size,
+                 std::string_view text, float fontSize, Color color = Color{});
+// A picture button centred at `pos` of its parent, bound to `action`, with a bold caption shown as
+// given (none when empty).
+GameObject* PanelButton(Scene& scene, GameObject* parent, std::string_view name, Vec2 pos, Vec2 size,
+                        SpriteId sprite, const char* action, std::function<void()> onClick,
+                        std::string_view caption, float fontSize = 34);
 
 // --- the main screen's slots ----------------------------------------------------------------------
 // Every control of the main screen has a named place, so controls never cover each other, the board
