@@ -75,6 +75,22 @@ canvas_xy() {
     }'
 }
 
+# centre N [DY]: the screen point of the rect in the N-th reply of $tmp/probe.out (a headless run
+# that asked `widget` for the controls), DY canvas units up.
+centre() {
+    local xy
+    xy=$(sed -n "${1}p" "$tmp/probe.out" | jq -r --argjson dy "${2:-0}" \
+        'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2 + $dy)"')
+    [ -n "$xy" ] || fail "the game did not say where object $1 is: $(sed -n "${1}p" "$tmp/probe.out")"
+    canvas_xy $xy
+}
+
+# tap X Y SECONDS: a click at a screen point, then a pause for the game to answer.
+tap() {
+    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
+    xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep "$3"
+}
+
 # quit_from_main_screen MESSAGE: Escape on the main screen asks before quitting; a click on the
 # prompt's Quit ends the game, which must then exit with status 0 (else fails with MESSAGE).
 quit_from_main_screen() {

@@ -61,10 +61,6 @@ wait_box() {  # wait_box RGB: waits for a box of that colour and prints where it
     done
     return 1
 }
-tap() {  # tap X Y SECONDS: a click, then a pause for the game to answer
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
-    xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep "$3"
-}
 at() { canvas_xy "$1" "$2"; }
 read -r dtx dty < <(canvas_xy 40 1240)
 wait_video() {  # waits for a video to start (the overlay's black) and then to end

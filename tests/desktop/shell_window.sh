@@ -32,12 +32,6 @@ headless "$tmp/probe" >"$tmp/probe.out" <<'EOF2'
 {"op":"widget","path":"Canvas/QuitPanel/Box/KeepPlayingButton"}
 {"op":"quit"}
 EOF2
-centre() {  # centre N: the screen point of the rect in the probe's N-th reply
-    local xy
-    xy=$(sed -n "${1}p" "$tmp/probe.out" | jq -r 'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2)"')
-    [ -n "$xy" ] || fail "the game did not say where button $1 is: $(sed -n "${1}p" "$tmp/probe.out")"
-    canvas_xy $xy
-}
 title=$(sed -n 2p "$tmp/probe.out" | jq -r '.text')
 [ "$title" = "Wichtige Aktualisierungen der Richtlinien" ] || fail "the consent panel is not in German: $title"
 
@@ -47,10 +41,6 @@ read -r gear_x gear_y < <(centre 4)
 read -r music_x music_y < <(centre 6)
 read -r close_x close_y < <(centre 7)
 read -r keep_x keep_y < <(centre 9)
-tap() {  # tap X Y SECONDS: a click, then a pause for the game to answer
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
-    xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep "$3"
-}
 
 sleep 2
 tap "$ok_x" "$ok_y" 0.5

@@ -49,12 +49,6 @@ headless "$tmp/probe" >"$tmp/probe.out" <<'EOF'
 {"op":"widget","path":"Canvas/FastForwardResultPanel/Box/NiceButton"}
 {"op":"quit"}
 EOF
-centre() {  # centre N: the screen point of the rect in the probe's N-th reply
-    local xy
-    xy=$(sed -n "${1}p" "$tmp/probe.out" | jq -r 'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2)"')
-    [ -n "$xy" ] || fail "the game did not say where button $1 is: $(sed -n "${1}p" "$tmp/probe.out")"
-    canvas_xy $xy
-}
 
 start_game "$bin" --tutorial 9 --software --data-dir "$tmp/data"
 read -r entry_x entry_y < <(centre 2)
@@ -65,10 +59,6 @@ read -r close_x close_y < <(centre 7)
 read -r nice_x nice_y < <(centre 8)
 read -r buy_x buy_y < <(centre 9)
 read -r result_x result_y < <(centre 10)
-tap() {  # tap X Y SECONDS: a click, then a pause for the game to answer
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
-    xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep "$3"
-}
 
 # The save's board lands and the bottom controls rise in the first seconds.
 sleep 3

@@ -30,13 +30,6 @@ headless "$tmp/probe" >"$tmp/probe.out" <<'EOF2'
 {"op":"widget","path":"Canvas/AnimationPanel/Box/NextButton"}
 {"op":"quit"}
 EOF2
-centre() {  # centre N [DY]: the screen point of the rect in the probe's N-th reply, DY canvas units up
-    local xy
-    xy=$(sed -n "${1}p" "$tmp/probe.out" | jq -r --argjson dy "${2:-0}" \
-        'select(.ok) | .rect | "\(.x + .w / 2) \(.y + .h / 2 + $dy)"')
-    [ -n "$xy" ] || fail "the game did not say where object $1 is: $(sed -n "${1}p" "$tmp/probe.out")"
-    canvas_xy $xy
-}
 
 start_game "$bin" --software --data-dir "$tmp/data" "${clock[@]}"
 read -r next_x next_y < <(centre 2)
@@ -56,10 +49,6 @@ keep() {  # keep NAME: keeps the last screenshot under MF_SHOTS_DIR when it is s
 snap() { import -window root "$shot" 2>/dev/null; keep "$1"; }
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
 background=1D2B3A
-tap() {  # tap X Y SECONDS: a click, then a pause for the game to answer
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited early"
-    xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep "$3"
-}
 
 sleep 1.5
 snap 1_welcome
