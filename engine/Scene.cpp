@@ -49,6 +49,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(object));
+    ++parent->childrenVersion_;
     return raw;
 }
 
@@ -212,7 +213,7 @@ void Scene::Frame(float unscaledSeconds) {
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     for (std::size_t i = 0; i < layouts_.size(); ++i)
-        if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->Layout();
+        if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->LayoutIfChanged();
     FinishDestroys();
     if (needsCompact_) Compact();
 }
