@@ -91,6 +91,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (parent_) ++parent_->childrenVersion_;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -114,6 +115,7 @@ void GameObject::Detach(std::unique_ptr<GameObject>& out) {
         if (it->get() == this) {
             out = std::move(*it);
             siblings.erase(it);
+            ++parent_->childrenVersion_;
             break;
         }
     }
@@ -129,6 +131,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    ++newParent->childrenVersion_;
     if (worldPositionStays) SetWorldPosition(world);
     RefreshActive(newParent->activeInHierarchy_);
 }
@@ -148,6 +151,7 @@ void GameObject::SetSiblingIndex(int index) {
     int last = static_cast<int>(siblings.size()) - 1;
     index = std::clamp(index, 0, last);
     if (index == current) return;
+    ++parent_->childrenVersion_;
     auto begin = siblings.begin();
     if (index > current) {
         std::rotate(begin + current, begin + current + 1, begin + index + 1);

@@ -165,6 +165,9 @@ class GameObject : public Object {
     GameObject* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const { return children_[static_cast<std::size_t>(index)].get(); }
+    // Moves on whenever a child is added, removed, reordered, shown or hidden, so a layout can tell
+    // that its children are as it last placed them without walking them.
+    std::uint32_t childrenVersion() const { return childrenVersion_; }
     // Moves this object under a new parent, as its last child; `worldPositionStays` keeps it on
     // screen where it was.
     void SetParent(GameObject* newParent, bool worldPositionStays = false);
@@ -230,6 +233,7 @@ class GameObject : public Object {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t childrenVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;

@@ -49,6 +49,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(object));
+    ++parent->childrenVersion_;
     return raw;
 }
 
@@ -212,7 +213,7 @@ void Scene::Frame(float unscaledSeconds) {
         if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     for (std::size_t i = 0; i < layouts_.size(); ++i)
-        if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->Layout();
+        if (layouts_[i]->isActiveAndEnabled()) layouts_[i]->LayoutIfChanged();
     FinishDestroys();
     if (needsCompact_) Compact();
 }
@@ -336,7 +337,10 @@ void Scene::ApplicationQuit() {
 void Scene::AddInvoke(Component* owner, const char* name, float delay, float rate, std::function<void()> fn,
                       bool realtime) {
     double now = realtime ? time_.unscaledTime : time_.time;
-    invokes_.push_back({owner, name, now + std::max(0.0f, delay), rate, realtime, true, std::move(fn)});
+    double due = now + std::max(0.0f, delay);
+    double& next = realtime ? nextRealDue_ : nextGameDue_;
+    next = std::min(next, due);
+    invokes_.push_back({owner, name, due, rate, realtime, true, std::move(fn)});
 }
 
 void Scene::CancelInvokes(const Component* owner, const char* name) {
@@ -354,12 +358,22 @@ bool Scene::HasInvoke(const Component* owner, const char* name) const {
 }
 
 void Scene::RunInvokes() {
+    // Most frames fall between two calls: nothing is due, and the list is not looked through.
+    if (time_.time + kTimeEpsilon < nextGameDue_ && time_.unscaledTime + kTimeEpsilon < nextRealDue_) return;
+    // The bounds are taken again over the list as it is walked; invokes added meanwhile lower them
+    // through AddInvoke.
+    double nextGame = kNeverDue;
+    double nextReal = kNeverDue;
+    nextGameDue_ = nextRealDue_ = kNeverDue;
     std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Invocation& inv = invokes_[i];
         if (!inv.alive) continue;
         double now = inv.realtime ? time_.unscaledTime : time_.time;
-        if (now + kTimeEpsilon < inv.due) continue;
+        if (now + kTimeEpsilon < inv.due) {
+            (inv.realtime ? nextReal : nextGame) = std::min(inv.realtime ? nextReal : nextGame, inv.due);
+            continue;
+        }
         if (inv.rate < 0) {
             inv.alive = false;
             needsCompact_ = true;
@@ -370,9 +384,16 @@ void Scene::RunInvokes() {
             auto fn = std::move(inv.fn);
             if (fn) fn();
             // The call may have cancelled itself or grown the list.
-            if (invokes_[i].alive) invokes_[i].fn = std::move(fn);
+            Invocation& again = invokes_[i];
+            if (again.alive) {
+                again.fn = std::move(fn);
+                double& next = again.realtime ? nextReal : nextGame;
+                next = std::min(next, again.due);
+            }
         }
     }
+    nextGameDue_ = std::min(nextGameDue_, nextGame);
+    nextRealDue_ = std::min(nextRealDue_, nextReal);
 }
 
 RoutineId Scene::StartRoutine(Component* owner, Routine routine) {

@@ -144,6 +144,11 @@ class Scene {
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Invocation> invokes_;
+    // No live invoke is due before these (game time and real time): a frame earlier than both looks
+    // through none of them. Lower bounds: a cancelled invoke may leave them early, never late.
+    double nextGameDue_ = kNeverDue;
+    double nextRealDue_ = kNeverDue;
+    static constexpr double kNeverDue = 1e300;
     std::vector<RoutineEntry> routines_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;

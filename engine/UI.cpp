@@ -117,8 +117,20 @@ void GridLayoutGroup::OnDestroy() {
     scene().UnregisterLayout(this);
 }
 
+GridLayoutGroup::Inputs GridLayoutGroup::CurrentInputs() const {
+    return {
+        cellSize, spacing, paddingLeft, paddingTop, columns, centerLastRow, gameObject().childrenVersion()};
+}
+
+void GridLayoutGroup::LayoutIfChanged() {
+    if (laidOut_ && CurrentInputs() == last_) return;
+    Layout();
+}
+
 void GridLayoutGroup::Layout() {
     GameObject& self = gameObject();
+    last_ = CurrentInputs();
+    laidOut_ = true;
     const int cols = std::max(1, columns);
     // The last row is centred only when asked; the count of shown children is needed only then.
     float lastRowShift = 0;

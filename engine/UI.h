@@ -165,9 +165,29 @@ class GridLayoutGroup : public Component {
 
     // Lays the children out now (the scene also does it at the end of every frame while enabled).
     void Layout();
+    // The scene's end-of-frame pass: lays the children out again only when something the layout
+    // reads has changed since it last ran (its settings, or which children there are, their order
+    // and which are shown). Nothing else moves a grid's children, so the placing they were given
+    // still stands otherwise.
+    void LayoutIfChanged();
     void Awake() override;
     void OnDestroy() override;
     const char* TypeName() const override { return "GridLayoutGroup"; }
+
+  private:
+    struct Inputs {
+        Vec2 cellSize;
+        Vec2 spacing;
+        float paddingLeft;
+        float paddingTop;
+        int columns;
+        bool centerLastRow;
+        std::uint32_t childrenVersion;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs CurrentInputs() const;
+    bool laidOut_ = false;
+    Inputs last_{};
 };
 
 }  // namespace mf

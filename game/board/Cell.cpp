@@ -67,18 +67,34 @@ GameObject* Cell::Item() const {
 }
 
 Minion* Cell::FirstPiece(int skip) const {
-    const GameObject& o = gameObject();
+    Minion* found[2] = {};
+    if (skip < 0 || skip > 1) {
+        // Past the second piece: walk on until the one asked for.
+        const GameObject& o = gameObject();
+        for (int i = 0; i < o.childCount(); ++i)
+            if (Minion* m = PieceIn(o.child(i)))
+                if (skip-- == 0) return m;
+        return nullptr;
+    }
+    FirstPieces(found, skip + 1);
+    return found[skip];
+}
+
+Minion* Cell::PieceIn(GameObject* c) const {
     const GameObject* number = NumberImage ? &NumberImage->gameObject() : nullptr;
     const GameObject* popup = CoinsProduce ? &CoinsProduce->gameObject() : nullptr;
-    for (int i = 0; i < o.childCount(); ++i) {
-        GameObject* c = o.child(i);
-        // The cell's own four elements hold no piece: only the others are asked for one.
-        if (c->destroyPending() || c == SelectedGO || c == FusionGO || c == number || c == popup) continue;
-        if (Minion* m = c->GetComponent<Minion>()) {
-            if (skip-- == 0) return m;
-        }
-    }
-    return nullptr;
+    // The cell's own four elements hold no piece: only the others are asked for one.
+    if (c->destroyPending() || c == SelectedGO || c == FusionGO || c == number || c == popup) return nullptr;
+    return c->GetComponent<Minion>();
+}
+
+int Cell::FirstPieces(Minion** out, int want) const {
+    // One walk for up to `want` pieces: the check for a doubled cell runs for every cell often.
+    const GameObject& o = gameObject();
+    int n = 0;
+    for (int i = 0; i < o.childCount() && n < want; ++i)
+        if (Minion* m = PieceIn(o.child(i))) out[n++] = m;
+    return n;
 }
 
 void Cell::PlaceInto(Minion* m, Cell* cell) {
@@ -221,9 +237,10 @@ Routine Cell::PlayFusion() {
 
 void Cell::RemoveDoubleMinionInCell(Cell* cell) {
     if (!cell) return;
-    Minion* a = cell->FirstPiece(0);
-    Minion* b = cell->FirstPiece(1);
-    if (!a || !b) return;
+    Minion* pieces[2] = {};
+    if (cell->FirstPieces(pieces, 2) < 2) return;
+    Minion* a = pieces[0];
+    Minion* b = pieces[1];
     Minion* lower = b->Index < a->Index ? b : a;
     // The removed piece leaves the board, so its base income leaves the rate too.
     if (GameManager::Instance)

@@ -96,9 +96,13 @@ class Cell : public Component, public IDropHandler {
     const char* TypeName() const override { return "Cell"; }
 
   private:
+    Minion* PieceIn(GameObject* child) const;
     // Moves a piece into a cell as its occupant at the resting offset.
     static void PlaceInto(Minion* m, Cell* cell);
     Minion* FirstPiece(int skip = 0) const;
+    // The first `want` pieces in sibling order, into `out`; returns how many there are (at most
+    // `want`).
+    int FirstPieces(Minion** out, int want) const;
     char scratch_[32] = {};
     int reservations_ = 0;
     bool locked_ = false;

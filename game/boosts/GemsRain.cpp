@@ -61,8 +61,13 @@ void GemsRain::Update() {
 }
 
 void GemsRain::ShowCountdown() {
-    std::string_view clock = TimeFormatFromFloat(timer - currTimer, scratch_);
-    if (!timerText || std::memcmp(shown_, scratch_, sizeof shown_) == 0) return;
+    // The clock shows whole seconds: the text is built only when the rounded count moves on.
+    const float left = timer - currTimer;
+    const double whole = std::isfinite(left) && left > 0 ? std::nearbyint(static_cast<double>(left)) : 0.0;
+    if (!timerText || whole == shownWhole_) return;
+    shownWhole_ = whole;
+    std::string_view clock = TimeFormatFromFloat(left, scratch_);
+    if (std::memcmp(shown_, scratch_, sizeof shown_) == 0) return;
     std::memcpy(shown_, scratch_, sizeof shown_);
     // The label keeps its storage: prefix and clock are written in place.
     timerText->text.assign(kCountdownPrefix);

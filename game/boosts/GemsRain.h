@@ -78,6 +78,7 @@ class GemsRain : public Component {
     std::vector<FallingGem*> gems_;
     // The text shown last, so it is rewritten only when it changes.
     char shown_[8] = {};
+    double shownWhole_ = -1;  // the whole seconds last shown, so a frame within them formats nothing
     char scratch_[8] = {};
 };
 

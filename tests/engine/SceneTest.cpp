@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -455,6 +456,93 @@ TEST(GridLayout, PlacesChildrenBySiblingOrderOnlyWhileEnabled) {
     scene.Frame(kFrame);
     EXPECT_EQ(c0->rect.anchoredPosition, (Vec2{50, -160}));
     EXPECT_EQ(c1->rect.anchoredPosition, (Vec2{50, -50}));
+}
+
+// The end-of-frame pass skips a grid whose children and settings are as it last placed them; each
+// of these changes must still move the children to their new places.
+TEST(GridLayout, PlacesChildrenAgainAfterEveryChangeItReads) {
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& grid, GridLayoutGroup& layout)> apply;
+        std::vector<std::pair<const char*, Vec2>> expected;  // where each child that is left ends up
+    };
+    const std::vector<Case> cases = {
+        {"nothing",
+         [](GameObject&, GridLayoutGroup&) {},
+         {{"c0", {50, -50}}, {"c1", {160, -50}}, {"c2", {50, -160}}}},
+        {"a child hidden",
+         [](GameObject& g, GridLayoutGroup&) { g.child(0)->SetActive(false); },
+         {{"c0", {50, -50}}, {"c1", {50, -50}}, {"c2", {160, -50}}}},
+        {"a child reordered",
+         [](GameObject& g, GridLayoutGroup&) { g.child(2)->SetAsFirstSibling(); },
+         {{"c0", {160, -50}}, {"c1", {50, -160}}, {"c2", {50, -50}}}},
+        {"a child added",
+         [](GameObject& g, GridLayoutGroup&) { g.scene().CreateObject("c3", &g)->SetAsFirstSibling(); },
+         {{"c3", {50, -50}}, {"c0", {160, -50}}, {"c1", {50, -160}}, {"c2", {160, -160}}}},
+        {"a child moved away",
+         [](GameObject& g, GridLayoutGroup&) { g.child(0)->SetParent(nullptr); },
+         {{"c1", {50, -50}}, {"c2", {160, -50}}}},
+        {"a child destroyed",
+         [](GameObject& g, GridLayoutGroup&) { g.scene().Destroy(g.child(0)); },
+         {{"c1", {50, -50}}, {"c2", {160, -50}}}},
+        {"the columns",
+         [](GameObject&, GridLayoutGroup& l) { l.columns = 3; },
+         {{"c0", {50, -50}}, {"c1", {160, -50}}, {"c2", {270, -50}}}},
+        {"the spacing",
+         [](GameObject&, GridLayoutGroup& l) {
+             l.spacing = {0, 0};
+         },
+         {{"c0", {50, -50}}, {"c1", {150, -50}}, {"c2", {50, -150}}}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        GameObject* grid = scene.CreateObject("grid");
+        auto* layout = grid->AddComponent<GridLayoutGroup>();
+        layout->cellSize = {100, 100};
+        layout->spacing = {10, 10};
+        layout->columns = 2;
+        for (const char* name : {"c0", "c1", "c2"}) scene.CreateObject(name, grid);
+        scene.Frame(kFrame);
+        scene.Frame(kFrame);  // a frame with nothing changed
+        c.apply(*grid, *layout);
+        // Two frames: a destroyed child leaves at the end of the first.
+        scene.Frame(kFrame);
+        scene.Frame(kFrame);
+        ASSERT_EQ(grid->childCount(), static_cast<int>(c.expected.size())) << c.change;
+        for (const auto& [name, at] : c.expected) {
+            GameObject* child = grid->Find(name);
+            ASSERT_NE(child, nullptr) << c.change << ", " << name;
+            EXPECT_EQ(child->rect.anchoredPosition, at) << c.change << ", " << name;
+        }
+    }
+}
+
+// A frame before every invoke's time runs none; one added later for an earlier time, or one
+// added by a call in the same pass, is still run on time.
+TEST(Scene, InvokesAddedForAnEarlierTimeOrDuringACallRunOnTime) {
+    Scene scene;
+    auto* c = scene.CreateObject("c")->AddComponent<Component>();
+    std::vector<std::string> calls;
+    c->Invoke("Late", 5.0f, [&] { calls.push_back("late"); });
+    RunSeconds(scene, 1.0);
+    c->Invoke("Early", 0.5f, [&] {
+        calls.push_back("early");
+        c->Invoke("Chained", 0.25f, [&] { calls.push_back("chained"); });
+        c->Invoke(
+            "Real", 0.5f, [&] { calls.push_back("real"); }, true);
+    });
+    RunSeconds(scene, 0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early"}));
+    RunSeconds(scene, 0.25);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "chained"}));
+    RunSeconds(scene, 0.25);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "chained", "real"}));
+    c->CancelInvoke("Late");
+    c->InvokeRepeating("Tick", 0.1f, 0.1f, [&] { calls.push_back("tick"); });
+    RunSeconds(scene, 0.325);
+    EXPECT_EQ(calls.size(), 6u) << "three ticks, and the cancelled call never";
+    RunSeconds(scene, 5);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late"), 0);
 }
 
 TEST(Tweens, MoveFadeAndSequenceCallbacksRunInOrder) {
