@@ -147,8 +147,7 @@ std::vector<Achievement> ReadContent(const std::filesystem::path& contentDir) {
 
 Achievements* BuildAchievementsScene(Scene& scene, GameObject& canvas,
                                      const std::filesystem::path& contentDir) {
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     auto* achievements = scene.CreateObject("Achievements")->AddComponent<Achievements>();
     achievements->AchievementsLst = ReadContent(contentDir);
     auto cup = [&reg](const char* name, std::uint32_t fill, std::uint32_t rim) {

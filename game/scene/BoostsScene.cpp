@@ -36,8 +36,7 @@ struct Art {
 };
 
 Art RegisterArt(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     // Each picture is drawn at the size it is shown at, so its corners and rim stay even.
     auto box = [&reg](const char* name, Vec2 size, std::uint32_t fill, std::uint32_t border, int radius,
                       int rim, bool lit) {

@@ -24,11 +24,6 @@ const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::Hex(0xf6c343);
 constexpr Vec2 kCardSize{200, 165};
 
-SpriteRegistry& Registry(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    return scene.services().sprites ? *scene.services().sprites : fallbackSprites;
-}
-
 album::Item* MakeCard(Scene& scene, GameObject* parent, SpriteId plate, SpriteId coin) {
     GameObject* o =
         Make(scene, "Item_" + std::to_string(parent->childCount()), parent, {0, 1}, {}, kCardSize);
@@ -75,7 +70,7 @@ GameObject* ArrowButton(Scene& scene, GameObject* parent, const char* name, floa
 }  // namespace
 
 void BuildCollectionScene(Scene& scene, GameObject& canvas) {
-    SpriteRegistry& reg = Registry(scene);
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     MinionsManager* roster = MinionsManager::Instance;
     SpriteId plate = reg.Add("AlbumCardPlate", [] {
         return WeaponArt::RoundedRect(200, 165, Color::Hex(0x34495e), Color::Hex(0x1a252f), 18, 4, false);

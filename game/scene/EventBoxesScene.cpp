@@ -50,11 +50,6 @@ const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::Hex(0xf6c343);
 constexpr Vec2 kBoxSize{112, 112};
 
-SpriteRegistry& Registry(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    return scene.services().sprites ? *scene.services().sprites : fallbackSprites;
-}
-
 // --- pictures ------------------------------------------------------------------------------------------
 
 // A gift box in a colour with a ribbon, and a symbol on its front: 0 none, 1 a magnet, 2 a coin,
@@ -152,7 +147,7 @@ struct Art {
 };
 
 Art RegisterArt(Scene& scene) {
-    SpriteRegistry& reg = Registry(scene);
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     Art a;
     auto box = [&reg](const char* name, std::uint32_t body, std::uint32_t ribbon, int symbol) {
         Color b = Color::Hex(body), r = Color::Hex(ribbon);

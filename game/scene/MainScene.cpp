@@ -481,8 +481,7 @@ MainSceneContent LoadMainSceneContent(const std::filesystem::path& contentDir) {
 
 void BuildMainScene(Scene& scene, const MainSceneContent& content) {
     constexpr int kTiers = 505;
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& registry = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& registry = widgets::SpritesOf(scene);
     Sprites sprites = RegisterSprites(registry, content, kTiers);
 
     // Managers first: the wallet's start builds the production table that every spawn reads.

@@ -41,11 +41,6 @@ const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::Hex(0xf6c343);
 constexpr Vec2 kBoxSize{112, 112};
 
-SpriteRegistry& Registry(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    return scene.services().sprites ? *scene.services().sprites : fallbackSprites;
-}
-
 struct Art {
     std::vector<SpriteId> pinata;
     SpriteId head = 0, cardBack = 0, cardCoins = 0, cardTime = 0, cardBox = 0, fightBox = 0, burst = 0;
@@ -55,7 +50,7 @@ struct Art {
 };
 
 Art RegisterArt(Scene& scene) {
-    SpriteRegistry& reg = Registry(scene);
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     Art a;
     for (int i = 0; i < 7; ++i)
         a.pinata.push_back(reg.Add("Pinata_" + std::to_string(i), [i] { return MinigamesArt::Pinata(i); }));
@@ -395,7 +390,7 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
 
 CardsEventManager* BuildCards(Scene& scene, GameObject& canvas, const Art& art) {
     auto* cards = scene.CreateObject("CardsEventManager")->AddComponent<CardsEventManager>();
-    cards->sprites = &Registry(scene);
+    cards->sprites = &widgets::SpritesOf(scene);
     cards->backCardSpr = art.cardBack;
     cards->cardSprites = art.rewards;
     SpriteId boxPicture = art.cardBox;
@@ -604,7 +599,7 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
 void RegisterDefeatedPictures(Scene& scene) {
     MinionsManager* roster = MinionsManager::Instance;
     if (!roster || !roster->DeadMinionSprites.empty()) return;
-    SpriteRegistry& reg = Registry(scene);
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     roster->DeadMinionSprites.reserve(roster->Sprites.size());
     for (int t = 0; t < roster->RosterSize(); ++t)
         roster->DeadMinionSprites.push_back(

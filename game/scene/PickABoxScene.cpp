@@ -58,8 +58,7 @@ void ReadTimings(const std::filesystem::path& contentDir, pab::Opener& opener) {
 
 PickABoxObjects BuildPickABoxScene(Scene& scene, GameObject& canvas,
                                    const std::filesystem::path& contentDir) {
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     SpriteId boxPicture = reg.Add("PickABoxPicture", [] { return MinigamesArt::CardBox(); });
     SpriteId coin = shopui::CoinSprite(scene);
     SpriteId glow = reg.Add("PickABoxGlowCoin",

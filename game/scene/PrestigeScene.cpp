@@ -57,8 +57,7 @@ struct Art {
 };
 
 Art RegisterArt(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     Art a;
     a.guns = reg.Add("PrestigeGuns", [] { return WeaponArt::Weapon(20); });
     a.tank = reg.Add("PrestigeTank", [] { return WeaponArt::Tank(Color::Hex(0x6b8e23)); });

@@ -40,11 +40,6 @@ const Color kShade = Color::Hex(0x000000, 0.78f);
 // Box objects are drawn at this size and scaled down on their cell (0.3 gives a crate's size).
 constexpr Vec2 kBoxDrawSize{380, 380};
 
-SpriteRegistry& Registry(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    return scene.services().sprites ? *scene.services().sprites : fallbackSprites;
-}
-
 // --- pictures ------------------------------------------------------------------------------------
 
 // A wrapped box with a ribbon: `mark` 0 plain, 1 a question mark, 2 a stack of coins, 3 a
@@ -108,7 +103,7 @@ struct Art {
 };
 
 Art RegisterArt(Scene& scene) {
-    SpriteRegistry& reg = Registry(scene);
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     Art a;
     auto box = [&reg](const char* name, std::uint32_t body, std::uint32_t ribbon, int mark) {
         Color b = Color::Hex(body), r = Color::Hex(ribbon);

@@ -42,6 +42,11 @@ Label* AddLabel(GameObject* o, std::string_view text, float size, Color color) {
     return label;
 }
 
+SpriteRegistry& SpritesOf(Scene& scene) {
+    static SpriteRegistry fallbackSprites;
+    return scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+}
+
 std::string Localized(Scene& scene, std::string_view term) {
     Localization* l10n = scene.services().localization;
     return l10n ? l10n->Localize(term) : std::string(term);

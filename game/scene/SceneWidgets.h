@@ -25,6 +25,8 @@ Image* AddImage(GameObject* o, Color color, bool hitTarget);
 // A text that is no hit target. Its storage is sized for an amount, so texts rewritten every
 // production reuse it.
 Label* AddLabel(GameObject* o, std::string_view text, float size, Color color = Color{});
+// The scene's sprites, or a registry of the builders' own when the scene has none (a test scene).
+SpriteRegistry& SpritesOf(Scene& scene);
 // The translation of a term, or the term itself.
 std::string Localized(Scene& scene, std::string_view term);
 // A bold text centred at `pos` of its parent (the panels' titles and lines).

@@ -56,8 +56,7 @@ struct Art {
 };
 
 Art RegisterArt(Scene& scene) {
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& reg = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& reg = widgets::SpritesOf(scene);
     // Pictures are drawn at the size they are shown at, so corners and rims stay even.
     auto rounded = [&reg](const char* name, std::uint32_t fill, std::uint32_t rim, int w, int h) {
         Color f = Color::Hex(fill), r = Color::Hex(rim);

@@ -184,8 +184,7 @@ void BuildAnimationPanel(Scene& scene, GameObject& canvas, TutorialAnimationPane
 void BuildTutorialScene(Scene& scene, GameObject& canvas) {
     TutorialManager* tutorial = TutorialManager::Instance;
     if (!tutorial) return;
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& registry = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& registry = widgets::SpritesOf(scene);
     Art art = RegisterArt(registry);
 
     GameObject* root = MakeStretched(scene, "Tutorial", &canvas);

@@ -206,8 +206,7 @@ void BuildDoubledPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Ar
 }  // namespace
 
 WelcomeBackObjects BuildWelcomeBackScene(Scene& scene, GameObject& canvas, const EffectsContent& effects) {
-    static SpriteRegistry fallbackSprites;
-    SpriteRegistry& registry = scene.services().sprites ? *scene.services().sprites : fallbackSprites;
+    SpriteRegistry& registry = widgets::SpritesOf(scene);
     Art art = RegisterArt(registry);
 
     WelcomeBackObjects out;
