@@ -54,12 +54,9 @@ void CoinsBox::StartTimer() {
 void CoinsBox::Update() {
     if (!Enable) return;
     // The box the last run left on the board comes back once the board is rebuilt.
-    if (storedCell_ >= 0 && time().timeSinceLevelLoad >= StoredBoardBox::kPutBackAfterSeconds) {
-        if (GameObject* box = StoredBoardBox::PutBack(storedCell_, CoinsBoxTemplate)) {
-            Dress(box);
-            storedCell_ = -1;
-        }
-    }
+    if (GameObject* box =
+            StoredBoardBox::PutBackWhenRebuilt(storedCell_, time().timeSinceLevelLoad, CoinsBoxTemplate))
+        Dress(box);
     // The countdown starts after every load and when the tier is first reached: one live test.
     if (!_activated) {
         StartTimer();

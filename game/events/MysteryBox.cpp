@@ -82,12 +82,9 @@ void MysteryBox::StartTimer() {
 void MysteryBox::Update() {
     if (!Enable) return;
     // The box the last run left on the board comes back once the board is rebuilt.
-    if (storedCell_ >= 0 && time().timeSinceLevelLoad >= StoredBoardBox::kPutBackAfterSeconds) {
-        if (GameObject* box = StoredBoardBox::PutBack(storedCell_, MystebyBoxTemplate)) {
-            Dress(box);
-            storedCell_ = -1;
-        }
-    }
+    if (GameObject* box =
+            StoredBoardBox::PutBackWhenRebuilt(storedCell_, time().timeSinceLevelLoad, MystebyBoxTemplate))
+        Dress(box);
     // The countdown starts after every load and when the tier is first passed: one live test.
     if (!_activated) {
         StartTimer();

@@ -43,4 +43,12 @@ GameObject* PutBack(int cell, const std::function<GameObject*(GameObject* parent
     return BoardBox::Place(target, make);
 }
 
+GameObject* PutBackWhenRebuilt(int& cell, double secondsSinceLoad,
+                               const std::function<GameObject*(GameObject* parent)>& make) {
+    if (cell < 0 || secondsSinceLoad < kPutBackAfterSeconds) return nullptr;
+    GameObject* box = PutBack(cell, make);
+    if (box) cell = -1;
+    return box;
+}
+
 }  // namespace mf::StoredBoardBox

@@ -25,6 +25,11 @@ int StoredCell(const KeyValueStore* store, std::string_view key, std::string_vie
 // Puts a box made by `make` back on `cell` when it is free, else on a random free cell; null when no
 // cell is free.
 GameObject* PutBack(int cell, const std::function<GameObject*(GameObject* parent)>& make);
+// Once the board is rebuilt (`secondsSinceLoad` past kPutBackAfterSeconds), puts the box stored
+// on `cell` back and forgets the cell (-1); the box put back, else null (nothing stored yet, too
+// early, or no free cell: then it tries again on a later call).
+GameObject* PutBackWhenRebuilt(int& cell, double secondsSinceLoad,
+                               const std::function<GameObject*(GameObject* parent)>& make);
 
 }  // namespace StoredBoardBox
 }  // namespace mf
