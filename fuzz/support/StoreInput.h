@@ -56,6 +56,7 @@ inline constexpr std::array<const char*, 54> kKeys = {
     "RoundBoosterCoinsX10Left",
     "RoundBoosterSpeedUpLeft",
     "CardsPowerUpLeft",
+    "CardsFreePrestige",
     "PinataSpeedUpLeft",
     "BoosterBoxOnBoard",
     "WeaponsBoxOnBoard",

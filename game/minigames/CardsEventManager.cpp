@@ -129,6 +129,12 @@ void CardsEventManager::Start() {
         };
         if (float s = left(kDoubleDropLeftKey); s > 0) StartDoubleDrop(s);
         if (float s = left(kPowerUpLeftKey); s > 0) StartPowerUp(s);
+        if (store->HasKey(kFreePrestigeKey)) {
+            if (store->GetInt(kFreePrestigeKey) == 1)
+                MakePrestigeFree();
+            else
+                Log::Write("CardsEventManager: the stored free prestige is damaged, left out");
+        }
     }
     if (enabled) CheckNextCard();
 }
@@ -375,12 +381,8 @@ void CardsEventManager::Grant(std::string_view kind) {
         StartPowerUp(kBonusSeconds);
         Track("cardEvents_power_up");
     } else if (kind == "prestige") {
-        isPrestigeFree = true;
-        if (prestigeVideoText) {
-            if (captionBefore_.empty()) captionBefore_ = prestigeVideoText->text;
-            Localization* l10n = services().localization;
-            prestigeVideoText->SetText(l10n ? l10n->Localize("FREE") : std::string("FREE"));
-        }
+        MakePrestigeFree();
+        if (KeyValueStore* store = services().store) store->SetInt(kFreePrestigeKey, 1);
         Track("cardEvents_free_prestige");
     } else {
         Log::Write("CardsEventManager: the card \"", kind, "\" gives nothing");
@@ -408,9 +410,19 @@ void CardsEventManager::StoreLeft(KeyValueStore& store) const {
     store.SetFloat(kPowerUpLeftKey, strongerMinionActivated ? std::max(strongerMinionTimer, 0.0f) : 0.0f);
 }
 
+void CardsEventManager::MakePrestigeFree() {
+    isPrestigeFree = true;
+    if (prestigeVideoText) {
+        if (captionBefore_.empty()) captionBefore_ = prestigeVideoText->text;
+        Localization* l10n = services().localization;
+        prestigeVideoText->SetText(l10n ? l10n->Localize("FREE") : std::string("FREE"));
+    }
+}
+
 bool CardsEventManager::UseFreePrestige() {
     if (!isPrestigeFree) return false;
     isPrestigeFree = false;
+    if (KeyValueStore* store = services().store) store->DeleteKey(kFreePrestigeKey);
     if (prestigeVideoText && !captionBefore_.empty()) prestigeVideoText->SetText(captionBefore_);
     captionBefore_.clear();
     Log::Line("CardsEventManager: the free prestige is used");

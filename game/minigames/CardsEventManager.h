@@ -44,6 +44,8 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     // The card picked, in the record of rewards owed from the tap until "Nice".
     static constexpr const char* kRewardSource = "CardsEvent";
     static constexpr const char* kPowerUpLeftKey = "CardsPowerUpLeft";
+    // Stored (1) from the moment a card makes the next prestige free until that prestige uses it.
+    static constexpr const char* kFreePrestigeKey = "CardsFreePrestige";
     // Seconds before a drop that found no free cell is tried again, and before a due box drops.
     static constexpr float kRetrySeconds = 2;
     // Hours between an opening and the next box.
@@ -137,6 +139,8 @@ class CardsEventManager : public SingletonBehaviour<CardsEventManager> {
     // The double drop and the power up, running for `seconds` of real time (a card gives 1200).
     void StartDoubleDrop(float seconds);
     void StartPowerUp(float seconds);
+    // The next prestige is free; its button reads "FREE".
+    void MakePrestigeFree();
 
   private:
     void StoreLeft(KeyValueStore& store) const;

@@ -327,11 +327,18 @@ TEST(CardsEvent, TheTimedRewardsRunTwentyRealMinutesAndThePrestigeIsFreeOnce) {
     EXPECT_FALSE(w.cards().doubleDropIndicator->activeSelf());
     EXPECT_FALSE(w.cards().IsPowerUpActivated());
 
+    // The free prestige is kept until a prestige uses it, restarts between.
     TakeCard(w, "prestige");
+    EXPECT_TRUE(w.cards().IsPrestigeFree());
+    w.app().Restart();
+    w.Seconds(1);
     EXPECT_TRUE(w.cards().IsPrestigeFree());
     EXPECT_TRUE(w.cards().UseFreePrestige());
     EXPECT_FALSE(w.cards().IsPrestigeFree());
     EXPECT_FALSE(w.cards().UseFreePrestige());
+    w.app().Restart();
+    w.Seconds(1);
+    EXPECT_FALSE(w.cards().IsPrestigeFree());
 }
 
 TEST(CardsEvent, ABoxComesTwentyFourHoursAfterTheLastOpeningOnceAcrossRestartsAndClockChanges) {
