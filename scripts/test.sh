@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test. `--sanitize` builds and runs the unit and scenario tests
-# under the address and undefined-behaviour sanitizers instead; `--release` builds what a packager
-# builds (-DCMAKE_BUILD_TYPE=Release, -O3, warnings still errors) and runs every test on it.
+# Builds the game as a packager does (-DCMAKE_BUILD_TYPE=Release: -O3, warnings still errors) and
+# runs every test on it. `--sanitize` builds and runs the unit and scenario tests under the address
+# and undefined-behaviour sanitizers instead (unoptimised, with debug information).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -16,12 +16,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   # The kill test starts the game once a round; sanitized, a few rounds show the same.
   export MF_DURABILITY_ROUNDS=${MF_DURABILITY_ROUNDS:-6}
   ctest --test-dir build-sanitize --output-on-failure --timeout 300 -j "$jobs" -LE desktop
-elif [ "${1:-}" = "--release" ]; then
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
-  cmake --build build-release -j "$jobs"
-  ctest --test-dir build-release --output-on-failure --timeout 120 -j "$jobs"
 else
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
   cmake --build build -j "$jobs"
   ctest --test-dir build --output-on-failure --timeout 120 -j "$jobs"
 fi
