@@ -16,7 +16,7 @@
 namespace mf::fuzz {
 
 // The keys a save holds; the board's entry keys twice, so they are picked more often.
-inline constexpr std::array<const char*, 54> kKeys = {
+inline constexpr std::array<const char*, 55> kKeys = {
     "TotalCoins",
     "TotalGems",
     "TotalGold",
