@@ -7,6 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
@@ -147,8 +148,9 @@ void DoubleCoinsProduction::OnClick_OpenHUD() {
     if (DoubleProductionHUD) DoubleProductionHUD->SetActive(true);
     PlayCue(Sounds::OpenPanel);
     if (Description)
-        Description->SetText("<color=#ffa500ff>X2 COINS PRODUCTION</color> FOR " +
-                             TimeFormat(boostDurationForOneVideoMin));
+        Description->SetText(Localization::Text(services().localization,
+                                                "<color=#ffa500ff>X2 COINS PRODUCTION</color> FOR {0}",
+                                                TimeFormat(boostDurationForOneVideoMin)));
     ShowLook(isActivated);
     if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
