@@ -35,13 +35,20 @@ constexpr float kFrame = 1.0f / 40.0f;
 
 namespace Free = mf::Features::FreeCoinsWithTimer;
 
+// The game as a player with that language would start it.
+mf::AppOptions InLanguage(const char* language) {
+    mf::AppOptions options;
+    options.deviceArgs = {"--lang", language};
+    return mf::FinishedGame(options);
+}
+
 // The game with every bonus running.
 struct BonusGame {
-    mf::GameApp app{mf::FinishedGame()};
+    mf::GameApp app;
     std::vector<mf::Component*> updates;
     std::vector<mf::GemsRain::FallingGem*> gems;
 
-    BonusGame() {
+    explicit BonusGame(const char* language = "en") : app(InLanguage(language)) {
         mf::Log::SetEcho(false);
         app.Start();
         app.Frame(kFrame);
@@ -97,8 +104,8 @@ void Report(benchmark::State& state, long long allocations) {
 // The bonuses' per-frame steps alone, each frame a second later on the clock so every clock counts
 // down through its minutes and seconds, with a touch every frame for the flashes (the setup of each
 // round is left out of the time).
-void BM_ScreenBonusUpdates(benchmark::State& state) {
-    BonusGame game;
+void ScreenBonusUpdates(benchmark::State& state, const char* language) {
+    BonusGame game(language);
     mf::EventSystem& events = game.app.scene().events();
     long long counted = 0;
     for (auto _ : state) {
@@ -117,7 +124,16 @@ void BM_ScreenBonusUpdates(benchmark::State& state) {
     }
     Report(state, counted);
 }
+void BM_ScreenBonusUpdates(benchmark::State& state) {
+    ScreenBonusUpdates(state, "en");
+}
 BENCHMARK(BM_ScreenBonusUpdates);
+// The same in German: the clocks' texts come from the tables, looked up once, and are written
+// into the labels' own storage.
+void BM_ScreenBonusUpdatesInGerman(benchmark::State& state) {
+    ScreenBonusUpdates(state, "de");
+}
+BENCHMARK(BM_ScreenBonusUpdatesInGerman);
 
 // Whole frames of that game, for the cost of a frame with every bonus running.
 void BM_FrameWithEveryBonus(benchmark::State& state) {
@@ -138,6 +154,8 @@ int main(int argc, char** argv) {
     using mf::bench::Goal;
     // Whole frames carry the rest of the game too (the drops, production, the banner): measured,
     // not held to a goal here.
-    return mf::bench::RunWithGoals(argc, argv,
-                                   {Goal::NoAllocations("BM_ScreenBonusUpdates", "allocs_per_frame")});
+    return mf::bench::RunWithGoals(
+        argc, argv,
+        {Goal::NoAllocations("BM_ScreenBonusUpdates", "allocs_per_frame"),
+         Goal::NoAllocations("BM_ScreenBonusUpdatesInGerman", "allocs_per_frame")});
 }

@@ -36,11 +36,18 @@ T* OnTickets() {
     return mf::Tickets::Instance->gameObject().GetComponent<T>();
 }
 
+// The game as a player with that language would start it.
+mf::AppOptions InLanguage(const char* language) {
+    mf::AppOptions options;
+    options.deviceArgs = {"--lang", language};
+    return mf::FinishedGame(options);
+}
+
 // A board of pieces that never pair (the magnet finds nothing to merge), every ticket timer running.
 struct TicketsGame {
-    mf::GameApp app{mf::FinishedGame()};
+    mf::GameApp app;
 
-    TicketsGame() {
+    explicit TicketsGame(const char* language = "en") : app(InLanguage(language)) {
         mf::Log::SetEcho(false);
         app.Start();
         app.Frame(kFrame);
@@ -64,8 +71,8 @@ struct TicketsGame {
 
 // The ticket components' frame steps alone, each frame a second later on the clock so every clock
 // changes its text.
-void BM_TicketsUpdates(benchmark::State& state) {
-    TicketsGame game;
+void TicketsUpdates(benchmark::State& state, const char* language) {
+    TicketsGame game(language);
     auto* cooldown = OnTickets<mf::Tickets::Timer>();
     auto* video = OnTickets<mf::TicketForVideo>();
     auto* banner = OnTickets<mf::TicketActivated>();
@@ -104,7 +111,15 @@ void BM_TicketsUpdates(benchmark::State& state) {
         state.SkipWithError("heap allocations on the per-frame path (or a timer stopped counting)");
     }
 }
+void BM_TicketsUpdates(benchmark::State& state) {
+    TicketsUpdates(state, "en");
+}
 BENCHMARK(BM_TicketsUpdates);
+// The same in German: the boosts' "ACTIVE!" rows read their looked-up text into the labels' storage.
+void BM_TicketsUpdatesInGerman(benchmark::State& state) {
+    TicketsUpdates(state, "de");
+}
+BENCHMARK(BM_TicketsUpdatesInGerman);
 
 // Whole frames of that game, for the cost of a frame with every ticket feature running.
 void BM_FrameWithTicketBoosts(benchmark::State& state) {
@@ -121,5 +136,6 @@ BENCHMARK(BM_FrameWithTicketBoosts)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     using mf::bench::Goal;
     return mf::bench::RunWithGoals(argc, argv,
-                                   {Goal::NoAllocations("BM_TicketsUpdates", "allocs_per_frame")});
+                                   {Goal::NoAllocations("BM_TicketsUpdates", "allocs_per_frame"),
+                                    Goal::NoAllocations("BM_TicketsUpdatesInGerman", "allocs_per_frame")});
 }

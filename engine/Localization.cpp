@@ -87,4 +87,33 @@ std::string Localization::Localize(std::string_view term) const {
     return std::string(term);
 }
 
+std::string Localization::Localize(std::string_view term, std::string_view value) const {
+    return WithValue(Localize(term), value);
+}
+
+std::string Localization::Text(const Localization* l10n, std::string_view term) {
+    return l10n ? l10n->Localize(term) : std::string(term);
+}
+
+std::string Localization::Text(const Localization* l10n, std::string_view term, std::string_view value) {
+    return WithValue(Text(l10n, term), value);
+}
+
+std::string Localization::WithValue(std::string_view text, std::string_view value) {
+    std::string out;
+    out.reserve(text.size() + value.size());
+    WriteWithValue(out, text, value);
+    return out;
+}
+
+void Localization::WriteWithValue(std::string& out, std::string_view text, std::string_view value) {
+    constexpr std::string_view kValue = "{0}";
+    std::size_t at = text.find(kValue);
+    if (at == std::string_view::npos) {
+        out.assign(text).append(value);
+        return;
+    }
+    out.assign(text.substr(0, at)).append(value).append(text.substr(at + kValue.size()));
+}
+
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/board/CellNumberColor.h"
@@ -168,7 +169,7 @@ void Cell::DisplayNumber(int number) {
     MinionsManager* mm = MinionsManager::Instance;
     if (NumberText) {
         if (mm && number + 1 == mm->RosterSize()) {
-            NumberText->SetText("max");
+            NumberText->SetText(Localization::Text(services().localization, "max"));
         } else {
             auto r = std::to_chars(scratch_, scratch_ + sizeof scratch_, number + 1);
             NumberText->SetText(std::string_view(scratch_, static_cast<std::size_t>(r.ptr - scratch_)));

@@ -7,6 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
@@ -147,8 +148,9 @@ void DoubleCoinsProduction::OnClick_OpenHUD() {
     if (DoubleProductionHUD) DoubleProductionHUD->SetActive(true);
     PlayCue(Sounds::OpenPanel);
     if (Description)
-        Description->SetText("<color=#ffa500ff>X2 COINS PRODUCTION</color> FOR " +
-                             TimeFormat(boostDurationForOneVideoMin));
+        Description->SetText(Localization::Text(
+            services().localization, "<color=#ffa500ff>X2 COINS PRODUCTION</color> FOR {0}",
+            TimeFormat(boostDurationForOneVideoMin, services().localization)));
     ShowLook(isActivated);
     if (Ads::VideoButtonsState::Instance) Ads::VideoButtonsState::Instance->CheckVideoAvailability();
 }
@@ -217,12 +219,12 @@ void DoubleCoinsProduction::SetX2BoostLength(int length) {
     timeToHideWatchButtonMin = kWatchButtonLimitMinutes - static_cast<float>(length);
 }
 
-std::string DoubleCoinsProduction::TimeFormat(int min) {
+std::string DoubleCoinsProduction::TimeFormat(int min, const Localization* l10n) {
     int h = min / 60;
     int m = min % 60;
-    if (min < 60) return std::to_string(m) + " MINUTES";
-    if (min < 120 && m == 0) return "1 HOUR";
-    if (m == 0) return std::to_string(h) + " HOURS";
+    if (min < 60) return Localization::Text(l10n, "{0} MINUTES", std::to_string(m));
+    if (min < 120 && m == 0) return Localization::Text(l10n, "1 HOUR");
+    if (m == 0) return Localization::Text(l10n, "{0} HOURS", std::to_string(h));
     // The fraction of the hour as a short decimal, cut (not rounded) after two digits.
     char digits[32];
     float fraction = static_cast<float>(m) / 60.0f;
@@ -231,7 +233,7 @@ std::string DoubleCoinsProduction::TimeFormat(int min) {
     std::size_t point = text.find('.');
     std::string_view decimals =
         point == std::string_view::npos ? std::string_view{} : text.substr(point + 1, 2);
-    return std::to_string(h) + "." + std::string(decimals) + " HOURS";
+    return Localization::Text(l10n, "{0} HOURS", std::to_string(h) + "." + std::string(decimals));
 }
 
 void DoubleCoinsProduction::StartBounceEffect() {

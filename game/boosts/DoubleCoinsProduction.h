@@ -8,6 +8,7 @@ namespace mf {
 
 class Image;
 class Label;
+class Localization;
 namespace Features {
 class VideoNotAvailableBadge;
 }
@@ -85,8 +86,9 @@ class DoubleCoinsProduction : public SingletonBehaviour<DoubleCoinsProduction> {
     bool IsActivated() const { return isActivated; }
     // Sets the minutes one video adds (1 to 120; anything else is refused with a log line).
     void SetX2BoostLength(int length);
-    // The length of a boost as the panel words it: "10 MINUTES", "1 HOUR", "1.5 HOURS".
-    static std::string TimeFormat(int min);
+    // The length of a boost as the panel words it: "10 MINUTES", "1 HOUR", "1.5 HOURS" (in the
+    // language of `l10n` when given).
+    static std::string TimeFormat(int min, const Localization* l10n = nullptr);
     // Shows / hides the shine of the boost button.
     void StartBounceEffect();
     void StopBounceEffect();

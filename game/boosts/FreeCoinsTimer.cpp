@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/DateTime.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
@@ -17,8 +18,8 @@ namespace mf::Features::FreeCoinsWithTimer {
 namespace {
 
 constexpr std::int64_t kWaitTicks = static_cast<std::int64_t>(Timer::kWaitSeconds) * kTicksPerSecond;
-constexpr std::string_view kPrefix = "free in: ";
-constexpr std::string_view kFree = "FREE!";
+constexpr std::string_view kFreeInTerm = "free in: {0}";
+constexpr std::string_view kFreeTerm = "FREE!";
 
 }  // namespace
 
@@ -28,6 +29,7 @@ std::int64_t Timer::NowTicks() const {
 }
 
 void Timer::Start() {
+    freeInText_ = Localization::Text(services().localization, kFreeInTerm);
     KeyValueStore* store = services().store;
     const Clock* clock = services().clock;
     if (store && clock && store->HasKey(kEndKey)) {
@@ -69,11 +71,11 @@ void Timer::ShowLeft(std::int64_t leftTicks) {
     std::int64_t minutes = (leftTicks + kTicksPerMinute - 1) / kTicksPerMinute;
     if (minutes == shownMinutes_) return;
     shownMinutes_ = minutes;
-    std::size_t n = kPrefix.size();
-    kPrefix.copy(text_, n);
-    n += Utilities::NiceReadableHoursMinutes(std::chrono::seconds(minutes * 60), text_ + n, sizeof text_ - n);
-    if (timer1Text) timer1Text->SetText(std::string_view(text_, n));
-    if (timer2Text) timer2Text->SetText(std::string_view(text_ + kPrefix.size(), n - kPrefix.size()));
+    std::size_t n =
+        Utilities::NiceReadableHoursMinutes(std::chrono::seconds(minutes * 60), text_, sizeof text_);
+    std::string_view clock(text_, n);
+    if (timer1Text) Localization::WriteWithValue(timer1Text->text, freeInText_, clock);
+    if (timer2Text) timer2Text->SetText(clock);
 }
 
 void Timer::Add2HoursToTimer() {
@@ -96,7 +98,7 @@ void Timer::OnTimerEnd() {
     if (timerSliderImg) timerSliderImg->fillAmount = 0;
     if (timerBar) timerBar->SetActive(false);
     if (timer1Text) timer1Text->SetText("");
-    if (timer2Text) timer2Text->SetText(kFree);
+    if (timer2Text) timer2Text->SetText(Localization::Text(services().localization, kFreeTerm));
     if (freeCoins) freeCoins->OnTimerEnded();
 }
 

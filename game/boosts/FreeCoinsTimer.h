@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/GameObject.h"
 
@@ -54,6 +55,8 @@ class Timer : public Component {
 
     // The minutes the texts show, or -1 before the first.
     std::int64_t shownMinutes_ = -1;
+    // The first timer's text in the game's language, "{0}" for the clock.
+    std::string freeInText_ = "free in: {0}";
     char text_[48] = {};
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/UI.h"
@@ -50,7 +51,7 @@ void FreeCoinsWithTimer::DisplayButton() {
 }
 
 void FreeCoinsWithTimer::ShowAvailable() {
-    if (rewardOnSceneText) rewardOnSceneText->SetText(kFree);
+    if (rewardOnSceneText) rewardOnSceneText->SetText(Localization::Text(services().localization, kFree));
 }
 
 void FreeCoinsWithTimer::OnTimerEnded() {

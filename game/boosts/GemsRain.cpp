@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Services.h"
@@ -15,17 +16,13 @@
 #include "game/shell/TutorialManager.h"
 
 namespace mf::GemsRain {
-namespace {
-
-constexpr std::string_view kCountdownPrefix = "X-COINS STORM IN ";
-
-}  // namespace
 
 std::string_view GemsRain::TimeFormatFromFloat(float value, char (&out)[8]) {
     return {out, Utilities::RoundedMinutesSeconds(value, out, sizeof out)};
 }
 
 void GemsRain::Start() {
+    if (Localization* l10n = services().localization) countdownText_ = l10n->Localize(kCountdownTerm);
     // The rain's gems are made once and reused.
     if (gemTemplate && canvasTransform)
         for (int i = 0; i < kGemsPerRain; ++i)
@@ -69,9 +66,8 @@ void GemsRain::ShowCountdown() {
     std::string_view clock = TimeFormatFromFloat(left, scratch_);
     if (std::memcmp(shown_, scratch_, sizeof shown_) == 0) return;
     std::memcpy(shown_, scratch_, sizeof shown_);
-    // The label keeps its storage: prefix and clock are written in place.
-    timerText->text.assign(kCountdownPrefix);
-    timerText->text.append(clock);
+    // The label keeps its storage: the text and its clock are written in place.
+    Localization::WriteWithValue(timerText->text, countdownText_, clock);
 }
 
 void GemsRain::StartRain() {

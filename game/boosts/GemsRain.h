@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ class GemsRain : public Component {
     // "MM:SS" of a number of seconds: minutes floored (and taken below an hour), seconds rounded
     // to the nearest whole one, halves to even; so 59.6 s read "00:60". Writes into `out` and
     // returns the text.
+    // The storm countdown's text; "{0}" stands for the clock.
+    static constexpr std::string_view kCountdownTerm = "X-COINS STORM IN {0}";
+
     static std::string_view TimeFormatFromFloat(float value, char (&out)[8]);
     // Gems falling now.
     int FallingGems() const;
@@ -80,6 +84,8 @@ class GemsRain : public Component {
     char shown_[8] = {};
     double shownWhole_ = -1;  // the whole seconds last shown, so a frame within them formats nothing
     char scratch_[8] = {};
+    // The countdown's text in the game's language, looked up once at Start.
+    std::string countdownText_ = std::string(kCountdownTerm);
 };
 
 }  // namespace GemsRain

@@ -1,5 +1,6 @@
 #include "game/events/BoostedProduction.h"
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "game/events/TicketActivated.h"
 
@@ -18,7 +19,9 @@ void BoostedProduction::OnDestroy() {
 void BoostedProduction::StartEffect(float t) {
     isActivated = true;
     timer = t;
-    if (ticketActivated) ticketActivated->ActivateTicket(kBannerName, timer, icon);
+    if (ticketActivated)
+        ticketActivated->ActivateTicket(Localization::Text(services().localization, kBannerName), timer,
+                                        icon);
 }
 
 void BoostedProduction::EndEffect() {
@@ -29,7 +32,9 @@ void BoostedProduction::EndEffect() {
 
 void BoostedProduction::OnLengthened() {
     // The banner counts the same time as the boost.
-    if (ticketActivated) ticketActivated->ActivateTicket(kBannerName, timer, icon);
+    if (ticketActivated)
+        ticketActivated->ActivateTicket(Localization::Text(services().localization, kBannerName), timer,
+                                        icon);
 }
 
 }  // namespace mf

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -103,8 +104,9 @@ void CoinsBox::ShowRewardPanel() {
     grant_ =
         owed && _coinsReward > 0 ? owed->Grant(kSource, Reward{RewardKind::Coins, _coinsReward, 0, ""}) : 0;
     if (CoinsAmountText)
-        CoinsAmountText->SetText("You received <color=#ffa500ff>" +
-                                 Utilities::NiceCurrencyFormat(_coinsReward, 2) + "</color> coins!");
+        CoinsAmountText->SetText(Localization::Text(services().localization,
+                                                    "You received <color=#ffa500ff>{0}</color> coins!",
+                                                    Utilities::NiceCurrencyFormat(_coinsReward, 2)));
     // Nothing pays a tripling: the box says what it pays and closes.
     if (WatchButtonGO) WatchButtonGO->SetActive(false);
     if (CloseButton) CloseButton->SetActive(true);

@@ -5,6 +5,7 @@
 
 #include "engine/Clock.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
@@ -96,8 +97,9 @@ void Timer::OnTimerEnd() {
         reward->isAvailable = true;
         reward->DisplayAvailableReward();
     }
-    if (timer1Text) timer1Text->SetText("REWARD");
-    if (timer2Text) timer2Text->SetText("REWARD");
+    const std::string reward = Localization::Text(services().localization, "REWARD");
+    if (timer1Text) timer1Text->SetText(reward);
+    if (timer2Text) timer2Text->SetText(reward);
     if (timerSliderImage) timerSliderImage->fillAmount = 0;
     if (watchVideoBtn) watchVideoBtn->SetActive(false);
     if (reduceTimerLabel) reduceTimerLabel->SetActive(false);

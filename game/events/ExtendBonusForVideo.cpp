@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Animator.h"
+#include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
@@ -17,16 +18,17 @@
 namespace mf {
 namespace {
 
-std::string_view Prefix(ExtendBonusForVideo::BonusType bonus) {
+// The offer's text for a bonus; "{0}" stands for the seconds left.
+std::string_view SecondsLeftTerm(ExtendBonusForVideo::BonusType bonus) {
     switch (bonus) {
         case ExtendBonusForVideo::BonusType::DoubleCoinsProduction:
-            return "X2 BOOST WILL END IN: <color=#FB2020>";
+            return "X2 BOOST WILL END IN: <color=#FB2020>{0} SECONDS</color>";
         case ExtendBonusForVideo::BonusType::FasterBoxes:
-            return "FASTER BOXES WILL END IN: <color=#FB2020>";
+            return "FASTER BOXES WILL END IN: <color=#FB2020>{0} SECONDS</color>";
         case ExtendBonusForVideo::BonusType::Magnet:
             break;
     }
-    return "MAGNET WILL END IN: <color=#FB2020>";
+    return "MAGNET WILL END IN: <color=#FB2020>{0} SECONDS</color>";
 }
 
 void TrackEvent(const char* name) {
@@ -51,6 +53,8 @@ void ExtendBonusForVideo::ShowPanel(BonusType bonus) {
     bonusToExtend = bonus;
     timer = static_cast<float>(FrequencyTimerSec);
     shownSeconds_ = -1;
+    // Looked up once per showing: the seconds are written into it every second.
+    secondsLeftText_ = Localization::Text(services().localization, SecondsLeftTerm(bonus));
     panel->SetActive(true);
     if (auto* anim = panel->GetComponent<Animator>()) anim->SetTrigger("Appear");
 }
@@ -64,16 +68,11 @@ void ExtendBonusForVideo::DisplaySecondsLeft(float seconds, BonusType bonus) {
     auto whole = static_cast<std::int64_t>(seconds);
     if (whole == shownSeconds_) return;
     shownSeconds_ = whole;
-    // Written into a buffer: the text changes every second while the offer shows.
-    std::string_view prefix = Prefix(bonus);
-    constexpr std::string_view kSuffix = " SECONDS</color>";
-    std::size_t n = prefix.size();
-    std::memcpy(text_, prefix.data(), n);
-    n = static_cast<std::size_t>(std::to_chars(text_ + n, text_ + sizeof text_ - kSuffix.size(), whole).ptr -
-                                 text_);
-    std::memcpy(text_ + n, kSuffix.data(), kSuffix.size());
-    n += kSuffix.size();
-    if (descriptionText) descriptionText->SetText(std::string_view(text_, n));
+    // Written in place: the text changes every second while the offer shows.
+    auto end = std::to_chars(text_, text_ + sizeof text_, whole).ptr;
+    if (descriptionText)
+        Localization::WriteWithValue(descriptionText->text, secondsLeftText_,
+                                     std::string_view(text_, static_cast<std::size_t>(end - text_)));
     if (iconImage) {
         SpriteId sprite = bonus == BonusType::Magnet        ? magnetSpr
                           : bonus == BonusType::FasterBoxes ? fasterBoxesSpr

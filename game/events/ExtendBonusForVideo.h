@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Sprites.h"
@@ -68,7 +69,9 @@ class ExtendBonusForVideo : public Component {
 
   private:
     std::int64_t shownSeconds_ = -1;
-    char text_[96] = {};
+    // The shown bonus's text in the game's language, "{0}" for the seconds.
+    std::string secondsLeftText_;
+    char text_[24] = {};
 };
 
 }  // namespace mf

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "game/ads/AdsManager.h"
@@ -84,8 +85,10 @@ void GoldenBoxManager::OpenPanel() {
         weaponImage->sprite = MinionsManager::Instance->Sprites[static_cast<std::size_t>(tier)];
     int count = WeaponBoxManager::Instance ? WeaponBoxManager::Instance->WeaponsToSpawn : 18;
     if (descriptionText)
-        descriptionText->SetText(EventBoxes::Join({"OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+",
-                                                   std::to_string(count), " EPIC</color> SKINS!"}));
+        descriptionText->SetText(
+            Localization::Text(services().localization,
+                               "OPEN THIS SKIN BOX TO GET INSTANT <color=#FCC62E>+{0} EPIC</color> SKINS!",
+                               std::to_string(count)));
     if (panel) panel->SetActive(true);
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance) buttons->CheckVideoAvailability();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
@@ -14,7 +15,7 @@
 namespace mf {
 namespace {
 
-constexpr std::string_view kActivePrefix = "ACTIVE! ";
+constexpr std::string_view kActiveTerm = "ACTIVE! {0}";
 constexpr std::string_view kStoppedTime = "00:00";
 
 }  // namespace
@@ -26,6 +27,7 @@ double TimedTicketBoost::BoostFrameTime(const Time& time) {
 
 void TimedTicketBoost::Start() {
     TicketsBoost::Start();
+    activeText_ = Localization::Text(services().localization, kActiveTerm);
     Ref<TimedTicketBoost> self = this;
     storedWithSave_ = RewardsOwed::KeepWithSave([self](KeyValueStore& store) {
         if (TimedTicketBoost* b = self.Get()) b->StoreTimeLeft(store);
@@ -107,11 +109,9 @@ void TimedTicketBoost::ShowTimeLeft() {
     auto whole = static_cast<std::int64_t>(timer);
     if (whole == shownSeconds_) return;
     shownSeconds_ = whole;
-    std::memcpy(text_, kActivePrefix.data(), kActivePrefix.size());
-    std::size_t n = Utilities::FloatToTime(static_cast<float>(timer), "#00:00", text_ + kActivePrefix.size(),
-                                           sizeof text_ - kActivePrefix.size());
-    std::string_view time(text_ + kActivePrefix.size(), n);
-    if (timerText) timerText->SetText(std::string_view(text_, kActivePrefix.size() + n));
+    std::size_t n = Utilities::FloatToTime(static_cast<float>(timer), "#00:00", text_, sizeof text_);
+    std::string_view time(text_, n);
+    if (timerText) Localization::WriteWithValue(timerText->text, activeText_, time);
     if (eventTimer) eventTimer->SetText(time);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "game/core/RewardsOwed.h"
 #include "game/events/ExtendBonusForVideo.h"
@@ -80,6 +81,8 @@ class TimedTicketBoost : public TicketsBoost {
     void CheckExtendOffer();
 
     std::int64_t shownSeconds_ = -1;
+    // The row timer's text in the game's language, "{0}" for the clock.
+    std::string activeText_ = "ACTIVE! {0}";
     char text_[32] = {};
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/EventAnalyticsManager.h"
@@ -213,9 +214,10 @@ void GoldPrestige::OnClick_PremiumPrestige() {
         return;
     }
     Tickets* t = tickets ? tickets : Tickets::Instance;
-    std::string text = "YOUR GUNS PARTS: \n ";
-    text += Utilities::NiceCurrencyFormat(goldAfterPrestige, 2);
-    if (successPremiumPrestigeGunsPartsText) successPremiumPrestigeGunsPartsText->SetText(text);
+    if (successPremiumPrestigeGunsPartsText)
+        successPremiumPrestigeGunsPartsText->SetText(
+            Localization::Text(services().localization, "YOUR GUNS PARTS: \n {0}",
+                               Utilities::NiceCurrencyFormat(goldAfterPrestige, 2)));
     // The tickets spent and the gold won land together.
     BeginWipe();
     if (!t || !t->DecreaseTicketsCount(kPremiumTickets)) {

@@ -1,5 +1,8 @@
 #include "game/progression/OfflineProductionCurrentPercents.h"
 
+#include "engine/Localization.h"
+#include "engine/Services.h"
+
 #include <string>
 
 #include "game/progression/UpgradeBase.h"
@@ -8,7 +11,9 @@
 namespace mf {
 
 void OfflineProductionCurrentPercents::OnLevelUp(int level) {
-    if (percentsText) percentsText->SetText("Currently " + std::to_string(level + 10) + "%");
+    if (percentsText)
+        percentsText->SetText(
+            Localization::Text(services().localization, "Currently {0}%", std::to_string(level + 10)));
 }
 
 void OfflineProductionCurrentPercents::OnEnable() {

@@ -26,10 +26,9 @@ void PrestigeEffect::ShowEffect(PrestigeType type, int gunsParts) {
         Show(tankSpr, Translated(*this, "YOU BUILD A TANK!"), Translated(*this, "You got 1 new Tank!"));
         return;
     }
-    std::string description = "You got ";
-    description += Utilities::NiceCurrencyFormat(gunsParts, 2);
-    description += " Gun Parts!";
-    Show(gunsSpr, Translated(*this, "WEAPON DESTROYED!!"), description);
+    Show(gunsSpr, Translated(*this, "WEAPON DESTROYED!!"),
+         Localization::WithValue(Translated(*this, "You got {0} Gun Parts!"),
+                                 Utilities::NiceCurrencyFormat(gunsParts, 2)));
 }
 
 void PrestigeEffect::ShowIncomeEffect(int incomeFactor) {

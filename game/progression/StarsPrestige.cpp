@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "game/board/GameManager.h"
 #include "game/core/Utilities.h"
@@ -59,7 +60,7 @@ void StarsPrestige::UpdateUI() {
             auto end = std::to_chars(digits, digits + sizeof digits, next->Xfactor).ptr;
             text.append(digits, end);
         } else {
-            text = "MAX";
+            text = Localization::Text(services().localization, "MAX");
         }
         factorText->SetText(text);
     }

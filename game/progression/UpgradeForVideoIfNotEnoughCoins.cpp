@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Animator.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/ads/AdsManager.h"
@@ -34,8 +35,10 @@ void UpgradeForVideoIfNotEnoughCoins::DisplayPanel(double amount) {
         if (auto* anim = panel->GetComponent<Animator>()) anim->SetTrigger("Appear");
     }
     if (description)
-        description->SetText("<color=#FFCE44>OUT OF MONEY?</color> GET INSTANT <color=#FFCE44>" +
-                             Utilities::NiceCurrencyFormat(amount, 2) + "</color> FOR A VIDEO");
+        description->SetText(Localization::Text(
+            services().localization,
+            "<color=#FFCE44>OUT OF MONEY?</color> GET INSTANT <color=#FFCE44>{0}</color> FOR A VIDEO",
+            Utilities::NiceCurrencyFormat(amount, 2)));
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(Sounds::DoubleProductionWatched);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/ads/AdsManager.h"
@@ -165,7 +166,7 @@ void UpgradeUIItem::UpdateUI(UpgradeBase* bound) {
         superUpgradePowerText->SetText(caption);
     }
     if (maxed) {
-        if (priceText) priceText->SetText("MAX");
+        if (priceText) priceText->SetText(Localization::Text(services().localization, "MAX"));
         if (UpgradesManager* manager = UpgradesManager::Instance)
             SetBuyButtonSprite(currency == Currency::Gems ? manager->GemGrayBuyBtn
                                                           : manager->CoinsGrayBuyBtn);

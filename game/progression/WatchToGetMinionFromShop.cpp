@@ -69,7 +69,8 @@ void WatchToGetMinionFromShop::VideoWatchedCallback() {
     if (DescriptionText) {
         const std::string& term = mm ? mm->GetNameByIndex(_minionIndex) : std::string();
         Localization* l10n = services().localization;
-        DescriptionText->SetText("You just received your free " + (l10n ? l10n->Localize(term) : term));
+        DescriptionText->SetText(
+            Localization::Text(l10n, "You just received your free {0}", Localization::Text(l10n, term)));
     }
     PlayCue(Sounds::OpenPanel);
     if (titleAnimation) titleAnimation->SetTrigger("Start");

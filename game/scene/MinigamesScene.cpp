@@ -269,7 +269,8 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
 
     GameObject* finger = Make(scene, "finger", root, {0.5f, 0.5f}, {120, -60}, {80, 80});
     AddImage(finger, Color::Hex(0xffffff, 0.85f), false);
-    AddLabel(MakeStretched(scene, "Text", finger), "TAP", 24, Color::Hex(0x2c3e50))->bold = true;
+    AddLabel(MakeStretched(scene, "Text", finger), Localized(scene, "TAP"), 24, Color::Hex(0x2c3e50))->bold =
+        true;
     AddPulse(finger->AddComponent<Animator>(), "Start");
     finger->GetComponent<Animator>()->SetTrigger("Start");
     pinata->finger = finger;

@@ -39,7 +39,7 @@ void BuildSave(Scene& scene) {
     image->color = Color::Hex(0xc0392b);
     auto* label = scene.CreateObject("Text", reset)->AddComponent<Label>();
     label->gameObject().rect.Stretch();
-    label->SetText("RESET AND QUIT");
+    label->SetText(widgets::Localized(scene, "RESET AND QUIT"));
     auto* remover = reset->AddComponent<RemoveSavesAndExit>();
     reset->AddComponent<Button>()->Bind("RemoveSavesAndExit.OnClick_RemoveAndExit",
                                         [remover] { remover->OnClick_RemoveAndExit(); });

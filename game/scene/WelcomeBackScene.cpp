@@ -114,10 +114,10 @@ void BuildPanel(Scene& scene, GameObject* root, WelcomeBack* wb, const Art& art,
         AddLabel(Make(scene, "TimePeriodText", box, {0.5f, 1}, {0, -200}, {600, 60}), "", 40);
     // Shown when the time away is longer than the pay-out counts.
     GameObject* limit = Make(scene, "PaidTimeLimitText", box, {0.5f, 1}, {0, -248}, {600, 36});
-    std::string limitText = Localized(scene, "Coins are paid for at most {0} minutes away");
-    if (auto at = limitText.find("{0}"); at != std::string::npos)
-        limitText.replace(at, 3, std::to_string(WelcomeBack::kMaxPaidSeconds / 60));
-    AddLabel(limit, limitText, 24, Color::Hex(0xf5c542));
+    AddLabel(limit,
+             Localization::WithValue(Localized(scene, "Coins are paid for at most {0} minutes away"),
+                                     std::to_string(WelcomeBack::kMaxPaidSeconds / 60)),
+             24, Color::Hex(0xf5c542));
     limit->SetActive(false);
     wb->PaidTimeLimitGO = limit;
     // Shown when part of the time away had double production.

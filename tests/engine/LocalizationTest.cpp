@@ -107,6 +107,26 @@ TEST_F(LocalizationTest, LanguageThatIsNotATwoLetterCodeNeverBecomesAPath) {
     EXPECT_EQ(l10n_.Localize("LVL"), "LVL");
 }
 
+// The value goes where the text's "{0}" is; a text that lost its "{0}" still shows the value.
+TEST(LocalizationValue, TheValueTakesThePlaceholdersPlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"STORM IN {0}", "STORM IN 02:59"},
+        {"{0} left", "02:59 left"},
+        {"at most {0} minutes", "at most 02:59 minutes"},
+        {"STORM IN", "STORM IN02:59"},
+        {"", "02:59"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mf::Localization::WithValue(c.text, "02:59"), c.expected) << c.text;
+        std::string label = "an earlier, longer text in the label";
+        mf::Localization::WriteWithValue(label, c.text, "02:59");
+        EXPECT_EQ(label, c.expected) << c.text;
+    }
+}
+
 TEST(LocalizationLanguage, DeviceLanguageMapsToALowerCaseCodeOrEnglish) {
     const std::pair<const char*, const char*> cases[] = {
         {"fr", "fr"}, {"DE", "de"}, {"", "en"}, {"eng", "en"}, {"e", "en"}, {"1a", "en"}, {"..", "en"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -11,6 +12,18 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "game/board/MinionsManager.h"
+#include "game/boosts/DoubleCoinsProduction.h"
+#include "game/boosts/FreeCoinsTimer.h"
+#include "game/boosts/FreeCoinsWithTimer.h"
+#include "game/boosts/GemsRain.h"
+#include "game/events/BoostedProduction.h"
+#include "game/events/DailyReward.h"
+#include "game/events/MagnetMerge.h"
+#include "game/events/TicketActivated.h"
+#include "game/progression/OfflineProductionCurrentPercents.h"
+#include "game/progression/PrestigeEffect.h"
+#include "game/progression/PrestigeWipe.h"
+#include "game/progression/UpgradeForVideoIfNotEnoughCoins.h"
 #include "game/shell/CustomNotifications.h"
 #include "game/shell/Feedback.h"
 #include "game/shell/GDPRManager.h"
@@ -33,6 +46,16 @@ AppOptions InRegion(const std::string& region, const std::string& language, int 
     o.deviceArgs = {"--region", region, "--lang", language};
     o.tutorialStep = tutorialStep;
     return o;
+}
+
+// The scene's first component of a type.
+template <class T>
+T* FirstOf(GameAppWorld& w) {
+    T* found = nullptr;
+    w.app().scene().ForEachComponent([&](Component& c) {
+        if (!found) found = dynamic_cast<T*>(&c);
+    });
+    return found;
 }
 
 KeyValueStore& StoreOf(GameAppWorld& w) {
@@ -304,6 +327,102 @@ TEST(German, AGermanGameReadsItsTextsInGerman) {
     for (const auto& [term, text] : german.items()) {
         EXPECT_TRUE(english.contains(term)) << term << " is not a term of the game";
         EXPECT_TRUE(text.is_string() && !text.get<std::string>().empty()) << term;
+        // A number or name goes where "{0}" stands: a German text without it would drop the value.
+        if (term.find("{0}") != std::string::npos && text.is_string()) {
+            EXPECT_NE(text.get<std::string>().find("{0}"), std::string::npos) << term;
+        }
+    }
+}
+
+// Texts the game writes as it plays (a countdown, an amount, a name put into a sentence) read in
+// German too, with the number or name where the German sentence has it.
+TEST(German, TextsWrittenInPlayReadInGerman) {
+    GameAppWorld w(InRegion("DE", "de"));
+    struct Case {
+        const char* label;
+        // Brings the game to the state that writes the label, and returns the label.
+        std::function<Label*()> play;
+        std::string german;
+    };
+    const Case cases[] = {
+        {"the storm countdown",
+         [&] {
+             auto* rain = GemsRain::GemsRain::Instance;
+             rain->currTimer = rain->timer - 65.3f;
+             w.Frames(1);
+             return rain->timerText;
+         },
+         "JUWELENREGEN IN 01:05"},
+        {"the offline row's percentage",
+         [&] {
+             auto* row = FirstOf<OfflineProductionCurrentPercents>(w);
+             row->OnLevelUp(3);
+             return row->percentsText;
+         },
+         "Aktuell 13 %"},
+        {"the daily reward's timer at its end",
+         [&] {
+             auto* timer =
+                 DailyReward::DailyReward::Instance->gameObject().GetComponent<DailyReward::Timer>();
+             timer->OnTimerEnd();
+             return timer->timer1Text;
+         },
+         "BELOHNUNG"},
+        {"the free coins' wait",
+         [&] {
+             auto* timer = Features::FreeCoinsWithTimer::FreeCoinsWithTimer::Instance->timer;
+             timer->Add2HoursToTimer();
+             return timer->timer1Text;
+         },
+         "gratis in: 2h:00m"},
+        {"the free coins once free",
+         [&] {
+             auto* timer = Features::FreeCoinsWithTimer::FreeCoinsWithTimer::Instance->timer;
+             timer->OnTimerEnd();
+             return timer->timer2Text;
+         },
+         "GRATIS!"},
+        {"the double production's offer",
+         [&] {
+             DoubleCoinsProduction::Instance->OnClick_OpenHUD();
+             return DoubleCoinsProduction::Instance->Description;
+         },
+         "<color=#ffa500ff>X2 MÜNZPRODUKTION</color> FÜR 10 MINUTEN"},
+        {"the triple production's banner",
+         [&] {
+             BoostedProduction::Instance->StartEffect(300);
+             return FirstOf<TicketActivated>(w)->nameText;
+         },
+         "X3 MÜNZPRODUKTION"},
+        {"a running boost's row",
+         [&] {
+             auto* magnet = FirstOf<MagnetMerge>(w);
+             magnet->StartEffect(299.5f);
+             w.Frames(1);
+             return magnet->timerText;
+         },
+         "AKTIV! 04:59"},
+        {"the gun parts a prestige won",
+         [&] {
+             Prestige::PrestigeEffect::Instance->ShowEffect(Prestige::PrestigeType::Guns, 7);
+             return Prestige::PrestigeEffect::Instance->descriptionText;
+         },
+         "Du hast 7 Waffenteile erhalten!"},
+        {"the out-of-money offer",
+         [&] {
+             auto* offer = FirstOf<UpgradeForVideoIfNotEnoughCoins>(w);
+             offer->DisplayPanel(1500);
+             return offer->description;
+         },
+         "<color=#FFCE44>KEIN GELD MEHR?</color> HOL DIR SOFORT <color=#FFCE44>1,50 K</color> FÜR EIN VIDEO"},
+        {"the reset button of the developer panel",
+         [&] { return w.app().scene().FindByName("RemoveSavesAndExit")->GetComponentInChildren<Label>(); },
+         "LÖSCHEN UND BEENDEN"},
+    };
+    for (const Case& c : cases) {
+        Label* label = c.play();
+        ASSERT_NE(label, nullptr) << c.label;
+        EXPECT_EQ(label->text, c.german) << c.label;
     }
 }
 
