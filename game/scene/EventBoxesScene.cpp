@@ -187,17 +187,6 @@ void RegisterVideoButton(GameObject* button, const Art& art) {
         buttons->Register(button->GetComponent<Button>(), nullptr, art.green, art.greenGrey);
 }
 
-void AddPanel(GameObject* panel, std::function<void()> onBack) {
-    if (UIManager* ui = UIManager::Instance) ui->AddPanel(panel, std::move(onBack));
-}
-
-void PayWith(VideoType vt, std::function<void()> payer) {
-    if (AdsManager* ads = AdsManager::Instance)
-        ads->SetPayer(vt, std::move(payer));
-    else
-        Log::Write("event boxes: no ad service in the scene; ", VideoTypeName(vt), " videos pay nothing");
-}
-
 // A box on a cell: its picture (the hit target), its event data, the tap, the wiggle and the
 // lifetime bar along its bottom edge.
 GameObject* MakeBox(GameObject* parent, const char* name, SpriteId picture, EventType type, std::string title,
@@ -579,31 +568,31 @@ void BuildEventBoxesScene(Scene& scene, GameObject& canvas, const EventBoxesCont
     BuildGoldenPanel(scene, canvas, golden, art);
 
     Ref<Component> keep = events;
-    PayWith(VideoType::MagnetBox, [magnetBox, keep] {
+    PayVideosWith("event boxes", VideoType::MagnetBox, [magnetBox, keep] {
         if (keep.Get()) magnetBox->OnVideoWatched();
     });
-    PayWith(VideoType::CoinsBox, [coinsBox, keep] {
+    PayVideosWith("event boxes", VideoType::CoinsBox, [coinsBox, keep] {
         if (keep.Get()) coinsBox->OnVideoWatched();
     });
-    PayWith(VideoType::SpeedBoostBox, [speedBox, keep] {
+    PayVideosWith("event boxes", VideoType::SpeedBoostBox, [speedBox, keep] {
         if (keep.Get()) speedBox->OnVideoWatched();
     });
-    PayWith(VideoType::WeaponBox, [delivery, keep] {
+    PayVideosWith("event boxes", VideoType::WeaponBox, [delivery, keep] {
         if (keep.Get()) delivery->OnVideoWatched(false);
     });
-    PayWith(VideoType::TwoInOne, [twoInOnePay, keep] {
+    PayVideosWith("event boxes", VideoType::TwoInOne, [twoInOnePay, keep] {
         if (keep.Get()) twoInOnePay->OnVideoWatched();
     });
     Ref<DiscoBombManager> bombRef = bomb;
-    PayWith(VideoType::DiscoBomb, [bombRef] {
+    PayVideosWith("event boxes", VideoType::DiscoBomb, [bombRef] {
         if (DiscoBombManager* b = bombRef.Get()) b->OnVideoWatched();
     });
     Ref<GoldenBoxManager> goldenRef = golden;
-    PayWith(VideoType::GoldenWeaponsBox, [goldenRef] {
+    PayVideosWith("event boxes", VideoType::GoldenWeaponsBox, [goldenRef] {
         if (GoldenBoxManager* g = goldenRef.Get()) g->OnVideoWatched();
     });
     Ref<RoundBoosterManager> offersRef = offers;
-    PayWith(VideoType::RoundBooster, [offersRef] {
+    PayVideosWith("event boxes", VideoType::RoundBooster, [offersRef] {
         if (RoundBoosterManager* r = offersRef.Get()) r->OnVideoWatched();
     });
 

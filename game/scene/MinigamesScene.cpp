@@ -28,6 +28,7 @@
 #include "game/scene/EffectsWidgets.h"
 #include "game/scene/MinigamesArt.h"
 #include "game/scene/SceneWidgets.h"
+#include "game/scene/ShopWidgets.h"
 #include "game/scene/WeaponArt.h"
 #include "game/shell/ArrowCollect.h"
 #include "game/shell/ShineEffect.h"
@@ -125,23 +126,12 @@ void AddPulse(Animator* anim, const char* trigger) {
     });
 }
 
-void PayWith(VideoType vt, std::function<void()> payer) {
-    if (AdsManager* ads = AdsManager::Instance)
-        ads->SetPayer(vt, std::move(payer));
-    else
-        Log::Write("minigames: no ad service in the scene; ", VideoTypeName(vt), " videos pay nothing");
-}
-
 // A video button with its shine, which sweeps while a video is ready and hides while none is.
 void RegisterVideoButton(Scene& scene, GameObject* button, const Art& art) {
     ShineEffect* shine = AddShineBand(scene, button, false, true);
     if (Ads::VideoButtonsState* buttons = Ads::VideoButtonsState::Instance)
         buttons->Register(button->GetComponent<Button>(), shine ? &shine->gameObject() : nullptr, art.button,
                           art.buttonGrey);
-}
-
-void AddPanel(GameObject* panel, std::function<void()> onBack) {
-    if (UIManager* ui = UIManager::Instance) ui->AddPanel(panel, std::move(onBack));
 }
 
 // --- the pinata -----------------------------------------------------------------------------------
@@ -378,10 +368,10 @@ Pinata* BuildPinata(Scene& scene, GameObject& canvas, const Art& art) {
         if (pinata->canCloseEffect) pinata->OnClick_TapToContinue();
     });
     Ref<Pinata> self = pinata;
-    PayWith(VideoType::DoublePinata, [self] {
+    PayVideosWith("minigames", VideoType::DoublePinata, [self] {
         if (Pinata* p = self.Get()) p->VideoWatched();
     });
-    PayWith(VideoType::PinataHead, [self] {
+    PayVideosWith("minigames", VideoType::PinataHead, [self] {
         if (Pinata* p = self.Get()) p->OnPinataHeadVideoWatched();
     });
     return pinata;
@@ -590,7 +580,7 @@ ThrowingKnifesManager* BuildKnives(Scene& scene, GameObject& canvas, const Art& 
     AddPanel(panel, [knives] { knives->ClosePanel(); });
 
     Ref<ThrowingKnifesManager> self = knives;
-    PayWith(VideoType::KnifesMinigame, [self] {
+    PayVideosWith("minigames", VideoType::KnifesMinigame, [self] {
         if (ThrowingKnifesManager* k = self.Get()) k->OnVideoWatched();
     });
     return knives;

@@ -145,17 +145,6 @@ void RegisterVideoButton(GameObject* button, const Art& art) {
         buttons->Register(button->GetComponent<Button>(), nullptr, art.green, art.grey);
 }
 
-void AddPanel(GameObject* panel, std::function<void()> onBack) {
-    if (UIManager* ui = UIManager::Instance) ui->AddPanel(panel, std::move(onBack));
-}
-
-void PayWith(VideoType vt, std::function<void()> payer) {
-    if (AdsManager* ads = AdsManager::Instance)
-        ads->SetPayer(vt, std::move(payer));
-    else
-        Log::Write("reward boxes: no ad service in the scene; ", VideoTypeName(vt), " videos pay nothing");
-}
-
 Animator* AddPopIn(GameObject* o) {
     auto* anim = o->AddComponent<Animator>();
     anim->AddClip("Open", 0.25f, [](GameObject& g) {
@@ -298,7 +287,7 @@ void BuildDaily(Scene& scene, GameObject& canvas, const RewardBoxesContent& cont
     AddPanel(panel, [open] { open->OnClick_ClosePanel(); });
 
     Ref<DailyReward::Timer> self(timer);
-    PayWith(VideoType::ReduceDailyTimer, [self] {
+    PayVideosWith("reward boxes", VideoType::ReduceDailyTimer, [self] {
         if (DailyReward::Timer* t = self.Get()) t->OnVideoWatched();
     });
 }
@@ -415,7 +404,7 @@ void BuildMystery(Scene& scene, GameObject& canvas, const RewardBoxesContent& co
     AddPanel(panel, [mystery] { mystery->OnClick_Close(); });
 
     Ref<MysteryBox> self(mystery);
-    PayWith(VideoType::MysteryBox, [self] {
+    PayVideosWith("reward boxes", VideoType::MysteryBox, [self] {
         if (MysteryBox* m = self.Get()) m->VideoWatchedCallback();
     });
 }

@@ -131,6 +131,17 @@ void WhenAdsReady(Component* owner, std::function<void()> wire) {
     });
 }
 
+void PayVideosWith(std::string_view feature, VideoType vt, std::function<void()> payer) {
+    if (AdsManager* ads = AdsManager::Instance)
+        ads->SetPayer(vt, std::move(payer));
+    else
+        Log::Write(feature, ": no ad service in the scene; ", VideoTypeName(vt), " videos pay nothing");
+}
+
+void AddPanel(GameObject* panel, std::function<void()> onBack) {
+    if (UIManager* ui = UIManager::Instance) ui->AddPanel(panel, std::move(onBack));
+}
+
 RewardEffect* BuildRewardEffect(Scene& scene, GameObject* parent, const char* name, Vec2 start, Vec2 end) {
     using namespace shopui;
     GameObject* root = MakeStretched(scene, name, parent);

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprites.h"
 #include "engine/UI.h"
+#include "game/ads/VideoType.h"
 #include "game/scene/SceneWidgets.h"
 
 namespace mf {
@@ -45,6 +46,11 @@ void PlaceUnderPanels(GameObject* widget);
 // Runs `wire` now when the ad service and the video buttons exist, else on the first frame (the main
 // scene may build them after this feature); `owner` carries the delayed call.
 void WhenAdsReady(Component* owner, std::function<void()> wire);
+// Makes `payer` pay the videos of `vt`; a scene without the ad service logs, naming `feature`, that
+// those videos pay nothing.
+void PayVideosWith(std::string_view feature, VideoType vt, std::function<void()> payer);
+// Lists a full-screen panel with the UI manager, with what the back key does while it shows.
+void AddPanel(GameObject* panel, std::function<void()> onBack);
 
 // Builds one reward pay-out effect under `parent` (full-screen): the coin that flies, from
 // `start` to the coin counter of the top bar (or `end` when the scene has no counter), all in
